@@ -1,0 +1,57 @@
+#include "api/view.h"
+
+#include <unordered_map>
+
+#include "document/handles.h"
+#include "interact/view_input.h"
+#include "layout/view_layout.h"
+
+namespace api {
+
+static std::unordered_map<HWND, std::unique_ptr<View>>& views() {
+  static std::unordered_map<HWND, std::unique_ptr<View>> table;
+  return table;
+}
+
+View::View(HWND window) : hwnd(window) {}
+
+// Input and layout refer to the document, so they go before it.
+View::~View() {
+  input.reset();
+  layout.reset();
+  dom::retire_document(std::move(document));
+}
+
+View* find_view(HWND hwnd) {
+  auto it = views().find(hwnd);
+  return it == views().end() ? nullptr : it->second.get();
+}
+
+View& get_or_create_view(HWND hwnd) {
+  auto& slot = views()[hwnd];
+  if (!slot) slot = std::make_unique<View>(hwnd);
+  return *slot;
+}
+
+void destroy_view(HWND hwnd) {
+  // Take it out of the table first: destroying it must not find itself.
+  auto it = views().find(hwnd);
+  if (it == views().end()) return;
+  std::unique_ptr<View> view = std::move(it->second);
+  views().erase(it);
+}
+
+View* find_view_of(const dom::Document& document) {
+  for (auto& [hwnd, view] : views())
+    if (view->document.get() == &document) return view.get();
+  return nullptr;
+}
+
+void replace_document(View& view, std::unique_ptr<dom::Document> document) {
+  view.input.reset();
+  view.layout.reset();
+  dom::retire_document(std::move(view.document));
+  view.document = std::move(document);
+}
+
+}  // namespace api

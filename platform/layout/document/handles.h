@@ -1,0 +1,49 @@
+// Element handles: the 32-bit numbers by which the player names elements.
+//
+// Each document takes one contiguous block of handles when it is built
+// (its first handle plus an element's document-order number), and handles
+// are never reused. So a number answers in one of three ways:
+//   - inside the block of a document that still exists: that element;
+//   - below the next free handle but in no such block: an element whose
+//     document is gone, which answers as handle 0 does;
+//   - 0, or never issued.
+// A replaced document is retired here rather than destroyed while any of
+// its elements is held with HTMLayout_UseElement, so a held element stays
+// readable; the last release destroys the document.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "htmlayout.h"
+
+namespace dom {
+
+class Document;
+class Element;
+
+enum class HandleState { Null, Live, Gone, NeverIssued };
+
+struct ResolvedHandle {
+  HandleState state;
+  Element* element;  // set when state is Live
+};
+
+ResolvedHandle resolve_handle(HELEMENT handle);
+
+// Takes a block of count handles for a new document and records it; 0 when
+// the 32-bit handle space is spent.
+HELEMENT register_handle_block(Document& document, uint32_t count);
+// Called by the document's destructor.
+void unregister_handle_block(const Document& document);
+
+// Use counts. Using or releasing handle 0 or a gone element succeeds and
+// does nothing; releasing an element that is not held does nothing.
+int use_element(HELEMENT handle);
+int unuse_element(HELEMENT handle);
+
+// The document is no longer shown: destroyed now, or once the last of its
+// held elements is released.
+void retire_document(std::unique_ptr<Document> document);
+
+}  // namespace dom

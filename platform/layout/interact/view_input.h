@@ -1,0 +1,52 @@
+// What the player's input has done to one window's document: the element
+// under the pointer, the pressed element, the focus, the caret of the
+// focused text control, the last press (for double clicks) and the drags
+// in progress.
+//
+// A ViewInput belongs to one document: the View drops it when the document
+// is replaced, so every element pointer here points into the current
+// document. Event handlers may replace the document or destroy the window;
+// code that delivers an event therefore never touches a ViewInput after a
+// delivery that reports the view gone (see event_dispatch.h).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "document/dom.h"
+#include "interact/text_editing.h"
+
+namespace interact {
+
+struct PressRecord {
+  dom::Element* element = nullptr;  // null: pressed outside every element
+  UINT button = 0;                  // MAIN/PROP/MIDDLE_MOUSE_BUTTON
+  DWORD time = 0;                   // GetMessageTime of the press
+  POINT client{};                   // where, in client coordinates
+};
+
+// A scrollbar thumb being dragged: the scroller, its axis and where the drag
+// started, so that the offset follows the pointer.
+struct ScrollbarDrag {
+  dom::Element* scroller = nullptr;  // null: the root's scrollbar
+  bool vertical = true;
+  int start_pointer = 0;  // client coordinate along the axis at the press
+  int start_offset = 0;   // scroll offset at the press
+};
+
+struct ViewInput {
+  dom::Element* hover = nullptr;    // deepest element under the pointer
+  dom::Element* pressed = nullptr;  // got the MOUSE_DOWN; MOUSE_UP goes to it
+  UINT buttons_held = 0;            // buttons down since the press, for capture
+  dom::Element* focus = nullptr;
+  TextSelection selection;          // of the focused text control
+  bool selecting_text = false;      // the left button went down in the focused text control
+  bool caret_visible = true;        // blink phase
+  UINT_PTR caret_timer = 0;         // thread timer of the caret blink, 0 when none
+  bool tracking_leave = false;      // TrackMouseEvent asked for WM_MOUSELEAVE
+  std::optional<PressRecord> last_press;  // the press a second one may double
+  std::optional<ScrollbarDrag> scrollbar_drag;
+  dom::Element* open_select = nullptr;    // a select whose drop-down list is shown
+};
+
+}  // namespace interact
