@@ -1,0 +1,357 @@
+// The computed style of one element or anonymous box: every property the
+// engine knows, each as its computed value (CSS 2.1 section 6.1.2).
+//
+// What "computed" means here, property by property:
+// - lengths are absolute pixels (em, ex, rem, pt, ... are gone); a
+//   percentage stays a percentage where CSS keeps it one (widths, margins,
+//   padding, offsets, text-indent, background-position), because only
+//   layout knows the containing block; `auto` and `none` stay keywords;
+// - colours are RGBA; `currentColor` is already replaced by `color`;
+// - border widths are 0 when the side's style is none or hidden, and are
+//   snapped as Chromium snaps them (below 1px gives 1px, above floors);
+// - font-size is pixels after keywords, the legacy `size` attribute and the
+//   monospace size rule; line-height keeps `normal` and plain numbers (they
+//   inherit as numbers) and turns lengths and percentages into pixels;
+// - URLs are file paths already resolved against their style sheet or the
+//   document's folder.
+//
+// The record is flat and copyable: an anonymous box copies its parent's
+// record and resets the properties that do not inherit.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace style {
+
+struct Color {
+  uint8_t r = 0, g = 0, b = 0, a = 0;
+
+  bool is_transparent() const { return a == 0; }
+  bool operator==(const Color&) const = default;
+};
+
+constexpr Color black {0, 0, 0, 255};
+constexpr Color transparent {0, 0, 0, 0};
+
+// A length, percentage or keyword as it stays after computing.
+struct Length {
+  enum class Type : uint8_t {
+    Px,       // value in CSS pixels
+    Percent,  // value in percent (50 means 50%)
+    Auto,
+    None,     // max-width, max-height
+  };
+  Type type = Type::Px;
+  float value = 0;
+
+  static constexpr Length px(float v) { return {Type::Px, v}; }
+  static constexpr Length percent(float v) { return {Type::Percent, v}; }
+  static constexpr Length make_auto() { return {Type::Auto, 0}; }
+  static constexpr Length none() { return {Type::None, 0}; }
+
+  bool is_px() const { return type == Type::Px; }
+  bool is_percent() const { return type == Type::Percent; }
+  bool is_auto() const { return type == Type::Auto; }
+  bool is_none() const { return type == Type::None; }
+  // A percentage of a base that layout does not know yet (an auto-height
+  // containing block) acts as auto for heights (CSS 2.1 section 10.5).
+  bool is_definite() const { return type == Type::Px || type == Type::Percent; }
+
+  // Pixels against the base a percentage refers to; auto and none give
+  // `fallback`.
+  float resolve(float percentage_base, float fallback = 0) const
+  {
+    switch (type) {
+    case Type::Px: return value;
+    case Type::Percent: return value * percentage_base / 100.0f;
+    default: return fallback;
+    }
+  }
+
+  bool operator==(const Length&) const = default;
+};
+
+// ---------------------------------------------------------------- box
+
+enum class Display : uint8_t {
+  None,
+  Block,
+  Inline,
+  InlineBlock,
+  ListItem,
+  Table,
+  InlineTable,
+  TableRowGroup,
+  TableHeaderGroup,
+  TableFooterGroup,
+  TableRow,
+  TableColumnGroup,
+  TableColumn,
+  TableCell,
+  TableCaption,
+};
+
+enum class Position : uint8_t { Static, Relative, Absolute, Fixed };
+enum class Float : uint8_t { None, Left, Right };
+enum class Clear : uint8_t { None, Left, Right, Both };
+enum class Overflow : uint8_t { Visible, Hidden, Scroll, Auto };
+enum class Visibility : uint8_t { Visible, Hidden, Collapse };
+enum class BoxSizing : uint8_t { ContentBox, BorderBox };
+
+// ---------------------------------------------------------------- text
+
+enum class WhiteSpace : uint8_t { Normal, Pre, Nowrap, PreWrap, PreLine };
+
+enum class TextAlign : uint8_t {
+  Left,
+  Right,
+  Center,
+  Justify,
+  // What <center>, align=center and friends give (Chromium's
+  // -webkit-center and kin): the inline content is aligned like
+  // Center/Left/Right, and child blocks narrower than their container are
+  // placed the same way, as if their auto margins were honoured. The
+  // HTML Standard's rendering section asks for this alignment of
+  // descendant blocks.
+  WebkitCenter,
+  WebkitLeft,
+  WebkitRight,
+};
+
+enum class VerticalAlignKeyword : uint8_t {
+  Baseline,
+  Sub,
+  Super,
+  TextTop,
+  TextBottom,
+  Middle,
+  Top,
+  Bottom,
+  Length,  // raise the baseline by `VerticalAlign::length`
+};
+
+struct VerticalAlign {
+  VerticalAlignKeyword keyword = VerticalAlignKeyword::Baseline;
+  Length length;  // px, or percent of the element's own line-height
+
+  bool operator==(const VerticalAlign&) const = default;
+};
+
+enum class TextTransform : uint8_t { None, Capitalize, Uppercase, Lowercase };
+
+// Bits of text-decoration-line.
+enum TextDecorationLine : uint8_t {
+  TextDecorationNone = 0,
+  TextDecorationUnderline = 1,
+  TextDecorationOverline = 2,
+  TextDecorationLineThrough = 4,
+};
+
+// ---------------------------------------------------------------- fonts
+
+enum class FontStyle : uint8_t { Normal, Italic, Oblique };
+enum class FontVariant : uint8_t { Normal, SmallCaps };
+
+struct LineHeight {
+  enum class Type : uint8_t {
+    Normal,  // the font's ascent + descent + line gap
+    Number,  // value times the element's font-size; inherits as the number
+    Px,      // value in pixels
+  };
+  Type type = Type::Normal;
+  float value = 0;
+
+  bool operator==(const LineHeight&) const = default;
+};
+
+// ---------------------------------------------------------------- boxes' edges
+
+enum class BorderStyle : uint8_t {
+  None,
+  Hidden,
+  Dotted,
+  Dashed,
+  Solid,
+  Double,
+  Groove,
+  Ridge,
+  Inset,
+  Outset,
+};
+
+struct BorderSide {
+  float width = 0;  // px, already 0 when style is none or hidden
+  BorderStyle style = BorderStyle::None;
+  Color color = black;
+
+  bool operator==(const BorderSide&) const = default;
+};
+
+// One corner of border-radius: horizontal and vertical radius, px or percent
+// of the border box's width and height.
+struct CornerRadius {
+  Length horizontal;
+  Length vertical;
+
+  bool operator==(const CornerRadius&) const = default;
+};
+
+// ---------------------------------------------------------------- backgrounds
+
+enum class BackgroundRepeat : uint8_t { Repeat, RepeatX, RepeatY, NoRepeat };
+enum class BackgroundAttachment : uint8_t { Scroll, Fixed, Local };
+
+// ---------------------------------------------------------------- lists
+
+enum class ListStyleType : uint8_t {
+  None,
+  Disc,
+  Circle,
+  Square,
+  Decimal,
+  DecimalLeadingZero,
+  LowerRoman,
+  UpperRoman,
+  LowerAlpha,  // lower-latin too
+  UpperAlpha,  // upper-latin too
+  LowerGreek,
+};
+
+enum class ListStylePosition : uint8_t { Outside, Inside };
+
+// ---------------------------------------------------------------- tables, misc
+
+enum class BorderCollapse : uint8_t { Separate, Collapse };
+enum class TableLayout : uint8_t { Auto, Fixed };
+enum class CaptionSide : uint8_t { Top, Bottom };
+
+enum class Cursor : uint8_t {
+  Auto,
+  Default,
+  None,
+  Pointer,
+  Text,
+  Wait,
+  Progress,
+  Help,
+  Crosshair,
+  Move,
+  NotAllowed,
+  EResize,
+  NResize,
+  NeResize,
+  NwResize,
+  SResize,
+  SeResize,
+  SwResize,
+  WResize,
+  EwResize,
+  NsResize,
+};
+
+// The four sides in the order CSS shorthands list them.
+enum Side : uint8_t { Top = 0, Right = 1, Bottom = 2, Left = 3 };
+// The four corners in the order border-radius lists them.
+enum Corner : uint8_t { TopLeft = 0, TopRight = 1, BottomRight = 2, BottomLeft = 3 };
+
+struct ComputedStyle {
+  // ---- inherited properties (CSS 2.1 property index, "Inherited: yes")
+  Color color = black;
+  std::string font_family = "serif";  // the family list, comma separated, unquoted: "Georgia,serif"
+  float font_size = 16;               // px
+  uint16_t font_weight = 400;         // 100 ... 900
+  FontStyle font_style = FontStyle::Normal;
+  FontVariant font_variant = FontVariant::Normal;
+  LineHeight line_height;
+  TextAlign text_align = TextAlign::Left;
+  Length text_indent;  // px or percent of the containing block's width
+  TextTransform text_transform = TextTransform::None;
+  float letter_spacing = 0;  // px; `normal` is 0
+  float word_spacing = 0;    // px; `normal` is 0
+  WhiteSpace white_space = WhiteSpace::Normal;
+  Visibility visibility = Visibility::Visible;
+  Cursor cursor = Cursor::Auto;
+  ListStyleType list_style_type = ListStyleType::Disc;
+  ListStylePosition list_style_position = ListStylePosition::Outside;
+  std::string list_style_image;  // resolved path; empty for none
+  BorderCollapse border_collapse = BorderCollapse::Separate;
+  float border_spacing_horizontal = 0;  // px
+  float border_spacing_vertical = 0;    // px
+  CaptionSide caption_side = CaptionSide::Top;
+
+  // ---- properties that do not inherit
+  Display display = Display::Inline;
+  Position position = Position::Static;
+  Float float_ = Float::None;
+  Clear clear = Clear::None;
+  Overflow overflow_x = Overflow::Visible;
+  Overflow overflow_y = Overflow::Visible;
+  BoxSizing box_sizing = BoxSizing::ContentBox;
+
+  Length top = Length::make_auto(), right = Length::make_auto();
+  Length bottom = Length::make_auto(), left = Length::make_auto();
+  std::optional<int> z_index;  // empty for auto
+
+  Length width = Length::make_auto(), height = Length::make_auto();
+  Length min_width, min_height;  // 0px initially
+  Length max_width = Length::none(), max_height = Length::none();
+
+  Length margin[4];   // px, percent of the containing block's width, or auto; by Side
+  Length padding[4];  // px or percent of the containing block's width; by Side
+  BorderSide border[4];  // by Side
+  CornerRadius border_radius[4];  // by Corner
+
+  Color background_color = transparent;
+  std::string background_image;  // resolved path; empty for none
+  BackgroundRepeat background_repeat = BackgroundRepeat::Repeat;
+  Length background_position_x = Length::percent(0);  // px or percent
+  Length background_position_y = Length::percent(0);
+  BackgroundAttachment background_attachment = BackgroundAttachment::Scroll;
+
+  VerticalAlign vertical_align;
+  uint8_t text_decoration_line = TextDecorationNone;  // TextDecorationLine bits, this element's own
+  Color text_decoration_color = black;                // `color` of the declaring element
+  float opacity = 1;
+
+  // ---- helpers that read several properties
+
+  bool is_floating() const { return float_ != Float::None; }
+  bool is_out_of_flow_positioned() const
+  {
+    return position == Position::Absolute || position == Position::Fixed;
+  }
+  bool is_positioned() const { return position != Position::Static; }
+  bool is_inline_level() const
+  {
+    return display == Display::Inline || display == Display::InlineBlock
+      || display == Display::InlineTable;
+  }
+  // The boxes that establish a stacking context in CSS 2.1 Appendix E,
+  // plus opacity below 1 (CSS Color Module Level 3, section 3.2).
+  bool is_stacking_context() const
+  {
+    return (is_positioned() && z_index.has_value()) || opacity < 1;
+  }
+  // CSS 2.1 section 11.1.1: visible means the box does not clip.
+  bool is_scroll_container() const
+  {
+    return overflow_x != Overflow::Visible || overflow_y != Overflow::Visible;
+  }
+  bool is_monospace_only() const { return font_family == "monospace"; }
+
+  // The families of font_family in order, without the commas.
+  std::vector<std::string_view> font_families() const;
+
+  bool operator==(const ComputedStyle&) const = default;
+};
+
+// The style of a box that has no element of its own (a text run, an
+// anonymous block or table wrapper): the inherited properties of `parent`,
+// the initial values of the rest, and the given display.
+ComputedStyle anonymous_style(const ComputedStyle& parent, Display display);
+
+}  // namespace style

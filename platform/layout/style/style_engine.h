@@ -1,0 +1,71 @@
+// The style of one document: its style sheets, the cascade over them and
+// the computed style of every element.
+//
+// Made once per document, after parsing. It collects, in cascade order,
+// the user-agent style sheet, the presentational attributes (bgcolor,
+// align, <font color> ...), the author sheets of <style> and
+// <link rel=stylesheet href> in document order (files read relative to
+// the document's base folder), and each element's style attribute. Then it
+// computes every element's style in document order, parents first, into a
+// side vector indexed by the element's document order.
+//
+// The DOM never changes after parsing; only interaction state does (hover,
+// active, focus, checked). restyle_after_state_change() recomputes what
+// such a change can reach and reports what layout has to redo.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "style/computed_style.h"
+
+namespace dom {
+class Document;
+class Element;
+}  // namespace dom
+
+namespace style {
+
+class Cascade;
+
+// How much of the rendering a style change invalidates.
+enum class StyleChange : uint8_t {
+  None,
+  Paint,   // only properties that do not move boxes: colours, backgrounds, visibility, cursor ...
+  Layout,  // a property that sizes or places boxes changed
+};
+
+struct RestyleResult {
+  StyleChange change = StyleChange::None;
+  std::vector<const dom::Element*> changed;  // elements whose computed style changed, in document order
+};
+
+class StyleEngine {
+ public:
+  explicit StyleEngine(const dom::Document& document);
+  ~StyleEngine();
+  StyleEngine(const StyleEngine&) = delete;
+  StyleEngine& operator=(const StyleEngine&) = delete;
+
+  const dom::Document& document() const { return m_document; }
+
+  // The computed style of an element of this document.
+  const ComputedStyle& style_of(const dom::Element& element) const;
+
+  // Call after setting or clearing state flags on `elements` (the elements
+  // whose flags changed, e.g. every element that entered or left :hover).
+  // Computes again the styles those changes can affect: the elements, their
+  // descendants, and their later siblings' subtrees when a sibling
+  // combinator follows a state pseudo-class somewhere.
+  RestyleResult restyle_after_state_change(std::span<const dom::Element* const> elements);
+
+ private:
+  void compute_subtree(const dom::Element& root);
+
+  const dom::Document& m_document;
+  std::unique_ptr<Cascade> m_cascade;
+  std::vector<ComputedStyle> m_styles;  // by document order
+};
+
+}  // namespace style
