@@ -110,6 +110,22 @@ struct WNDCLASSA {
   LPCSTR lpszClassName;
 };
 
+// lParam of WM_NCCREATE and WM_CREATE.
+struct CREATESTRUCTA {
+  LPVOID lpCreateParams;
+  HINSTANCE hInstance;
+  HMENU hMenu;
+  HWND hwndParent;  // the owner of a top-level window
+  int cy;
+  int cx;
+  int y;
+  int x;
+  LONG style;
+  LPCSTR lpszName;
+  LPCSTR lpszClass;
+  DWORD dwExStyle;
+};
+
 struct MINMAXINFO {
   POINT ptReserved;
   POINT ptMaxSize;
@@ -227,6 +243,14 @@ constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;
 constexpr UINT WM_USER = 0x0400;
+
+// WM_ACTIVATE's wParam.
+constexpr WPARAM WA_INACTIVE = 0;
+constexpr WPARAM WA_ACTIVE = 1;
+constexpr WPARAM WA_CLICKACTIVE = 2;
+
+// WM_SETCURSOR's hit-test code (low word of lParam): the client area.
+constexpr LPARAM HTCLIENT = 1;
 
 // Window styles.
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
