@@ -52,6 +52,11 @@ bool Element::is_text_control() const {
          m_control_kind == ControlKind::TextArea;
 }
 
+HandedOutTexts& Element::handed_out() const {
+  if (!m_handed_out) m_handed_out = std::make_unique<HandedOutTexts>();
+  return *m_handed_out;
+}
+
 Document::Document() = default;
 
 Document::~Document() {

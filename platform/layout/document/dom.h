@@ -29,6 +29,15 @@ class Document;
 class Element;
 class TreeBuilder;
 
+// Texts the engine handed out about an element. The player reads them
+// after the call returns, so each stays valid until the next call of its
+// kind on the same element, or while the element lives.
+struct HandedOutTexts {
+  std::string utf8;              // inner text or markup
+  std::u16string attribute;      // an attribute value, UTF-16
+  std::vector<BYTE> value_block; // a control's string value: header, then UTF-16 at byte 12
+};
+
 enum class NodeKind : uint8_t { Element, Text, Comment };
 
 class Node {
@@ -154,6 +163,9 @@ class Element : public Node {
   Element* selected_option() const { return m_selected_option; }
   void set_selected_option(Element* option) { m_selected_option = option; }
 
+  // Made on first use.
+  HandedOutTexts& handed_out() const;
+
  private:
   friend class TreeBuilder;
 
@@ -172,6 +184,7 @@ class Element : public Node {
   ControlKind m_control_kind = ControlKind::None;
   std::string m_control_text;
   Element* m_selected_option = nullptr;
+  mutable std::unique_ptr<HandedOutTexts> m_handed_out;
 };
 
 class Document {

@@ -1,0 +1,32 @@
+// Loading documents into windows and attaching window-level handlers.
+#include "api/view.h"
+#include "document/parser.h"
+#include "htmlayout.h"
+#include "winapi.h"
+
+BOOL HTMLayoutLoadHtml(HWND hwnd, const BYTE* html, UINT count) {
+  if (!IsWindow(hwnd) || (!html && count > 0)) return FALSE;
+  std::unique_ptr<dom::Document> document = dom::load_html(html, count);
+  if (!document) return FALSE;
+  api::replace_document(api::get_or_create_view(hwnd), std::move(document));
+  return TRUE;
+}
+
+int HTMLayoutGetRootElement(HWND hwnd, HELEMENT* root) {
+  if (!root) return HLDOM_INVALID_PARAMETER;
+  *root = 0;
+  if (!IsWindow(hwnd)) return HLDOM_INVALID_HWND;
+  api::View* view = api::find_view(hwnd);
+  if (view && view->document) *root = view->document->root().handle();
+  return HLDOM_OK;
+}
+
+// A handler may be attached before any document is loaded: the window's
+// View is made here then.
+int HTMLayoutWindowAttachEventHandler(HWND hwnd, LPELEMENT_EVENT_PROC handler, LPVOID tag,
+                                      UINT subscription) {
+  if (!IsWindow(hwnd)) return HLDOM_INVALID_HWND;
+  if (!handler) return HLDOM_INVALID_PARAMETER;
+  api::get_or_create_view(hwnd).handlers.push_back({handler, tag, subscription});
+  return HLDOM_OK;
+}

@@ -1,0 +1,306 @@
+#include "document/decode.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace dom {
+
+static constexpr char32_t kReplacement = 0xFFFD;
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | (c >> 6));
+    out += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += char(0xE0 | (c >> 12));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xF0 | (c >> 18));
+    out += char(0x80 | ((c >> 12) & 0x3F));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  }
+}
+
+// Decodes the sequence at bytes[i], strictly: no overlong forms, no
+// surrogates, nothing above U+10FFFF. Returns its length, or 0 when the
+// bytes there are not a whole valid sequence.
+static size_t decode_utf8_at(std::string_view bytes, size_t i, char32_t& c) {
+  auto b = [&](size_t k) { return uint8_t(bytes[i + k]); };
+  uint8_t b0 = b(0);
+  if (b0 < 0x80) {
+    c = b0;
+    return 1;
+  }
+  size_t length;
+  char32_t min;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    length = 2, c = b0 & 0x1F, min = 0x80;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    length = 3, c = b0 & 0x0F, min = 0x800;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    length = 4, c = b0 & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (bytes.size() - i < length) return 0;
+  for (size_t k = 1; k < length; ++k) {
+    if ((b(k) & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (b(k) & 0x3F);
+  }
+  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+  return length;
+}
+
+bool is_valid_utf8(std::string_view bytes) {
+  char32_t c;
+  for (size_t i = 0; i < bytes.size();) {
+    size_t n = decode_utf8_at(bytes, i, c);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+// UTF-8 that may be malformed, each bad byte becoming U+FFFD.
+static std::string sanitize_utf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  char32_t c;
+  for (size_t i = 0; i < bytes.size();) {
+    size_t n = decode_utf8_at(bytes, i, c);
+    if (n == 0) {
+      append_utf8(out, kReplacement);
+      ++i;
+    } else {
+      out.append(bytes.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
+}
+
+std::string utf16_to_utf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = kReplacement;
+    }
+    append_utf8(out, c);
+  }
+  return out;
+}
+
+std::u16string utf8_to_utf16(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  char32_t c;
+  for (size_t i = 0; i < text.size();) {
+    size_t n = decode_utf8_at(text, i, c);
+    if (n == 0) {
+      c = kReplacement;
+      n = 1;
+    }
+    i += n;
+    if (c >= 0x10000) {
+      out += char16_t(0xD800 + ((c - 0x10000) >> 10));
+      out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      out += char16_t(c);
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- <meta> prescan
+
+static char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+static bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+static bool starts_with_ignoring_case(std::string_view s, size_t at, std::string_view prefix) {
+  if (s.size() - at < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (lower_ascii(s[at + i]) != prefix[i]) return false;
+  return true;
+}
+
+static std::string lower_trimmed(std::string_view s) {
+  while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
+  while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
+  std::string out;
+  for (char c : s) out += lower_ascii(c);
+  return out;
+}
+
+// The charset in a Content-Type value: "text/html; charset=windows-1251".
+static std::string charset_from_content_type(std::string_view content) {
+  std::string lower = lower_trimmed(content);
+  size_t at = lower.find("charset");
+  if (at == std::string::npos) return {};
+  at += 7;
+  while (at < lower.size() && is_space(lower[at])) ++at;
+  if (at >= lower.size() || lower[at] != '=') return {};
+  ++at;
+  while (at < lower.size() && is_space(lower[at])) ++at;
+  char quote = at < lower.size() && (lower[at] == '"' || lower[at] == '\'') ? lower[at] : 0;
+  if (quote) ++at;
+  size_t end = at;
+  while (end < lower.size() && (quote ? lower[end] != quote : !is_space(lower[end]) && lower[end] != ';'))
+    ++end;
+  return lower.substr(at, end - at);
+}
+
+struct PrescanAttribute {
+  std::string name;
+  std::string value;
+};
+
+// Reads one attribute of a tag at s[i]; false at the tag's end.
+static bool read_attribute(std::string_view s, size_t& i, PrescanAttribute& attribute) {
+  while (i < s.size() && (is_space(s[i]) || s[i] == '/')) ++i;
+  if (i >= s.size() || s[i] == '>') return false;
+  attribute = {};
+  while (i < s.size() && !is_space(s[i]) && s[i] != '=' && s[i] != '>' && s[i] != '/')
+    attribute.name += lower_ascii(s[i++]);
+  while (i < s.size() && is_space(s[i])) ++i;
+  if (i >= s.size() || s[i] != '=') return true;
+  ++i;
+  while (i < s.size() && is_space(s[i])) ++i;
+  if (i < s.size() && (s[i] == '"' || s[i] == '\'')) {
+    char quote = s[i++];
+    while (i < s.size() && s[i] != quote) attribute.value += s[i++];
+    if (i < s.size()) ++i;
+  } else {
+    while (i < s.size() && !is_space(s[i]) && s[i] != '>') attribute.value += s[i++];
+  }
+  return true;
+}
+
+std::string find_meta_charset(std::string_view bytes) {
+  std::string_view s = bytes.substr(0, 1024);
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '<') continue;
+    if (s.substr(i, 4) == "<!--") {
+      size_t end = s.find("-->", i + 4);
+      if (end == std::string_view::npos) return {};
+      i = end + 2;
+      continue;
+    }
+    if (!starts_with_ignoring_case(s, i + 1, "meta") || i + 5 >= s.size() ||
+        !(is_space(s[i + 5]) || s[i + 5] == '/'))
+      continue;
+    size_t at = i + 5;
+    PrescanAttribute attribute;
+    std::string charset, content;
+    bool content_type = false;
+    while (read_attribute(s, at, attribute)) {
+      if (attribute.name == "charset" && charset.empty()) charset = lower_trimmed(attribute.value);
+      if (attribute.name == "http-equiv" && lower_trimmed(attribute.value) == "content-type")
+        content_type = true;
+      if (attribute.name == "content" && content.empty()) content = attribute.value;
+    }
+    if (!charset.empty()) return charset;
+    if (content_type) {
+      std::string from_content = charset_from_content_type(content);
+      if (!from_content.empty()) return from_content;
+    }
+    i = at;
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------- decoders
+
+enum class Utf16Order { LittleEndian, BigEndian };
+
+static std::string decode_utf16(std::string_view bytes, Utf16Order order) {
+  std::u16string units;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    uint8_t a = uint8_t(bytes[i]), b = uint8_t(bytes[i + 1]);
+    char16_t unit = order == Utf16Order::LittleEndian ? char16_t(a | (b << 8)) : char16_t((a << 8) | b);
+    if (unit == 0) break;
+    units += unit;
+  }
+  return utf16_to_utf8(units);
+}
+
+// The WHATWG Encoding standard maps these labels elsewhere than iconv does.
+static std::string iconv_name_for(const std::string& label) {
+  if (label == "iso-8859-1" || label == "latin1" || label == "l1" || label == "ascii" ||
+      label == "us-ascii" || label == "iso_8859-1")
+    return "WINDOWS-1252";
+  if (label == "x-cp1251") return "WINDOWS-1251";
+  return label;
+}
+
+// Decodes with iconv; false when iconv does not know the charset.
+static bool decode_with_iconv(std::string_view bytes, const std::string& label, std::string& out) {
+  iconv_t cd = iconv_open("UTF-8", iconv_name_for(label).c_str());
+  if (cd == iconv_t(-1)) return false;
+  out.clear();
+  std::vector<char> buffer(4096);
+  char* in = const_cast<char*>(bytes.data());
+  size_t in_left = bytes.size();
+  while (in_left > 0) {
+    char* o = buffer.data();
+    size_t o_left = buffer.size();
+    size_t r = iconv(cd, &in, &in_left, &o, &o_left);
+    out.append(buffer.data(), o - buffer.data());
+    if (r == size_t(-1) && errno != E2BIG) {
+      // A byte this charset has no character for, or a cut-off sequence.
+      append_utf8(out, kReplacement);
+      ++in;
+      --in_left;
+    }
+  }
+  iconv_close(cd);
+  out = sanitize_utf8(out);
+  return true;
+}
+
+static std::string decode_ansi(std::string_view bytes) {
+  if (bytes.size() > size_t(INT32_MAX)) return sanitize_utf8(bytes);
+  int count = MultiByteToWideChar(CP_ACP, 0, bytes.data(), int(bytes.size()), nullptr, 0);
+  if (count <= 0) return sanitize_utf8(bytes);
+  std::u16string wide(size_t(count), u'\0');
+  MultiByteToWideChar(CP_ACP, 0, bytes.data(), int(bytes.size()), reinterpret_cast<LPWSTR>(wide.data()),
+                      count);
+  return utf16_to_utf8(wide);
+}
+
+static bool is_utf8_label(const std::string& label) {
+  // A page that says UTF-16 in its own bytes cannot be UTF-16: browsers read it as UTF-8.
+  return label == "utf-8" || label == "utf8" || label == "unicode-1-1-utf-8" || label.starts_with("utf-16");
+}
+
+std::string decode_html(const BYTE* data, size_t count) {
+  std::string_view all(reinterpret_cast<const char*>(data), data ? count : 0);
+  if (all.starts_with("\xFF\xFE")) return decode_utf16(all.substr(2), Utf16Order::LittleEndian);
+  if (all.starts_with("\xFE\xFF")) return decode_utf16(all.substr(2), Utf16Order::BigEndian);
+
+  std::string_view bytes = all.substr(0, all.find('\0'));
+  if (bytes.starts_with("\xEF\xBB\xBF")) return sanitize_utf8(bytes.substr(3));
+
+  std::string label = find_meta_charset(bytes);
+  if (!label.empty()) {
+    if (is_utf8_label(label)) return sanitize_utf8(bytes);
+    std::string out;
+    if (decode_with_iconv(bytes, label, out)) return out;
+  }
+  if (is_valid_utf8(bytes)) return std::string(bytes);
+  return decode_ansi(bytes);
+}
+
+}  // namespace dom

@@ -1,0 +1,225 @@
+// Gumbo parses; this file copies gumbo's tree into our DOM and fills the
+// caches the DOM promises (sibling indices, document order, control state).
+#include "document/parser.h"
+
+#include <gumbo.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <unordered_map>
+
+#include "document/decode.h"
+#include "document/handles.h"
+#include "document/text_content.h"
+
+namespace dom {
+
+static std::string lower_ascii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return out;
+}
+
+static std::string tag_name_of(const GumboElement& element) {
+  GumboStringPiece piece = element.original_tag;
+  if (piece.length > 0) gumbo_tag_from_original_text(&piece);
+  if (element.tag_namespace == GUMBO_NAMESPACE_SVG && piece.length > 0) {
+    if (const char* svg_name = gumbo_normalize_svg_tagname(&piece)) return svg_name;
+  }
+  if (element.tag != GUMBO_TAG_UNKNOWN) return gumbo_normalized_tagname(element.tag);
+  return lower_ascii(std::string_view(piece.data, piece.length));
+}
+
+static std::vector<std::string> split_class_names(const std::string& value) {
+  std::vector<std::string> names;
+  size_t i = 0;
+  while (i < value.size()) {
+    while (i < value.size() && strchr(" \t\n\r\f", value[i]) && value[i]) ++i;
+    size_t start = i;
+    while (i < value.size() && !(strchr(" \t\n\r\f", value[i]) && value[i])) ++i;
+    if (i > start) names.push_back(value.substr(start, i - start));
+  }
+  return names;
+}
+
+class TreeBuilder {
+ public:
+  TreeBuilder(Document& document, std::string base_folder) : m_document(document) {
+    m_document.m_base_folder = std::move(base_folder);
+  }
+
+  bool build(const GumboNode* gumbo_root);
+
+ private:
+  Element* add_element(const GumboElement& source, Element* parent);
+  void add_character_data(std::unique_ptr<CharacterData> node, Element* parent);
+  void index_siblings(Element& parent);
+  void init_control(Element& element);
+  void init_select(Element& select);
+
+  Document& m_document;
+};
+
+Element* TreeBuilder::add_element(const GumboElement& source, Element* parent) {
+  auto element = std::make_unique<Element>(tag_name_of(source));
+  Element* e = element.get();
+  for (unsigned i = 0; i < source.attributes.length; ++i) {
+    auto* a = static_cast<const GumboAttribute*>(source.attributes.data[i]);
+    std::string name = a->original_name.length > 0 ? std::string(a->original_name.data, a->original_name.length)
+                                                    : std::string(a->name);
+    e->m_attributes.push_back({std::move(name), a->value});
+  }
+  if (const std::string* id = e->attribute("id")) e->m_id = *id;
+  if (const std::string* classes = e->attribute("class")) e->m_class_names = split_class_names(*classes);
+  e->m_document = &m_document;
+  e->m_document_order = uint32_t(m_document.m_elements.size());
+  m_document.m_elements.push_back(e);
+  if (parent) {
+    e->m_parent = parent;
+    parent->m_element_children.push_back(e);
+    parent->m_children.push_back(std::move(element));
+  } else {
+    m_document.m_root = std::move(element);
+  }
+  return e;
+}
+
+void TreeBuilder::add_character_data(std::unique_ptr<CharacterData> node, Element* parent) {
+  node->m_parent = parent;
+  parent->m_children.push_back(std::move(node));
+}
+
+void TreeBuilder::index_siblings(Element& parent) {
+  const auto& children = parent.m_element_children;
+  std::unordered_map<std::string_view, uint32_t> seen;
+  for (uint32_t i = 0; i < children.size(); ++i) {
+    children[i]->m_element_index = i;
+    children[i]->m_index_of_type = seen[children[i]->m_tag_name]++;
+  }
+  for (Element* child : children) child->m_count_of_type = seen[child->m_tag_name];
+}
+
+static ControlKind input_kind(const Element& input) {
+  const std::string* type = input.attribute("type");
+  std::string t = type ? lower_ascii(*type) : std::string();
+  if (t == "password") return ControlKind::Password;
+  if (t == "checkbox") return ControlKind::Checkbox;
+  if (t == "radio") return ControlKind::Radio;
+  if (t == "button" || t == "submit" || t == "reset") return ControlKind::Button;
+  if (t == "hidden" || t == "image" || t == "file" || t == "range" || t == "color") return ControlKind::None;
+  return ControlKind::TextInput;
+}
+
+void TreeBuilder::init_control(Element& e) {
+  if (e.has_tag("input")) {
+    e.m_control_kind = input_kind(e);
+    if (const std::string* value = e.attribute("value"); value && e.is_text_control()) e.m_control_text = *value;
+    if (e.has_attribute("checked") &&
+        (e.m_control_kind == ControlKind::Checkbox || e.m_control_kind == ControlKind::Radio))
+      e.set_state(State::Checked, true);
+  } else if (e.has_tag("textarea")) {
+    e.m_control_kind = ControlKind::TextArea;
+    e.m_control_text = text_content(e);
+  } else if (e.has_tag("button")) {
+    e.m_control_kind = ControlKind::Button;
+  } else if (e.has_tag("select")) {
+    e.m_control_kind = ControlKind::Select;
+    init_select(e);
+  }
+  bool can_be_disabled = e.m_control_kind != ControlKind::None || e.has_tag("option") ||
+                         e.has_tag("optgroup") || e.has_tag("fieldset") || e.has_tag("input");
+  if (can_be_disabled && e.has_attribute("disabled")) e.set_state(State::Disabled, true);
+}
+
+static void collect_options(Element& parent, std::vector<Element*>& options) {
+  for (Element* child : parent.element_children()) {
+    if (child->has_tag("option")) options.push_back(child);
+    else if (child->has_tag("optgroup")) collect_options(*child, options);
+  }
+}
+
+// The last option marked selected wins, as when each is inserted in turn;
+// with none marked, the first option that is not disabled.
+void TreeBuilder::init_select(Element& select) {
+  std::vector<Element*> options;
+  collect_options(select, options);
+  for (Element* option : options)
+    if (option->has_attribute("selected")) select.m_selected_option = option;
+  if (select.m_selected_option) return;
+  for (Element* option : options) {
+    if (!option->has_attribute("disabled")) {
+      select.m_selected_option = option;
+      return;
+    }
+  }
+}
+
+bool TreeBuilder::build(const GumboNode* gumbo_root) {
+  struct Pending {
+    const GumboNode* node;
+    Element* parent;
+    size_t depth;  // of the node itself
+  };
+  std::vector<Pending> stack{{gumbo_root, nullptr, 0}};
+  // Preorder, so elements are numbered in document order as they are made.
+  while (!stack.empty()) {
+    Pending p = stack.back();
+    stack.pop_back();
+    switch (p.node->type) {
+      case GUMBO_NODE_ELEMENT:
+      case GUMBO_NODE_TEMPLATE: {
+        const GumboElement& source = p.node->v.element;
+        Element* e = add_element(source, p.parent);
+        // Below the deepest level allowed, children go beside their parent.
+        bool too_deep = p.depth + 1 > kMaxTreeDepth;
+        Element* child_parent = too_deep ? p.parent : e;
+        size_t child_depth = too_deep ? p.depth : p.depth + 1;
+        for (unsigned i = source.children.length; i-- > 0;)
+          stack.push_back({static_cast<const GumboNode*>(source.children.data[i]), child_parent, child_depth});
+        break;
+      }
+      case GUMBO_NODE_TEXT:
+      case GUMBO_NODE_WHITESPACE:
+      case GUMBO_NODE_CDATA:
+        if (p.parent) add_character_data(std::make_unique<Text>(p.node->v.text.text), p.parent);
+        break;
+      case GUMBO_NODE_COMMENT:
+        if (p.parent) add_character_data(std::make_unique<Comment>(p.node->v.text.text), p.parent);
+        break;
+      case GUMBO_NODE_DOCUMENT:
+        break;
+    }
+  }
+  if (!m_document.m_root) return false;
+  index_siblings(*m_document.m_root);
+  for (Element* e : m_document.m_elements) index_siblings(*e);
+  for (Element* e : m_document.m_elements) init_control(*e);
+  m_document.m_first_handle = register_handle_block(m_document, uint32_t(m_document.m_elements.size()));
+  return m_document.m_first_handle != 0;
+}
+
+std::unique_ptr<Document> parse_html(std::string_view utf8, std::string base_folder) {
+  GumboOptions options = kGumboDefaultOptions;
+  options.max_errors = 0;  // we never look at them
+  GumboOutput* output = gumbo_parse_with_options(&options, utf8.data(), utf8.size());
+  auto document = std::make_unique<Document>();
+  bool built = output && output->root && TreeBuilder(*document, std::move(base_folder)).build(output->root);
+  if (output) gumbo_destroy_output(&options, output);
+  return built ? std::move(document) : nullptr;
+}
+
+static std::string current_folder() {
+  std::vector<char> buffer(4096);
+  while (!getcwd(buffer.data(), buffer.size())) {
+    if (errno != ERANGE) return {};
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.data();
+}
+
+std::unique_ptr<Document> load_html(const BYTE* bytes, size_t count) {
+  return parse_html(decode_html(bytes, count), current_folder());
+}
+
+}  // namespace dom

@@ -1,0 +1,17 @@
+// The text of an element as the engine reports it.
+#pragma once
+
+#include <string>
+
+#include "document/dom.h"
+
+namespace dom {
+
+// The text of every text node below the element, in document order.
+std::string text_content(const Element& element);
+
+// What HTMLayoutGetElementInnerText reports: the current text for a text
+// control (which starts as its value attribute), else the text content.
+std::string inner_text(const Element& element);
+
+}  // namespace dom
