@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <string>
 
+#include "dom/events.h"
+#include "dom/scrolling.h"
+#include "popup/popup.h"
 #include "script/host_functions.h"
 #include "script/runtime.h"
 #include "shell/app.h"
@@ -20,6 +23,7 @@ const luaL_Reg global_functions[] = {
     {"p", host_p},
     {"cls", host_cls},
     {"sleep", host_sleep},
+    {"showmsg", host_showmsg},
     {nullptr, nullptr},
 };
 
@@ -44,8 +48,15 @@ const luaL_Reg window_functions[] = {
     {"fullscreen", host_window_fullscreen},
     {"close", host_window_close},
     {"reload", host_window_reload},
+    {"get_scrollpos", host_window_get_scrollpos},
+    {"set_scrollpos", host_window_set_scrollpos},
     {"get_screen_dms", host_window_get_screen_dms},
     {"set_screen_dms", host_window_set_screen_dms},
+    {"scroll_to_view", host_window_scroll_to_view},
+    {"msg_def_text", host_window_msg_def_text},
+    {"enum_elements", host_window_enum_elements},
+    {"element_parent", host_window_element_parent},
+    {"get_element", host_window_get_element},
     {nullptr, nullptr},
 };
 

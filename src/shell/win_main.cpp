@@ -2,6 +2,7 @@
 // and shutdown.
 #include <cstdio>
 
+#include "dom/events.h"
 #include "htmlayout.h"
 #include "script/runtime.h"
 #include "shell/app.h"
@@ -42,6 +43,12 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                               nullptr);
   if (appWindowState.mainWindow == 0)
     return report_start_failure("Error creating main window");
+
+  // The document bridge hears the page's events, one subscription a group.
+  for (UINT subscription : {HANDLE_BEHAVIOR_EVENT, HANDLE_KEY, HANDLE_FOCUS, HANDLE_MOUSE,
+                            HANDLE_INITIALIZATION, HANDLE_DRAW})
+    HTMLayoutWindowAttachEventHandler(appWindowState.mainWindow, ElementEventHandler, nullptr,
+                                      subscription);
 
   // From here on AppWindowProc handles the window's messages itself.
   SetWindowLongPtrA(appWindowState.mainWindow, 0, reinterpret_cast<LONG_PTR>(&appWindowState));
