@@ -1,0 +1,28 @@
+-- While a popup is open, timers go on ticking; a tick opens a second popup
+-- inside the first, and the most recent showmsg returns first.
+local record = io.open("record.txt", "w")
+local function log(line)
+  record:write(line, "\n")
+  record:flush()
+end
+
+local ticks = 0
+function GetTimerDelay(id) return 100 end
+function OnTimer(id)
+  if id == 2 then
+    ticks = ticks + 1
+  elseif id == 1 then
+    timer.kill(1)
+    log("first popup open, ticks so far " .. tostring(ticks > 0))
+    window.msg_def_text("inner")
+    log("second popup: [" .. showmsg("<html><body><p>Second</p></body></html>", "B", 200, 100, false) .. "]")
+  end
+end
+
+p("<html><body><p>Main page</p></body></html>")
+timer.create(100, 2)
+timer.create(350, 1)
+window.msg_def_text("outer")
+log("first popup: [" .. showmsg("<html><body><p>First</p></body></html>", "A", 300, 200, false) .. "]")
+timer.kill(2)
+log("ticks while open " .. tostring(ticks >= 3))

@@ -1,0 +1,24 @@
+-- showmsg answers: Enter keeps the answer, Escape empties it, a popup
+-- without an editable element answers the default text or the previous
+-- answer, a CANCEL button empties it, other buttons keep the typed line.
+local record = io.open("record.txt", "w")
+local function log(line)
+  record:write(line, "\n")
+  record:flush()
+end
+
+local message = '<html><body><p>Just a message</p></body></html>'
+local ask = '<html><body><input NAME="INPUT" type="text"><button>OK</button>' ..
+            '<button NAME="CANCEL">Cancel</button></body></html>'
+
+p('<html><body><p>Main page</p></body></html>')
+window.msg_def_text("abc")
+log("default, Enter: [" .. showmsg(message, "one", 300, 200, false) .. "]")
+log("default, Escape: [" .. showmsg(message, "two", 300, 200, false) .. "]")
+log("typed, Enter: [" .. showmsg(ask, "three", 400, 300, true) .. "]")
+log("nothing typed, Enter: [" .. showmsg(message, "four", 300, 200, false) .. "]")
+log("typed, CANCEL: [" .. showmsg(ask, "five", 400, 300, false) .. "]")
+log("typed, OK: [" .. showmsg(ask, "six", 400, 300, false) .. "]")
+log("typed, Escape: [" .. showmsg(ask, "seven", 400, 300, false) .. "]")
+window.msg_def_text(42)
+log("number default, Enter: [" .. showmsg(message, "eight", 300, 200, false) .. "]")
