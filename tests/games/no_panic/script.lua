@@ -1,0 +1,3 @@
+-- A runtime error with no panicmessage.
+local t = nil
+t.field = 1

@@ -1,0 +1,319 @@
+// kestro-run: the player on the headless backend, driven by a walkthrough.
+//
+//   kestro-run [--screen WxH] [--walkthrough FILE] [--shots DIR]
+//              [--limit-ms N] GAME_DIR [ARG...]
+//
+// It plays GAME_DIR/script.lua as if the player's executable were
+// GAME_DIR/kestro, the ARGs becoming arguments[2] onwards, and exits with the
+// player's exit status once the main window is destroyed.
+//
+// The walkthrough's steps run one at a time whenever the game waits in a
+// message loop with nothing left to do, so each step sees the effects of the
+// one before it. While steps remain the virtual clock moves only through
+// `wait` (and the game's own sleep); after the last step it runs on from
+// timer to timer. When nothing can happen any more, or the clock would pass
+// the limit, the main window is closed as Alt+F4 closes it. A step that
+// fails ends the run with status 3.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "headless/headless.h"
+#include "htmlayout.h"
+#include "shell/app.h"
+#include "walkthrough.h"
+
+namespace {
+
+constexpr int kUsageStatus = 64;
+constexpr int kStepFailedStatus = 3;
+
+struct RunOptions {
+  int screenWidth = 1920;
+  int screenHeight = 1080;
+  std::string walkthrough;
+  std::string shots;
+  uint64_t limitMs = 600000;
+  std::string gameDir;
+  std::vector<std::string> args;
+};
+
+[[noreturn]] void usage(const std::string& problem) {
+  std::fprintf(stderr,
+               "kestro-run: %s\n"
+               "usage: kestro-run [--screen WxH] [--walkthrough FILE] [--shots DIR] "
+               "[--limit-ms N] GAME_DIR [ARG...]\n",
+               problem.c_str());
+  std::exit(kUsageStatus);
+}
+
+bool parse_number(const std::string& s, uint64_t& value) {
+  if (s.empty() || s.size() > 12 || s.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  value = std::stoull(s);
+  return true;
+}
+
+RunOptions parse_options(int argc, char** argv) {
+  RunOptions options;
+  int i = 1;
+  for (; i < argc; i++) {
+    std::string arg = argv[i];
+    if (arg.rfind("--", 0) != 0)
+      break;
+    if (i + 1 >= argc)
+      usage(arg + " needs a value");
+    std::string value = argv[++i];
+    if (arg == "--screen") {
+      uint64_t w = 0, h = 0;
+      size_t x = value.find('x');
+      if (x == std::string::npos || !parse_number(value.substr(0, x), w) ||
+          !parse_number(value.substr(x + 1), h) || w == 0 || h == 0 || w > 32767 || h > 32767)
+        usage("--screen takes WIDTHxHEIGHT, for example 1366x768");
+      options.screenWidth = int(w);
+      options.screenHeight = int(h);
+    } else if (arg == "--walkthrough") {
+      options.walkthrough = value;
+    } else if (arg == "--shots") {
+      options.shots = value;
+    } else if (arg == "--limit-ms") {
+      if (!parse_number(value, options.limitMs))
+        usage("--limit-ms takes a number of milliseconds");
+    } else {
+      usage("unknown option " + arg);
+    }
+  }
+  if (i >= argc)
+    usage("no game folder given");
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::absolute(argv[i++], ec).lexically_normal();
+  if (ec || !std::filesystem::is_directory(dir))
+    usage(std::string("no game folder ") + argv[i - 1]);
+  options.gameDir = dir.string();
+  if (options.gameDir.size() > 1 && options.gameDir.back() == '/')
+    options.gameDir.pop_back();
+  for (; i < argc; i++)
+    options.args.push_back(argv[i]);
+  return options;
+}
+
+// ---------------------------------------------------------------- playing
+
+struct Player {
+  std::vector<Step> steps;
+  size_t next = 0;                   // the step to run at the next idle moment
+  const Step* reportDue = nullptr;   // a step whose page is still to be printed
+  bool waiting = false;              // the current step is a wait in progress
+  uint64_t waitUntil = 0;
+  uint64_t limitMs = 0;
+  size_t dialogsShown = 0;
+  size_t boxesShown = 0;
+};
+
+Player player;
+
+// The foreground window's page text: the inner text of its root element.
+std::string page_text() {
+  HELEMENT root = 0;
+  LPCSTR text = nullptr;
+  if (HTMLayoutGetRootElement(GetForegroundWindow(), &root) != HLDOM_OK || root == 0)
+    return "";
+  if (HTMLayoutGetElementInnerText(root, &text) != HLDOM_OK || text == nullptr)
+    return "";
+  return text;
+}
+
+void print_step_report(const Step& step) {
+  std::printf("--- line %d: %s\n%s\n", step.line, step.text.c_str(), page_text().c_str());
+  std::fflush(stdout);
+}
+
+[[noreturn]] void fail_step(const Step& step, const std::string& why) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "kestro-run: walkthrough line %d: %s: %s\n", step.line, step.text.c_str(),
+               why.c_str());
+  std::exit(kStepFailedStatus);
+}
+
+// Dialogs and message boxes are printed as they open, with what the game
+// asked them to show.
+void print_new_dialogs() {
+  const auto& dialogs = win::headless::file_dialogs();
+  for (; player.dialogsShown < dialogs.size(); player.dialogsShown++) {
+    const auto& d = dialogs[player.dialogsShown];
+    std::printf("--- file dialog: %s, title \"%s\", filters", d.save ? "save" : "open",
+                d.title.c_str());
+    for (const auto& [description, pattern] : d.filters)
+      std::printf(" [%s|%s]", description.c_str(), pattern.c_str());
+    std::printf("\n");
+  }
+  const auto& boxes = win::headless::message_boxes();
+  for (; player.boxesShown < boxes.size(); player.boxesShown++) {
+    const auto& b = boxes[player.boxesShown];
+    std::printf("--- message box: \"%s\", caption \"%s\"\n", b.text.c_str(), b.caption.c_str());
+  }
+  std::fflush(stdout);
+}
+
+// As Alt+F4 closes it: the key itself when the main window has the focus,
+// otherwise the WM_CLOSE that the key would send.
+void close_main_window() {
+  HWND main = appWindowState.mainWindow;
+  if (main == 0 || !IsWindow(main))
+    return;
+  if (GetFocus() == main)
+    win::headless::alt_f4();
+  else
+    PostMessageA(main, WM_CLOSE, 0, 0);
+}
+
+void press_key(const KeyChord& key) {
+  if (key.alt && key.vk == VK_F4 && !key.shift && !key.ctrl) {
+    win::headless::alt_f4();
+    return;
+  }
+  if (key.ctrl)
+    win::headless::key_down(VK_CONTROL);
+  if (key.shift)
+    win::headless::key_down(VK_SHIFT);
+  if (key.alt)
+    win::headless::key_down(VK_MENU);
+  win::headless::key_press(key.vk, key.typed);
+  if (key.alt)
+    win::headless::key_up(VK_MENU);
+  if (key.shift)
+    win::headless::key_up(VK_SHIFT);
+  if (key.ctrl)
+    win::headless::key_up(VK_CONTROL);
+}
+
+void answer_dialog(const Step& step, std::optional<std::string> answer) {
+  if (step.kind != StepKind::CancelDialog && win::headless::is_file_dialog_open()) {
+    bool save = win::headless::file_dialogs().back().save;
+    if (save != (step.kind == StepKind::AnswerSave))
+      fail_step(step, std::string("the open dialog is a ") + (save ? "save" : "open") + " dialog");
+  }
+  win::headless::answer_file_dialog(std::move(answer));
+}
+
+// Runs one step. Answers false when the step is not finished yet (a wait
+// that has time left).
+bool run_step(const Step& step) {
+  switch (step.kind) {
+    case StepKind::Wait: {
+      uint64_t now = win::headless::now();
+      if (!player.waiting) {
+        player.waiting = true;
+        player.waitUntil = now + step.ms;
+      }
+      if (now >= player.waitUntil) {
+        player.waiting = false;
+        return true;
+      }
+      // Up to the next timer that falls due on the way, so that each one
+      // ticks at its own time.
+      std::optional<uint64_t> due = win::headless::next_timer_due();
+      uint64_t to = due && *due > now && *due < player.waitUntil ? *due : player.waitUntil;
+      win::headless::advance(DWORD(to - now));
+      return false;
+    }
+    case StepKind::Key:
+      press_key(step.key);
+      return true;
+    case StepKind::Type:
+      win::headless::type_text(step.argument);
+      return true;
+    case StepKind::Expect:
+      if (page_text().find(step.argument) == std::string::npos) {
+        print_step_report(step);
+        fail_step(step, "the page does not hold this text");
+      }
+      return true;
+    case StepKind::AnswerOpen:
+    case StepKind::AnswerSave:
+      answer_dialog(step, step.argument);
+      return true;
+    case StepKind::CancelDialog:
+      answer_dialog(step, std::nullopt);
+      return true;
+    case StepKind::Close:
+      close_main_window();
+      return true;
+  }
+  return true;
+}
+
+// Called whenever a message loop has no message left.
+bool on_idle() {
+  print_new_dialogs();
+  if (player.reportDue != nullptr) {
+    print_step_report(*player.reportDue);
+    player.reportDue = nullptr;
+  }
+  uint64_t now = win::headless::now();
+  std::optional<uint64_t> due = win::headless::next_timer_due();
+  if (now > player.limitMs || (player.next >= player.steps.size() && due && *due > player.limitMs)) {
+    HWND main = appWindowState.mainWindow;
+    if (main == 0 || !IsWindow(main))
+      return false;
+    std::fprintf(stderr, "kestro-run: the clock passed %llu ms; closing the game\n",
+                 static_cast<unsigned long long>(player.limitMs));
+    close_main_window();
+    player.limitMs = UINT64_MAX;  // once is enough
+    return true;
+  }
+  if (player.next >= player.steps.size())
+    return false;
+  const Step& step = player.steps[player.next];
+  if (run_step(step)) {
+    player.next++;
+    player.reportDue = &step;
+  }
+  return true;
+}
+
+void on_stalled() {
+  print_new_dialogs();
+  close_main_window();
+}
+
+std::vector<Step> read_walkthrough(const RunOptions& options) {
+  if (options.walkthrough.empty())
+    return {};
+  std::ifstream in(options.walkthrough);
+  if (!in)
+    usage("cannot read the walkthrough " + options.walkthrough);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<WalkthroughError> errors;
+  std::vector<Step> steps = parse_walkthrough(text.str(), options.gameDir, errors);
+  for (const WalkthroughError& e : errors)
+    std::fprintf(stderr, "kestro-run: %s:%d: %s\n", options.walkthrough.c_str(), e.line,
+                 e.message.c_str());
+  if (!errors.empty())
+    std::exit(kStepFailedStatus);
+  return steps;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RunOptions options = parse_options(argc, argv);
+  player.steps = read_walkthrough(options);
+  player.limitMs = options.limitMs;
+
+  std::string executable = options.gameDir + "/kestro";
+  win::headless::init({options.screenWidth, options.screenHeight, executable});
+  win::headless::set_idle_hook(on_idle);
+  win::headless::set_stalled_hook(on_stalled);
+
+  std::vector<std::string> words{executable};
+  words.insert(words.end(), options.args.begin(), options.args.end());
+  int status = win::headless::run_win_main(words);
+  std::fflush(stdout);
+  return status;
+}
