@@ -14,6 +14,7 @@
 // timer to timer. When nothing can happen any more, or the clock would pass
 // the limit, the main window is closed as Alt+F4 closes it. A step that
 // fails ends the run with status 3.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -112,6 +113,7 @@ struct Player {
   uint64_t limitMs = 0;
   size_t dialogsShown = 0;
   size_t boxesShown = 0;
+  std::string shots;                 // the folder of shot images
 };
 
 Player player;
@@ -200,6 +202,82 @@ void answer_dialog(const Step& step, std::optional<std::string> answer) {
   win::headless::answer_file_dialog(std::move(answer));
 }
 
+// ---------------------------------------------------------------- click and shot
+
+BOOL take_first_match(HELEMENT he, LPVOID param) {
+  HELEMENT* found = static_cast<HELEMENT*>(param);
+  if (*found == 0)
+    *found = he;
+  return FALSE;
+}
+
+HELEMENT first_match(HELEMENT under, const char* selector) {
+  HELEMENT found = 0;
+  HTMLayoutSelectElements(under, selector, take_first_match, &found);
+  return found;
+}
+
+bool holds_text(HELEMENT he, const std::string& text) {
+  LPCSTR inner = nullptr;
+  return HTMLayoutGetElementInnerText(he, &inner) == HLDOM_OK && inner != nullptr &&
+         std::string(inner).find(text) != std::string::npos;
+}
+
+struct ChildHolding {
+  const std::string* text;
+  HELEMENT found;
+};
+
+BOOL take_child_holding(HELEMENT he, LPVOID param) {
+  ChildHolding* search = static_cast<ChildHolding*>(param);
+  if (search->found == 0 && holds_text(he, *search->text))
+    search->found = he;
+  return FALSE;
+}
+
+// The first element whose own text holds the text: from the root down, the
+// first child that holds it, as deep as it goes.
+HELEMENT element_holding(HELEMENT root, const std::string& text) {
+  if (!holds_text(root, text))
+    return 0;
+  HELEMENT he = root;
+  for (;;) {
+    ChildHolding search{&text, 0};
+    HTMLayoutSelectElements(he, ":root > *", take_child_holding, &search);
+    if (search.found == 0)
+      return he;
+    he = search.found;
+  }
+}
+
+// The pointer goes to the centre of the target's border box, as much of it
+// as the window shows, then the left button goes down and up there.
+void click_step(const Step& step) {
+  HWND window = GetForegroundWindow();
+  HELEMENT root = 0;
+  HTMLayoutGetRootElement(window, &root);
+  HELEMENT target = step.quoted ? element_holding(root, step.argument)
+                                : first_match(root, step.argument.c_str());
+  if (target == 0)
+    fail_step(step, "no element matches");
+  RECT box{}, client{};
+  HTMLayoutGetElementLocation(target, &box, VIEW_RELATIVE | BORDER_BOX);
+  GetClientRect(window, &client);
+  RECT visible{std::max(box.left, client.left), std::max(box.top, client.top),
+               std::min(box.right, client.right), std::min(box.bottom, client.bottom)};
+  if (visible.right <= visible.left || visible.bottom <= visible.top)
+    fail_step(step, "the element is not in view");
+  win::headless::click(window, (visible.left + visible.right) / 2,
+                       (visible.top + visible.bottom) / 2);
+}
+
+void shot_step(const Step& step) {
+  if (player.shots.empty())
+    fail_step(step, "no --shots folder given");
+  if (!win::headless::save_png(GetForegroundWindow(), player.shots + "/" + step.argument))
+    fail_step(step, "the image could not be written");
+}
+
 // Runs one step. Answers false when the step is not finished yet (a wait
 // that has time left).
 bool run_step(const Step& step) {
@@ -232,6 +310,12 @@ bool run_step(const Step& step) {
         print_step_report(step);
         fail_step(step, "the page does not hold this text");
       }
+      return true;
+    case StepKind::Click:
+      click_step(step);
+      return true;
+    case StepKind::Shot:
+      shot_step(step);
       return true;
     case StepKind::AnswerOpen:
     case StepKind::AnswerSave:
@@ -305,6 +389,7 @@ int main(int argc, char** argv) {
   RunOptions options = parse_options(argc, argv);
   player.steps = read_walkthrough(options);
   player.limitMs = options.limitMs;
+  player.shots = options.shots;
 
   std::string executable = options.gameDir + "/kestro";
   win::headless::init({options.screenWidth, options.screenHeight, executable});

@@ -23,6 +23,8 @@ const StepSyntax step_syntax[] = {
     {"key", StepKind::Key, Argument::KeyName},
     {"type", StepKind::Type, Argument::Text},
     {"expect", StepKind::Expect, Argument::Text},
+    {"click", StepKind::Click, Argument::Text},
+    {"shot", StepKind::Shot, Argument::Text},
     {"answer-open", StepKind::AnswerOpen, Argument::Path},
     {"answer-save", StepKind::AnswerSave, Argument::Path},
     {"cancel-dialog", StepKind::CancelDialog, Argument::None},
@@ -147,7 +149,7 @@ std::vector<Step> parse_walkthrough(const std::string& text, const std::string& 
       errors.push_back({line, "unknown step \"" + name + "\""});
       continue;
     }
-    Step step{syntax->kind, line, content, "", 0, {}};
+    Step step{syntax->kind, line, content, "", rest.size() >= 2 && rest.front() == '"' && rest.back() == '"', 0, {}};
     switch (syntax->argument) {
       case Argument::None:
         if (!rest.empty())

@@ -5,6 +5,11 @@
 //   key Enter           a key, with modifiers: Alt+F4, Shift+Tab, Ctrl+A
 //   type hello          each character as a key that types it
 //   expect Room 2       the foreground window's page text holds the text
+//   click #go           the pointer to the centre of the element, the left
+//                       button down and up: #id, a CSS selector, or a text
+//                       in double quotes (the first element whose own text
+//                       holds it)
+//   shot page.png       the foreground window's image, into --shots
 //   answer-open PATH    answer the file dialog that is open, or else the
 //   answer-save PATH    next one (a relative PATH is taken in the game's
 //   cancel-dialog       folder)
@@ -18,7 +23,9 @@
 #include <string>
 #include <vector>
 
-enum class StepKind { Wait, Key, Type, Expect, AnswerOpen, AnswerSave, CancelDialog, Close };
+enum class StepKind {
+  Wait, Key, Type, Expect, Click, Shot, AnswerOpen, AnswerSave, CancelDialog, Close
+};
 
 // A key as the walkthrough names it: a virtual-key code, its modifiers and
 // the text a press of it types (empty for keys that type nothing).
@@ -35,6 +42,7 @@ struct Step {
   int line;          // in the walkthrough file, from 1
   std::string text;  // the line as written, for reports
   std::string argument;
+  bool quoted = false;  // the text argument was written in double quotes
   unsigned ms = 0;   // wait
   KeyChord key;      // key
 };
