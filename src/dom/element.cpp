@@ -79,7 +79,9 @@ std::string TDomElement::GetInnerText() {
 std::string TDomElement::GetValue() {
   if (!IsValid()) return std::string();
   try {
-    VALUE value;  // the engine fills it; not cleared before
+    // Cleared first, so that a value the engine leaves unfilled reads as
+    // type 0, the empty text, instead of as stray bytes.
+    VALUE value{};
     CheckResult(HTMLayoutControlGetValue(Handle, &value));
     return ControlValueText(value);
   } catch (const DomError& error) {
