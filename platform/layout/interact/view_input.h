@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "api/view.h"
 #include "document/dom.h"
+#include "interact/caret.h"
 #include "interact/text_editing.h"
 
 namespace interact {
@@ -38,15 +40,21 @@ struct ViewInput {
   dom::Element* hover = nullptr;    // deepest element under the pointer
   dom::Element* pressed = nullptr;  // got the MOUSE_DOWN; MOUSE_UP goes to it
   UINT buttons_held = 0;            // buttons down since the press, for capture
+  dom::Element* pressed_control = nullptr;  // a button or link the left press worked; its release clicks
   dom::Element* focus = nullptr;
+  dom::Element* space_pressed = nullptr;  // a control pressed with Space, clicked on its release
   TextSelection selection;          // of the focused text control
   bool selecting_text = false;      // the left button went down in the focused text control
-  bool caret_visible = true;        // blink phase
-  UINT_PTR caret_timer = 0;         // thread timer of the caret blink, 0 when none
+  CaretBlink caret;                 // of the focused text control
   bool tracking_leave = false;      // TrackMouseEvent asked for WM_MOUSELEAVE
   std::optional<PressRecord> last_press;  // the press a second one may double
   std::optional<ScrollbarDrag> scrollbar_drag;
   dom::Element* open_select = nullptr;    // a select whose drop-down list is shown
+  char16_t pending_high_surrogate = 0;    // first half of a character typed as two WM_CHARs
 };
+
+// The view's input state, made on first use (and again after each new
+// document).
+ViewInput& view_input(api::View& view);
 
 }  // namespace interact

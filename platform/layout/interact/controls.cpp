@@ -1,0 +1,109 @@
+#include "interact/controls.h"
+
+#include <algorithm>
+
+#include "interact/interaction_state.h"
+#include "interact/posted_events.h"
+#include "interact/view_input.h"
+
+namespace interact {
+
+ControlRole role_of(const dom::Element& element) {
+  switch (element.control_kind()) {
+    case dom::ControlKind::Button: return ControlRole::Button;
+    case dom::ControlKind::Checkbox: return ControlRole::Checkbox;
+    case dom::ControlKind::Radio: return ControlRole::Radio;
+    case dom::ControlKind::Select: return ControlRole::Select;
+    case dom::ControlKind::TextInput:
+    case dom::ControlKind::Password:
+    case dom::ControlKind::TextArea: return ControlRole::Text;
+    case dom::ControlKind::None: break;
+  }
+  if (element.has_tag("a") && element.has_attribute("href")) return ControlRole::Link;
+  return ControlRole::None;
+}
+
+bool is_pressable(ControlRole role) {
+  return role == ControlRole::Button || role == ControlRole::Checkbox ||
+         role == ControlRole::Radio;
+}
+
+dom::Element* control_ancestor(dom::Element* element) {
+  for (; element; element = element->parent()) {
+    if (role_of(*element) == ControlRole::None) continue;
+    return element->has_state(dom::State::Disabled) ? nullptr : element;
+  }
+  return nullptr;
+}
+
+Delivery press_control(DocumentRef ref, dom::Element& control, UINT reason) {
+  api::View* view = resolve(ref);
+  if (!view) return Delivery::Gone;
+  set_state(*view, control, dom::State::Active, true);
+  BEHAVIOR_EVENT_PARAMS record{BUTTON_PRESS, control.handle(), control.handle(), reason};
+  return deliver_event(ref, HANDLE_BEHAVIOR_EVENT, control.handle(), record);
+}
+
+static void clear_radio_group(api::View& view, dom::Element& radio) {
+  const std::string* name = radio.attribute("name");
+  if (!name || name->empty()) return;
+  for (dom::Element* other : view.document->elements()) {
+    if (other == &radio || other->control_kind() != dom::ControlKind::Radio) continue;
+    const std::string* other_name = other->attribute("name");
+    if (other_name && *other_name == *name && other->has_state(dom::State::Checked))
+      set_state(view, *other, dom::State::Checked, false);
+  }
+}
+
+void activate_control(api::View& view, dom::Element& control, UINT reason) {
+  switch (role_of(control)) {
+    case ControlRole::Checkbox:
+      set_state(view, control, dom::State::Checked, !control.has_state(dom::State::Checked));
+      post_behavior_event(view, BUTTON_STATE_CHANGED, control, reason);
+      post_behavior_event(view, BUTTON_CLICK, control, reason);
+      break;
+    case ControlRole::Radio:
+      if (!control.has_state(dom::State::Checked)) {
+        clear_radio_group(view, control);
+        set_state(view, control, dom::State::Checked, true);
+        post_behavior_event(view, BUTTON_STATE_CHANGED, control, reason);
+      }
+      post_behavior_event(view, BUTTON_CLICK, control, reason);
+      break;
+    case ControlRole::Button:
+      post_behavior_event(view, BUTTON_CLICK, control, reason);
+      break;
+    case ControlRole::Link:
+      post_behavior_event(view, HYPERLINK_CLICK, control, reason);
+      break;
+    case ControlRole::Select:
+    case ControlRole::Text:
+    case ControlRole::None:
+      break;
+  }
+}
+
+static void collect_options(const dom::Element& parent, std::vector<dom::Element*>& options) {
+  for (dom::Element* child : parent.element_children()) {
+    if (child->has_tag("option"))
+      options.push_back(child);
+    else if (child->has_tag("optgroup"))
+      collect_options(*child, options);
+  }
+}
+
+std::vector<dom::Element*> options_of(const dom::Element& select) {
+  std::vector<dom::Element*> options;
+  collect_options(select, options);
+  return options;
+}
+
+void choose_option(api::View& view, dom::Element& select, dom::Element* option, UINT reason) {
+  if (!option || option == select.selected_option()) return;
+  if (option->has_state(dom::State::Disabled)) return;
+  select.set_selected_option(option);
+  control_changed(view, select);
+  post_behavior_event(view, SELECT_SELECTION_CHANGED, select, reason);
+}
+
+}  // namespace interact

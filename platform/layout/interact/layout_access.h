@@ -1,0 +1,40 @@
+// What input needs from layout: where elements are on the screen, which
+// element is under a point, scrolling geometry, and where a text control's
+// caret positions lie. Client coordinates throughout (the window's client
+// area, after scrolling), unless a name says document coordinates.
+#pragma once
+
+#include <cstddef>
+
+#include "api/view.h"
+#include "style/computed_style.h"
+
+namespace interact {
+
+enum class ScrollbarPart { None, Vertical, Horizontal };
+
+struct HitResult {
+  dom::Element* element = nullptr;  // deepest element under the point; null outside all
+  // Set when the point is on a scrollbar of `scroller` (null scroller: the root's).
+  ScrollbarPart scrollbar = ScrollbarPart::None;
+  dom::Element* scroller = nullptr;
+};
+
+// Hit testing in painting order: the topmost box under the point wins, in
+// stacking order; content clipped away by overflow is not hit; scrolled
+// content is hit where it is shown.
+HitResult hit_test(api::View& view, POINT client);
+
+// Whether the element has a box that is not visibility: hidden.
+bool is_rendered(api::View& view, const dom::Element& element);
+// The element's border box in client coordinates; empty when it has no box.
+RECT element_client_rect(api::View& view, const dom::Element& element);
+// A client point in document coordinates (the root's border box at 0,0
+// when the view is not scrolled).
+POINT client_to_document(api::View& view, POINT client);
+const style::ComputedStyle* style_of(api::View& view, const dom::Element& element);
+
+// The caret position (UTF-16 offset) in a text control nearest a point.
+size_t text_position_at(api::View& view, const dom::Element& control, POINT client);
+
+}  // namespace interact

@@ -1,0 +1,24 @@
+// Scrolling by the player: the wheel, the scrolling keys and dragging a
+// scrollbar's thumb, for the root and for overflow: auto|scroll elements.
+// All of it goes through the engine's own scroll operations
+// (HTMLayoutGetScrollInfo, HTMLayoutSetScrollPos), so it moves the same
+// state that games move.
+#pragma once
+
+#include "api/view.h"
+#include "interact/layout_access.h"
+
+namespace interact {
+
+constexpr int kScrollLinePx = 40;         // an arrow key
+constexpr int kScrollWheelNotchPx = 100;  // one notch of the wheel
+
+// PageUp/PageDown, the arrows, Home and End, for the nearest element around
+// `from` that can scroll that way, else the root. Other keys do nothing.
+void scroll_by_key(api::View& view, dom::Element* from, UINT key);
+void scroll_by_wheel(api::View& view, dom::Element* target, int delta);
+
+void begin_scrollbar_drag(api::View& view, const HitResult& hit, POINT client);
+void drag_scrollbar(api::View& view, POINT client);
+
+}  // namespace interact

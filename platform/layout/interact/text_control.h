@@ -1,0 +1,27 @@
+// The text of a text control (input, password, textarea) as the editor
+// works on it: UTF-16, while the DOM keeps it as UTF-8.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "document/dom.h"
+#include "interact/text_editing.h"
+
+namespace interact {
+
+std::u16string control_text16(const dom::Element& element);
+void set_control_text16(dom::Element& element, const std::u16string& text);
+
+Lines lines_of(const dom::Element& element);
+// The maxlength attribute when it is a valid non-negative integer.
+std::optional<size_t> max_length(const dom::Element& element);
+// Password text is never copied out.
+bool is_password(const dom::Element& element);
+
+TextSelection caret_at_end(const dom::Element& element);
+
+std::u16string utf8_to_utf16(const std::string& text);
+std::string utf16_to_utf8(const std::u16string& text);
+
+}  // namespace interact
