@@ -10,6 +10,7 @@
 #include "dom/element.h"
 #include "dom/fatal.h"
 #include "fake_engine.h"
+#include "headless/headless.h"
 
 using namespace std::string_literals;
 
@@ -150,6 +151,7 @@ TEST_F(Wrapper, ReferencesGoBackWhenTheScopeCloses) {
 }
 
 static void fail_on_stale_handle() {
+  win::headless::init();
   try {
     TDomElement e{12345, 0};
     e.CheckResult(HLDOM_INVALID_HANDLE);

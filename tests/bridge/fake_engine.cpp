@@ -1,5 +1,6 @@
 // The stand-in engine, and the three runtime routines the bridge calls,
 // taken over here so that the bridge links without the player's shell.
+// The headless backend wants a WinMain to link; these tests never run one.
 
 #include "fake_engine.h"
 
@@ -23,6 +24,8 @@ bool PushScriptHandler(lua_State* L, const char* name) {
 }
 
 INT ScriptInteger(lua_State* L, int position) { return INT(lua_tointeger(L, position)); }
+
+int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return 0; }
 
 // Logs the call and finds the element; answers its result code.
 static int enter(const char* operation, HELEMENT he, FakeElement** element) {
