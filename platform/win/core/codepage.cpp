@@ -1,0 +1,303 @@
+// Code pages: the ANSI code page from the locale, and conversions between
+// UTF-16 and multibyte texts.
+//
+// UTF-8 is converted here by hand, with Win32's rules: an invalid byte
+// sequence becomes U+FFFD (or fails with MB_ERR_INVALID_CHARS). Other code
+// pages go through iconv, one character at a time towards the code page so
+// that a character it lacks becomes the default character, and with a
+// resync after each invalid byte the other way. Every code page that can be
+// the ANSI one here is ASCII-compatible, so ASCII takes a short cut.
+//
+// Best-fit mapping (Win32 without WC_NO_BEST_FIT_CHARS turns a missing 'é'
+// into 'e') is not done: a missing character always becomes the default one.
+#include <iconv.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "internal.h"
+
+namespace win {
+
+// iconv is asked for UTF-32LE: the code points as this machine stores them.
+static_assert(std::endian::native == std::endian::little);
+
+namespace {
+
+constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
+constexpr DWORD ERROR_INVALID_PARAMETER = 87;
+constexpr DWORD ERROR_NO_UNICODE_TRANSLATION = 1113;
+constexpr char16_t REPLACEMENT = 0xFFFD;
+
+// "ru_RU.CP1251@euro" -> "cp1251"; lower case, '-' and '_' dropped.
+std::string codeset_of_locale(const char* locale) {
+  const char* dot = std::strchr(locale, '.');
+  if (!dot) return {};
+  std::string codeset;
+  for (const char* p = dot + 1; *p && *p != '@'; ++p) {
+    if (*p == '-' || *p == '_') continue;
+    codeset += char(std::tolower(static_cast<unsigned char>(*p)));
+  }
+  return codeset;
+}
+
+UINT code_page_of_codeset(const std::string& codeset) {
+  auto number_after = [&](const char* prefix) -> UINT {
+    size_t n = std::strlen(prefix);
+    if (codeset.compare(0, n, prefix) != 0 || codeset.size() == n) return 0;
+    for (size_t i = n; i < codeset.size(); ++i)
+      if (!std::isdigit(static_cast<unsigned char>(codeset[i]))) return 0;
+    return UINT(std::strtoul(codeset.c_str() + n, nullptr, 10));
+  };
+  if (codeset == "koi8r") return 20866;
+  if (codeset == "koi8u") return 21866;
+  if (UINT n = number_after("iso8859")) return 28590 + n;
+  if (UINT n = number_after("windows")) return n;
+  if (UINT n = number_after("cp")) return n;
+  if (UINT n = number_after("ibm")) return n;
+  return CP_UTF8;  // UTF-8, no codeset, or one we do not know
+}
+
+std::string iconv_name(UINT code_page) {
+  if (code_page == 20866) return "KOI8-R";
+  if (code_page == 21866) return "KOI8-U";
+  if (code_page > 28590 && code_page < 28606) return "ISO-8859-" + std::to_string(code_page - 28590);
+  return "CP" + std::to_string(code_page);
+}
+
+// One iconv descriptor per direction and code page, opened on first use.
+iconv_t converter(UINT code_page, bool to_code_page) {
+  static std::map<std::pair<UINT, bool>, iconv_t> converters;
+  auto key = std::make_pair(code_page, to_code_page);
+  auto it = converters.find(key);
+  if (it == converters.end()) {
+    std::string name = iconv_name(code_page);
+    iconv_t cd = to_code_page ? iconv_open(name.c_str(), "UTF-32LE") : iconv_open("UTF-32LE", name.c_str());
+    it = converters.emplace(key, cd).first;
+  }
+  return it->second;
+}
+
+UINT resolve_code_page(UINT code_page) { return code_page == CP_ACP ? GetACP() : code_page; }
+
+// Decodes UTF-16 into code points; a lone surrogate comes out as -1.
+template <typename Fn>
+void for_each_code_point(std::u16string_view wide, Fn&& fn) {
+  for (size_t i = 0; i < wide.size(); ++i) {
+    char32_t c = wide[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (wide[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = char32_t(-1);
+    }
+    fn(c);
+  }
+}
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | (c >> 6));
+    out += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += char(0xE0 | (c >> 12));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xF0 | (c >> 18));
+    out += char(0x80 | ((c >> 12) & 0x3F));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  }
+}
+
+void append_utf16(std::u16string& out, char32_t c) {
+  if (c < 0x10000) {
+    out += char16_t(c);
+  } else {
+    c -= 0x10000;
+    out += char16_t(0xD800 + (c >> 10));
+    out += char16_t(0xDC00 + (c & 0x3FF));
+  }
+}
+
+// Wide to multibyte; `used_default` reports a substitution.
+std::optional<std::string> encode(UINT code_page, std::u16string_view wide, char default_char,
+                                  bool* used_default) {
+  std::string out;
+  if (code_page == CP_UTF8) {
+    for_each_code_point(wide, [&](char32_t c) {
+      if (c == char32_t(-1)) {
+        out += default_char;
+        *used_default = true;
+      } else {
+        append_utf8(out, c);
+      }
+    });
+    return out;
+  }
+  iconv_t cd = converter(code_page, true);
+  if (cd == iconv_t(-1)) return std::nullopt;
+  for_each_code_point(wide, [&](char32_t c) {
+    if (c < 0x80) {
+      out += char(c);
+      return;
+    }
+    char encoded[8];
+    char* in = reinterpret_cast<char*>(&c);
+    size_t in_left = sizeof c;
+    char* dst = encoded;
+    size_t out_left = sizeof encoded;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (c == char32_t(-1) || iconv(cd, &in, &in_left, &dst, &out_left) == size_t(-1)) {
+      out += default_char;
+      *used_default = true;
+    } else {
+      out.append(encoded, dst - encoded);
+    }
+  });
+  return out;
+}
+
+// Multibyte to wide; nullopt when the code page is unknown, or when
+// `strict` and the bytes are invalid.
+std::optional<std::u16string> decode(UINT code_page, std::string_view multi, bool strict) {
+  std::u16string out;
+  if (code_page == CP_UTF8) {
+    size_t i = 0;
+    while (i < multi.size()) {
+      unsigned char b = multi[i];
+      int extra = b < 0x80 ? 0 : b >= 0xC2 && b <= 0xDF ? 1 : b >= 0xE0 && b <= 0xEF ? 2 : b >= 0xF0 && b <= 0xF4 ? 3 : -1;
+      char32_t c = extra == 0 ? b : extra == 1 ? b & 0x1F : extra == 2 ? b & 0x0F : b & 0x07;
+      int taken = 1;
+      bool valid = extra >= 0;
+      for (int k = 1; valid && k <= extra; ++k) {
+        if (i + k >= multi.size() || (static_cast<unsigned char>(multi[i + k]) & 0xC0) != 0x80) {
+          valid = false;
+          break;
+        }
+        c = (c << 6) | (multi[i + k] & 0x3F);
+        taken = k + 1;
+      }
+      // Overlong forms, surrogates and values past U+10FFFF are invalid too.
+      if (valid && ((extra == 2 && c < 0x800) || (extra == 3 && (c < 0x10000 || c > 0x10FFFF)) ||
+                    (c >= 0xD800 && c <= 0xDFFF)))
+        valid = false;
+      if (!valid) {
+        if (strict) return std::nullopt;
+        out += REPLACEMENT;
+        i += taken;
+        continue;
+      }
+      append_utf16(out, c);
+      i += taken;
+    }
+    return out;
+  }
+  iconv_t cd = converter(code_page, false);
+  if (cd == iconv_t(-1)) return std::nullopt;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char* in = const_cast<char*>(multi.data());
+  size_t in_left = multi.size();
+  while (in_left > 0) {
+    char32_t buffer[256];
+    char* dst = reinterpret_cast<char*>(buffer);
+    size_t out_left = sizeof buffer;
+    size_t result = iconv(cd, &in, &in_left, &dst, &out_left);
+    for (char32_t* p = buffer; reinterpret_cast<char*>(p) < dst; ++p) append_utf16(out, *p);
+    if (result == size_t(-1) && errno != E2BIG) {
+      // An invalid or truncated sequence: one byte becomes '?', then resync.
+      if (strict) return std::nullopt;
+      out += u'?';
+      ++in;
+      --in_left;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+UINT GetACP() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return code_page_of_codeset(codeset_of_locale(value));
+  }
+  return CP_UTF8;
+}
+
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount, LPSTR multi,
+                        int multiSize, LPCSTR defaultChar, BOOL* usedDefaultChar) {
+  (void)flags;  // WC_NO_BEST_FIT_CHARS is how every conversion here works
+  UINT cp = resolve_code_page(codePage);
+  if (!wide || wideCount == 0 || wideCount < -1 || multiSize < 0 || (multiSize > 0 && !multi)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  size_t count = wideCount == -1 ? std::char_traits<char16_t>::length(wide) + 1 : size_t(wideCount);
+  bool used_default = false;
+  char default_char = cp != CP_UTF8 && defaultChar ? *defaultChar : '?';
+  auto text = encode(cp, std::u16string_view(wide, count), default_char, &used_default);
+  if (!text) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (usedDefaultChar) *usedDefaultChar = used_default;
+  if (multiSize == 0) return int(text->size());
+  if (text->size() > size_t(multiSize)) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  std::memcpy(multi, text->data(), text->size());
+  return int(text->size());
+}
+
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multi, int multiCount, LPWSTR wide,
+                        int wideSize) {
+  UINT cp = resolve_code_page(codePage);
+  if (!multi || multiCount == 0 || multiCount < -1 || wideSize < 0 || (wideSize > 0 && !wide)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  size_t count = multiCount == -1 ? std::strlen(multi) + 1 : size_t(multiCount);
+  auto text = decode(cp, std::string_view(multi, count), flags & MB_ERR_INVALID_CHARS);
+  if (!text) {
+    SetLastError(flags & MB_ERR_INVALID_CHARS ? ERROR_NO_UNICODE_TRANSLATION : ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (wideSize == 0) return int(text->size());
+  if (text->size() > size_t(wideSize)) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  std::memcpy(wide, text->data(), text->size() * sizeof(char16_t));
+  return int(text->size());
+}
+
+std::u16string utf8_to_utf16(std::string_view utf8) { return decode(CP_UTF8, utf8, false).value_or(u""); }
+
+std::string utf16_to_utf8(std::u16string_view wide) {
+  bool used_default = false;
+  return encode(CP_UTF8, wide, '?', &used_default).value_or("");
+}
+
+std::string ansi_to_utf8(std::string_view ansi) {
+  UINT cp = GetACP();
+  if (cp == CP_UTF8) return std::string(ansi);
+  return utf16_to_utf8(decode(cp, ansi, false).value_or(u""));
+}
+
+std::string utf8_to_ansi(std::string_view utf8) {
+  UINT cp = GetACP();
+  if (cp == CP_UTF8) return std::string(utf8);
+  bool used_default = false;
+  return encode(cp, utf8_to_utf16(utf8), '?', &used_default).value_or("");
+}
+
+}  // namespace win
