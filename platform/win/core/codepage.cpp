@@ -223,6 +223,9 @@ std::optional<std::u16string> decode(UINT code_page, std::string_view multi, boo
 }
 
 }  // namespace
+}  // namespace win
+
+using namespace win;
 
 UINT GetACP() {
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
@@ -279,6 +282,8 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multi, int multiCount
   std::memcpy(wide, text->data(), text->size() * sizeof(char16_t));
   return int(text->size());
 }
+
+namespace win {
 
 std::u16string utf8_to_utf16(std::string_view utf8) { return decode(CP_UTF8, utf8, false).value_or(u""); }
 

@@ -21,6 +21,9 @@ inline int high_word(LPARAM l) { return SHORT((l >> 16) & 0xFFFF); }
 inline int rect_width(const RECT& r) { return r.right - r.left; }
 inline int rect_height(const RECT& r) { return r.bottom - r.top; }
 
+// The executable's module instance (GetModuleHandleA(nullptr)).
+constexpr HINSTANCE EXECUTABLE_INSTANCE = 1;
+
 // ---- classes.cpp
 // The class CreateWindowExA uses for this name and instance, or null.
 const WindowClass* find_class(LPCSTR name, HINSTANCE instance);

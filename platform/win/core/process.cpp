@@ -9,14 +9,10 @@
 
 #include "internal.h"
 
-int __argc = 0;
-char** __argv = nullptr;
-
 namespace win {
 
 namespace {
 
-constexpr HINSTANCE EXECUTABLE_INSTANCE = 1;
 constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 
 Backend* g_backend = nullptr;
@@ -66,23 +62,6 @@ Backend& backend() {
 void set_module_path(const std::string& path) {
   g_module_path = path.find('/') == std::string::npos ? resolve_through_path(path)
                                                        : absolute_keeping_last_link(path);
-}
-
-int run_win_main(int argc, char** argv) {
-  __argc = argc;
-  __argv = argv;
-  if (g_module_path.empty() && argc > 0) set_module_path(argv[0]);
-  // WinMain's command line: the words after the program's name, quoted
-  // where they hold blanks. The player itself reads __argv.
-  static std::string command_line;
-  command_line.clear();
-  for (int i = 1; i < argc; ++i) {
-    std::string word = argv[i];
-    bool quote = word.empty() || word.find_first_of(" \t") != std::string::npos;
-    if (i > 1) command_line += ' ';
-    command_line += quote ? '"' + word + '"' : word;
-  }
-  return WinMain(EXECUTABLE_INSTANCE, 0, command_line.data(), SW_SHOWNORMAL);
 }
 
 }  // namespace win
