@@ -333,11 +333,11 @@ bool run_step(const Step& step) {
 
 // Called whenever a message loop has no message left.
 bool on_idle() {
-  print_new_dialogs();
   if (player.reportDue != nullptr) {
     print_step_report(*player.reportDue);
     player.reportDue = nullptr;
   }
+  print_new_dialogs();
   uint64_t now = win::headless::now();
   std::optional<uint64_t> due = win::headless::next_timer_due();
   if (now > player.limitMs || (player.next >= player.steps.size() && due && *due > player.limitMs)) {
