@@ -12,3 +12,4 @@ end
 timer.create(100, 1)
 local name = file.open("Waiting", "")
 record:write("file.open gives [", name, "]\n")
+record:flush()
