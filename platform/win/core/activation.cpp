@@ -22,7 +22,7 @@ HWND move_focus(HWND hwnd) {
   HWND old = core().focus;
   if (hwnd == old) return old;
   core().focus = hwnd;
-  if (find_live_window(old)) call_window_proc(old, WM_KILLFOCUS, hwnd, 0);
+  if (find_window(old)) call_window_proc(old, WM_KILLFOCUS, hwnd, 0);  // a dying window still hears it
   if (hwnd && core().focus == hwnd && find_live_window(hwnd)) call_window_proc(hwnd, WM_SETFOCUS, old, 0);
   return old;
 }
@@ -36,7 +36,7 @@ void activate_window(HWND hwnd, WPARAM how, Origin origin) {
   if (hwnd != old) {
     core().active = hwnd;
     if (hwnd) remember_activation(hwnd);
-    if (find_live_window(old)) call_window_proc(old, WM_ACTIVATE, WA_INACTIVE, hwnd);
+    if (find_window(old)) call_window_proc(old, WM_ACTIVATE, WA_INACTIVE, hwnd);
     if (core().active != hwnd) return;  // the old window's handler activated another
     if (hwnd && find_live_window(hwnd)) call_window_proc(hwnd, WM_ACTIVATE, how, old);
   }
