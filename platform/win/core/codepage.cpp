@@ -169,25 +169,31 @@ std::optional<std::string> encode(UINT code_page, std::u16string_view wide, char
 std::optional<std::u16string> decode(UINT code_page, std::string_view multi, bool strict) {
   std::u16string out;
   if (code_page == CP_UTF8) {
+    // Win32's reading: an invalid sequence gives one U+FFFD for its longest
+    // valid beginning, then reading goes on at the first byte that breaks it.
+    // The second byte's range rules out overlong forms, surrogates and values
+    // past U+10FFFF.
     size_t i = 0;
     while (i < multi.size()) {
       unsigned char b = multi[i];
-      int extra = b < 0x80 ? 0 : b >= 0xC2 && b <= 0xDF ? 1 : b >= 0xE0 && b <= 0xEF ? 2 : b >= 0xF0 && b <= 0xF4 ? 3 : -1;
-      char32_t c = extra == 0 ? b : extra == 1 ? b & 0x1F : extra == 2 ? b & 0x0F : b & 0x07;
-      int taken = 1;
+      int extra = -1;
+      unsigned char low = 0x80, high = 0xBF;
+      if (b < 0x80) extra = 0;
+      else if (b >= 0xC2 && b <= 0xDF) extra = 1;
+      else if (b >= 0xE0 && b <= 0xEF) extra = 2, low = b == 0xE0 ? 0xA0 : 0x80, high = b == 0xED ? 0x9F : 0xBF;
+      else if (b >= 0xF0 && b <= 0xF4) extra = 3, low = b == 0xF0 ? 0x90 : 0x80, high = b == 0xF4 ? 0x8F : 0xBF;
+      char32_t c = extra <= 0 ? b : b & (0x3F >> extra);
+      size_t taken = 1;
       bool valid = extra >= 0;
       for (int k = 1; valid && k <= extra; ++k) {
-        if (i + k >= multi.size() || (static_cast<unsigned char>(multi[i + k]) & 0xC0) != 0x80) {
+        unsigned char next = i + k < multi.size() ? static_cast<unsigned char>(multi[i + k]) : 0;
+        if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) {
           valid = false;
           break;
         }
-        c = (c << 6) | (multi[i + k] & 0x3F);
-        taken = k + 1;
+        c = (c << 6) | (next & 0x3F);
+        taken = size_t(k) + 1;
       }
-      // Overlong forms, surrogates and values past U+10FFFF are invalid too.
-      if (valid && ((extra == 2 && c < 0x800) || (extra == 3 && (c < 0x10000 || c > 0x10FFFF)) ||
-                    (c >= 0xD800 && c <= 0xDFFF)))
-        valid = false;
       if (!valid) {
         if (strict) return std::nullopt;
         out += REPLACEMENT;
