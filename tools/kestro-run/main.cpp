@@ -173,6 +173,16 @@ void close_main_window() {
     PostMessageA(main, WM_CLOSE, 0, 0);
 }
 
+// The end of play: the last page, for whoever watches, and the main window
+// closed.
+void end_play(const char* why) {
+  if (!IsWindow(appWindowState.mainWindow))
+    return;
+  std::printf("--- %s: closing the main window\n%s\n", why, page_text().c_str());
+  std::fflush(stdout);
+  close_main_window();
+}
+
 void press_key(const KeyChord& key) {
   if (key.alt && key.vk == VK_F4 && !key.shift && !key.ctrl) {
     win::headless::alt_f4();
@@ -341,12 +351,9 @@ bool on_idle() {
   uint64_t now = win::headless::now();
   std::optional<uint64_t> due = win::headless::next_timer_due();
   if (now > player.limitMs || (player.next >= player.steps.size() && due && *due > player.limitMs)) {
-    HWND main = appWindowState.mainWindow;
-    if (main == 0 || !IsWindow(main))
+    if (!IsWindow(appWindowState.mainWindow))
       return false;
-    std::fprintf(stderr, "kestro-run: the clock passed %llu ms; closing the game\n",
-                 static_cast<unsigned long long>(player.limitMs));
-    close_main_window();
+    end_play("the clock passed the limit");
     player.limitMs = UINT64_MAX;  // once is enough
     return true;
   }
@@ -362,7 +369,7 @@ bool on_idle() {
 
 void on_stalled() {
   print_new_dialogs();
-  close_main_window();
+  end_play("nothing more can happen");
 }
 
 std::vector<Step> read_walkthrough(const RunOptions& options) {
