@@ -1,0 +1,26 @@
+#!/bin/sh
+# desktop.sh COMMAND...: runs COMMAND on a fresh virtual X screen of
+# 1920x1080 with openbox managing its windows, as on a desktop: without a
+# window manager no window is ever activated. Exits with COMMAND's status.
+if [ -z "$KESTRO_DESKTOP" ]; then
+  exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" env KESTRO_DESKTOP=1 "$0" "$@"
+fi
+# No session bus here: GTK keeps its settings in memory.
+export GSETTINGS_BACKEND=memory
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+# openbox announces itself on the root window once it manages the screen.
+i=0
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+  i=$((i + 1))
+  if [ $i -gt 200 ]; then
+    echo "desktop.sh: openbox did not start" >&2
+    exit 1
+  fi
+  sleep 0.05
+done
+"$@"
+status=$?
+kill $wm 2>/dev/null
+wait $wm 2>/dev/null
+exit $status

@@ -1,0 +1,118 @@
+#!/bin/sh
+# play_window_game.sh KESTRO GAME_DIR SHOT: plays the fixture game in a real
+# window on the display that desktop.sh started, as a player would with
+# mouse and keyboard (xdotool), and checks what the game recorded, the
+# window's place and size, a screenshot of the page, and the exit status
+# after Alt+F4. Exits 77 (skipped) when the player was not built.
+set -u
+kestro=$1
+game=$2
+shot=$3
+if [ ! -x "$kestro" ]; then
+  echo "skipped: no player at $kestro"
+  exit 77
+fi
+
+work=$(mktemp -d)
+cp -r "$game"/. "$work"/
+ln -s "$(readlink -f "$kestro")" "$work/kestro"
+cd "$work" || exit 1
+start_ms=$(date +%s%3N)
+./kestro >player.log 2>&1 &
+player=$!
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- record.txt" >&2
+  cat record.txt >&2 2>/dev/null
+  echo "--- player output" >&2
+  cat player.log >&2
+  kill $player 2>/dev/null
+  rm -rf "$work"
+  exit 1
+}
+
+# wait_for LINE: until the game has recorded LINE (10 s at most).
+wait_for() {
+  i=0
+  until grep -qxF "$1" record.txt 2>/dev/null; do
+    i=$((i + 1))
+    [ $i -gt 100 ] && fail "the game never recorded \"$1\""
+    kill -0 $player 2>/dev/null || fail "the player ended before recording \"$1\""
+    sleep 0.1
+  done
+}
+
+# window_named NAME: the X window of that title, once it is shown.
+window_named() {
+  timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+}
+
+# The main window: popup style, the size of the screen, at its top-left.
+main=$(window_named "Kestro 2")
+[ -n "$main" ] || fail "the main window did not appear"
+echo "first window after $(($(date +%s%3N) - start_ms)) ms"
+wait_for "window 0 0 1920 1080 false"
+wait_for "screen 1920 1080"
+geometry=$(xdotool getwindowgeometry "$main")
+echo "$geometry" | grep -q "Position: 0,0" || fail "main window not at 0,0: $geometry"
+echo "$geometry" | grep -q "Geometry: 1920x1080" || fail "main window not 1920x1080: $geometry"
+echo "resident memory: $(ps -o rss= -p $player) KiB"
+
+# A click on the link, which fills the page's top-left 400x200 pixels.
+sleep 0.5
+xdotool mousemove 200 100 click 1
+wait_for "clicked go"
+
+# The popup, 400x200 and centred, asks for a line: click into its input,
+# type, Enter.
+popup=$(window_named "Question")
+[ -n "$popup" ] || fail "the popup did not appear"
+geometry=$(xdotool getwindowgeometry "$popup")
+echo "$geometry" | grep -q "Position: 760,440" || fail "popup not centred: $geometry"
+echo "$geometry" | grep -q "Geometry: 400x200" || fail "popup not 400x200: $geometry"
+
+# While the popup waits, the main window shows the new page: its red block
+# is on the screen.
+sleep 0.5
+import -window root "$shot" || fail "no screenshot"
+pixel=$(convert "$shot" -format '%[pixel:p{300,200}]' info:)
+case "$pixel" in
+  "srgb(204,0,0)"|"#CC0000"*) ;;
+  *) fail "the screenshot does not show the page (pixel at 300,200: $pixel)" ;;
+esac
+colours=$(convert "$shot" -format '%k' info:)
+[ "$colours" -gt 2 ] || fail "the screenshot is nearly blank ($colours colours)"
+
+xdotool mousemove 930 480 click 1
+sleep 0.2
+xdotool type --delay 50 "hello"
+xdotool key Return
+wait_for "answer [hello]"
+
+# The Open dialog: type the path into its location field.
+dialog=$(window_named "Pick a save")
+[ -n "$dialog" ] || fail "the file dialog did not appear"
+sleep 0.5
+xdotool key ctrl+l
+xdotool type --delay 20 "$work/day1.sav"
+xdotool key Return
+wait_for "open [$work/day1.sav]"
+wait_for "timer ticked in dialog true"
+wait_for "ready to close"
+
+# Alt+F4: the window manager's close, then WM_CLOSE; the player ends with 0.
+xdotool windowactivate --sync "$main" 2>/dev/null
+xdotool key alt+F4
+i=0
+while kill -0 $player 2>/dev/null; do
+  i=$((i + 1))
+  [ $i -gt 100 ] && fail "the player did not end after Alt+F4"
+  sleep 0.1
+done
+wait $player
+status=$?
+[ $status -eq 0 ] || fail "exit status $status after Alt+F4"
+wait_for "destroyed"
+rm -rf "$work"
+echo "played through"
