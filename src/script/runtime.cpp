@@ -117,12 +117,13 @@ std::string executable_folder(const std::string& exe) {
 // "script.lua" could not be loaded; Lua's error text is at the top of the
 // stack. The script's message handler hears of it in red, and the window
 // closes as window.close closes it.
-void report_load_failure(lua_State* L) {
+void report_load_failure(lua_State* L, const std::string& folder) {
   const char* error = lua_tostring(L, -1);
   std::string text = "<font color=red>";
   text += error ? error : "";
   text += "</font>";
-  std::fprintf(stderr, "%s\n", error ? error : "script.lua could not be loaded");
+  std::fprintf(stderr, "%s (in %s)\n", error ? error : "script.lua could not be loaded",
+               folder.c_str());
   if (PushScriptHandler(L, "message")) {
     lua_pushstring(L, text.c_str());
     lua_call(L, 1, 0);
@@ -190,11 +191,12 @@ bool StartScriptRuntime() {
   publish_arguments(L, exe);
 
   // A failure shows when script.lua cannot be found there.
-  SetCurrentDirectoryA(executable_folder(exe).c_str());
+  std::string folder = executable_folder(exe);
+  SetCurrentDirectoryA(folder.c_str());
 
   luaL_loadfile(L, "script.lua");
   if (lua_type(L, 1) != LUA_TFUNCTION) {
-    report_load_failure(L);
+    report_load_failure(L, folder);
     return false;
   }
   // Unprotected: an error in the chunk goes to ScriptPanicHandler.
