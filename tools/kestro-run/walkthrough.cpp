@@ -69,7 +69,7 @@ std::string text_argument(const std::string& rest) {
   return rest;
 }
 
-std::optional<unsigned> parse_milliseconds(const std::string& s) {
+std::optional<unsigned> parse_count(const std::string& s) {
   if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos || s.size() > 9)
     return std::nullopt;
   return unsigned(std::strtoul(s.c_str(), nullptr, 10));
@@ -87,7 +87,7 @@ std::optional<KeyChord> parse_base_key(const std::string& name) {
       return KeyChord{k.vk, false, false, false, k.typed};
   }
   if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f')) {
-    std::optional<unsigned> n = parse_milliseconds(name.substr(1));
+    std::optional<unsigned> n = parse_count(name.substr(1));
     if (n && *n >= 1 && *n <= 12)
       return KeyChord{int(VK_F1 + *n - 1), false, false, false, ""};
   }
@@ -161,7 +161,7 @@ std::vector<Step> parse_walkthrough(const std::string& text, const std::string& 
           errors.push_back({line, name + " needs a text"});
         break;
       case Argument::Milliseconds: {
-        std::optional<unsigned> ms = parse_milliseconds(rest);
+        std::optional<unsigned> ms = parse_count(rest);
         if (!ms)
           errors.push_back({line, name + " needs a number of milliseconds"});
         step.ms = ms.value_or(0);
