@@ -131,6 +131,9 @@ enum class VerticalAlignKeyword : uint8_t {
   Middle,
   Top,
   Bottom,
+  // Chromium's -webkit-baseline-middle, what <img align=middle> gives: the
+  // box's vertical midpoint sits on the parent's baseline.
+  WebkitBaselineMiddle,
   Length,  // raise the baseline by `VerticalAlign::length`
 };
 
@@ -263,6 +266,9 @@ struct ComputedStyle {
   Color color = black;
   std::string font_family = "serif";  // the family list, comma separated, unquoted: "Georgia,serif"
   float font_size = 16;               // px
+  // How font_size came about, for the monospace size rule (style_builder.cpp):
+  uint8_t font_size_keyword = 4;      // 1 (xx-small) ... 8 (xxx-large) when from a keyword, else 0
+  bool font_size_is_absolute = false; // set in absolute units (px, pt, ...), here or by an ancestor
   uint16_t font_weight = 400;         // 100 ... 900
   FontStyle font_style = FontStyle::Normal;
   FontVariant font_variant = FontVariant::Normal;
@@ -291,6 +297,7 @@ struct ComputedStyle {
   Overflow overflow_x = Overflow::Visible;
   Overflow overflow_y = Overflow::Visible;
   BoxSizing box_sizing = BoxSizing::ContentBox;
+  TableLayout table_layout = TableLayout::Auto;
 
   Length top = Length::make_auto(), right = Length::make_auto();
   Length bottom = Length::make_auto(), left = Length::make_auto();

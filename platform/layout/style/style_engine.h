@@ -14,11 +14,14 @@
 // such a change can reach and reports what layout has to redo.
 #pragma once
 
-#include <memory>
 #include <span>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "style/cascade.h"
 #include "style/computed_style.h"
+#include "style/presentational_hints.h"
 
 namespace dom {
 class Document;
@@ -26,8 +29,6 @@ class Element;
 }  // namespace dom
 
 namespace style {
-
-class Cascade;
 
 // How much of the rendering a style change invalidates.
 enum class StyleChange : uint8_t {
@@ -43,7 +44,8 @@ struct RestyleResult {
 
 class StyleEngine {
  public:
-  explicit StyleEngine(const dom::Document& document);
+  // `mode` is quirks mode for documents without a standards doctype.
+  explicit StyleEngine(const dom::Document& document, ParsingMode mode = ParsingMode::Standards);
   ~StyleEngine();
   StyleEngine(const StyleEngine&) = delete;
   StyleEngine& operator=(const StyleEngine&) = delete;
@@ -61,11 +63,18 @@ class StyleEngine {
   RestyleResult restyle_after_state_change(std::span<const dom::Element* const> elements);
 
  private:
+  void collect_style_sheets();
+  void add_style_sheet(std::string_view text, const std::string& base_folder, int import_depth);
   void compute_subtree(const dom::Element& root);
+  ComputedStyle compute_element(const dom::Element& element, const AncestorFilter& filter);
 
   const dom::Document& m_document;
-  std::unique_ptr<Cascade> m_cascade;
-  std::vector<ComputedStyle> m_styles;  // by document order
+  ParsingMode m_mode;
+  RuleSet m_author_rules;
+  HintContext m_hint_context;
+  std::unordered_map<uint32_t, DeclarationBlock> m_style_attributes;  // by document order
+  std::vector<std::string> m_loaded_sheets;  // paths of linked and imported sheets, against import loops
+  std::vector<ComputedStyle> m_styles;       // by document order
 };
 
 }  // namespace style

@@ -1,0 +1,97 @@
+// The cascade (CSS Cascading and Inheritance Level 3, section 6): which
+// declaration wins for each property of an element.
+//
+// A RuleSet keeps the style rules of one origin, one entry per selector,
+// in buckets keyed by what the selector's rightmost compound requires: its
+// id, else one of its classes, else its tag; the rest go in one universal
+// bucket. An element only tries the buckets of its own id, classes and
+// tag, plus the universal one, so the rules tried per element depend on
+// the style sheets and never on the size of the page. Each entry also
+// keeps the names its ancestors must have, for the ancestor filter.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "css/selector.h"
+#include "style/ancestor_filter.h"
+#include "style/property_parser.h"
+#include "style/style_builder.h"
+
+namespace style {
+
+// A style rule after parsing: its selectors and its valid declarations.
+struct CompiledRule {
+  css::SelectorList selectors;
+  DeclarationBlock declarations;
+  bool has_important = false;
+};
+
+// The state pseudo-classes the rules of a set use, for restyling.
+enum StateDependency : uint8_t {
+  DependsOnHover = 1,
+  DependsOnActive = 2,
+  DependsOnFocus = 4,
+  DependsOnChecked = 8,
+  DependsOnOtherState = 16,  // :disabled, :enabled, :visited
+};
+
+class RuleSet {
+ public:
+  // Adds a style sheet's rules after the ones already there.
+  void add_style_sheet(const css::StyleSheet& sheet, const ParserContext& context);
+
+  struct Entry {
+    const css::Selector* selector;
+    const CompiledRule* rule;
+    uint32_t specificity;  // packed
+    uint32_t order;        // position among the set's selectors
+    std::array<uint32_t, 4> ancestor_hashes;  // 0 where unused
+  };
+
+  // The entries whose selectors match, in cascade order: by specificity,
+  // then by order.
+  void collect_matching(const dom::Element& element, const AncestorFilter& filter,
+                        std::vector<const Entry*>& out) const;
+
+  uint8_t state_dependencies() const { return m_state_dependencies; }
+  // Whether a state pseudo-class sits left of a sibling combinator
+  // (":hover + p"): a state change then reaches later siblings.
+  bool has_state_before_sibling_combinator() const { return m_state_before_sibling; }
+
+ private:
+  void add_entry(const css::Selector& selector, const CompiledRule& rule);
+
+  std::vector<std::unique_ptr<CompiledRule>> m_rules;
+  std::unordered_map<std::string, std::vector<Entry>> m_id_buckets;
+  std::unordered_map<std::string, std::vector<Entry>> m_class_buckets;
+  std::unordered_map<std::string, std::vector<Entry>> m_tag_buckets;
+  std::vector<Entry> m_universal;
+  uint32_t m_next_order = 0;
+  uint8_t m_state_dependencies = 0;
+  bool m_state_before_sibling = false;
+};
+
+// The user-agent rules, parsed once for the process; the quirks-mode
+// additions are a second set.
+const RuleSet& user_agent_rules();
+const RuleSet& user_agent_quirks_rules();
+
+// What the cascade looks at for one element besides the rule sets.
+struct ElementDeclarations {
+  const DeclarationBlock* presentational_hints = nullptr;
+  const DeclarationBlock* style_attribute = nullptr;
+};
+
+// Fills `out` with the winning declaration of each property. Origins and
+// importance in increasing precedence: user agent, presentational hints,
+// author rules, the style attribute, then the important declarations of
+// author rules, of the style attribute, and of the user agent.
+void cascade(const dom::Element& element, const AncestorFilter& filter, const RuleSet& user_agent,
+             const RuleSet* user_agent_quirks, const RuleSet& author, const ElementDeclarations& own,
+             CascadedValues& out);
+
+}  // namespace style

@@ -1,0 +1,487 @@
+// The HTML Standard, section 15 "Rendering", maps each presentational
+// attribute to CSS; where Chromium differs (the -webkit-* alignments, the
+// body margins, hr's size) we follow Chromium, measured with
+// getComputedStyle on the same markup.
+#include "style/presentational_hints.h"
+
+#include <algorithm>
+
+#include "css/tokenizer.h"
+#include "document/dom.h"
+#include "style/color_parser.h"
+#include "style/property_parser.h"
+
+namespace style {
+
+namespace {
+
+bool is_space(char c)
+{
+  return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
+
+std::string_view trimmed(std::string_view s)
+{
+  while (!s.empty() && is_space(s.front()))
+    s.remove_prefix(1);
+  while (!s.empty() && is_space(s.back()))
+    s.remove_suffix(1);
+  return s;
+}
+
+// HTML Standard, "rules for parsing dimension values": digits, an
+// optional fraction, then "%" for a percentage; anything after is ignored.
+std::optional<Dimension> parse_dimension(std::string_view s, bool nonzero)
+{
+  size_t i = 0;
+  while (i < s.size() && is_space(s[i]))
+    ++i;
+  if (i < s.size() && s[i] == '+')
+    ++i;
+  if (i == s.size() || s[i] < '0' || s[i] > '9')
+    return std::nullopt;
+  double value = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+    value = std::min(value * 10 + (s[i++] - '0'), 1e9);
+  if (i < s.size() && s[i] == '.') {
+    double scale = 0.1;
+    for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, scale /= 10)
+      value += (s[i] - '0') * scale;
+  }
+  if (nonzero && value == 0)
+    return std::nullopt;
+  bool percent = i < s.size() && s[i] == '%';
+  return Dimension {float(value), percent ? Unit::Percent : Unit::Px};
+}
+
+// HTML Standard, "rules for parsing non-negative integers".
+std::optional<int> parse_non_negative_integer(std::string_view s)
+{
+  size_t i = 0;
+  while (i < s.size() && is_space(s[i]))
+    ++i;
+  if (i < s.size() && s[i] == '+')
+    ++i;
+  if (i == s.size() || s[i] < '0' || s[i] > '9')
+    return std::nullopt;
+  long value = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+    value = std::min(value * 10 + (s[i++] - '0'), 100000L);
+  return int(value);
+}
+
+class Hints {
+ public:
+  explicit Hints(DeclarationBlock& out) : m_out(out) {}
+
+  void add(PropertyId id, Value v) { m_out.push_back({id, false, std::move(v)}); }
+
+  void keyword(PropertyId id, uint8_t k)
+  {
+    Value v;
+    v.keyword = k;
+    add(id, v);
+  }
+  void length(PropertyId id, Dimension d)
+  {
+    Value v;
+    v.type = Value::Type::Dimension;
+    v.first = d;
+    add(id, v);
+  }
+  void px(PropertyId id, float value) { length(id, {value, Unit::Px}); }
+  void auto_length(PropertyId id) { keyword(id, KeywordAuto); }
+  void color(PropertyId id, Color c)
+  {
+    Value v;
+    v.type = Value::Type::Color;
+    v.color = c;
+    add(id, v);
+  }
+  void current_color(PropertyId id)
+  {
+    Value v;
+    v.type = Value::Type::CurrentColor;
+    add(id, v);
+  }
+  void image(PropertyId id, std::string path)
+  {
+    Value v;
+    v.type = Value::Type::Url;
+    v.text = std::move(path);
+    add(id, v);
+  }
+
+  void border_sides(float width, BorderStyle style, std::optional<Color> c)
+  {
+    static constexpr PropertyId widths[] = {PropertyId::BorderTopWidth, PropertyId::BorderRightWidth,
+                                            PropertyId::BorderBottomWidth, PropertyId::BorderLeftWidth};
+    static constexpr PropertyId styles[] = {PropertyId::BorderTopStyle, PropertyId::BorderRightStyle,
+                                            PropertyId::BorderBottomStyle, PropertyId::BorderLeftStyle};
+    static constexpr PropertyId colors[] = {PropertyId::BorderTopColor, PropertyId::BorderRightColor,
+                                            PropertyId::BorderBottomColor, PropertyId::BorderLeftColor};
+    for (int i = 0; i < 4; ++i) {
+      px(widths[i], width);
+      keyword(styles[i], uint8_t(style));
+      if (c)
+        color(colors[i], *c);
+    }
+  }
+  void padding(float value)
+  {
+    for (PropertyId id : {PropertyId::PaddingTop, PropertyId::PaddingRight, PropertyId::PaddingBottom,
+                          PropertyId::PaddingLeft})
+      px(id, value);
+  }
+
+ private:
+  DeclarationBlock& m_out;
+};
+
+bool equals(std::string_view a, std::string_view b)
+{
+  return css::equals_ignoring_ascii_case(a, b);
+}
+
+// align on div, p, headings and table parts: Chromium's -webkit-*
+// alignments, which also place child blocks.
+std::optional<TextAlign> block_alignment(std::string_view value)
+{
+  value = trimmed(value);
+  if (equals(value, "left"))
+    return TextAlign::WebkitLeft;
+  if (equals(value, "right"))
+    return TextAlign::WebkitRight;
+  if (equals(value, "center") || equals(value, "middle"))
+    return TextAlign::WebkitCenter;
+  if (equals(value, "justify"))
+    return TextAlign::Justify;
+  return std::nullopt;
+}
+
+std::optional<VerticalAlignKeyword> cell_vertical_alignment(std::string_view value)
+{
+  value = trimmed(value);
+  if (equals(value, "top"))
+    return VerticalAlignKeyword::Top;
+  if (equals(value, "middle") || equals(value, "center"))
+    return VerticalAlignKeyword::Middle;
+  if (equals(value, "bottom"))
+    return VerticalAlignKeyword::Bottom;
+  if (equals(value, "baseline"))
+    return VerticalAlignKeyword::Baseline;
+  return std::nullopt;
+}
+
+bool is_table_section(const dom::Element& e)
+{
+  return e.has_tag("tbody") || e.has_tag("thead") || e.has_tag("tfoot");
+}
+
+// The table a cell belongs to: cell, row, optional section, table.
+const dom::Element* table_of_cell(const dom::Element& cell)
+{
+  const dom::Element* row = cell.parent();
+  if (!row || !row->has_tag("tr"))
+    return nullptr;
+  const dom::Element* up = row->parent();
+  if (up && is_table_section(*up))
+    up = up->parent();
+  return up && up->has_tag("table") ? up : nullptr;
+}
+
+// The border width a table's border attribute gives: its integer, or 1
+// when present without one.
+int table_border(const dom::Element& table)
+{
+  const std::string* border = table.attribute("border");
+  if (!border)
+    return 0;
+  return parse_non_negative_integer(*border).value_or(1);
+}
+
+std::optional<Color> attribute_color(const dom::Element& e, std::string_view name)
+{
+  const std::string* value = e.attribute(name);
+  return value ? parse_legacy_color(*value) : std::nullopt;
+}
+
+void add_table_cell_hints_from_table(const dom::Element& cell, Hints& hints)
+{
+  const dom::Element* table = table_of_cell(cell);
+  if (!table)
+    return;
+  if (table_border(*table) > 0) {
+    std::optional<Color> border_color = attribute_color(*table, "bordercolor");
+    hints.border_sides(1, border_color ? BorderStyle::Solid : BorderStyle::Inset, border_color);
+  }
+  if (const std::string* cellpadding = table->attribute("cellpadding")) {
+    if (auto padding = parse_non_negative_integer(*cellpadding))
+      hints.padding(float(*padding));
+  }
+}
+
+void add_image_alignment(std::string_view value, Hints& hints)
+{
+  value = trimmed(value);
+  if (equals(value, "left") || equals(value, "right")) {
+    hints.keyword(PropertyId::Float, uint8_t(equals(value, "left") ? Float::Left : Float::Right));
+    hints.keyword(PropertyId::VerticalAlign, uint8_t(VerticalAlignKeyword::Top));
+    return;
+  }
+  static const std::pair<std::string_view, VerticalAlignKeyword> table[] = {
+      {"top", VerticalAlignKeyword::Top},
+      {"middle", VerticalAlignKeyword::WebkitBaselineMiddle},
+      {"center", VerticalAlignKeyword::WebkitBaselineMiddle},
+      {"absmiddle", VerticalAlignKeyword::Middle},
+      {"texttop", VerticalAlignKeyword::TextTop},
+      {"bottom", VerticalAlignKeyword::Baseline},
+      {"baseline", VerticalAlignKeyword::Baseline},
+      {"absbottom", VerticalAlignKeyword::Bottom},
+  };
+  for (auto& [name, keyword] : table) {
+    if (equals(value, name))
+      hints.keyword(PropertyId::VerticalAlign, uint8_t(keyword));
+  }
+}
+
+bool is_replaced_with_dimensions(const dom::Element& e)
+{
+  if (e.has_tag("input")) {
+    const std::string* type = e.attribute("type");
+    return type && equals(trimmed(*type), "image");
+  }
+  return e.has_tag("img") || e.has_tag("object") || e.has_tag("embed") || e.has_tag("iframe")
+      || e.has_tag("video") || e.has_tag("canvas");
+}
+
+std::optional<ListStyleType> list_type(const dom::Element& e, std::string_view value)
+{
+  value = trimmed(value);
+  // ul's types ignore case; ol's are case-sensitive (a is not A).
+  if (equals(value, "disc"))
+    return ListStyleType::Disc;
+  if (equals(value, "circle"))
+    return ListStyleType::Circle;
+  if (equals(value, "square"))
+    return ListStyleType::Square;
+  if (e.has_tag("ul"))
+    return std::nullopt;
+  if (value == "1")
+    return ListStyleType::Decimal;
+  if (value == "a")
+    return ListStyleType::LowerAlpha;
+  if (value == "A")
+    return ListStyleType::UpperAlpha;
+  if (value == "i")
+    return ListStyleType::LowerRoman;
+  if (value == "I")
+    return ListStyleType::UpperRoman;
+  return std::nullopt;
+}
+
+// One attribute of the element.
+void add_attribute_hint(const dom::Element& e, const dom::Attribute& attribute, const HintContext& context,
+                        Hints& hints)
+{
+  std::string name = css::to_ascii_lowercase(attribute.name);
+  std::string_view value = attribute.value;
+  bool is_cell = e.has_tag("td") || e.has_tag("th");
+  bool is_table = e.has_tag("table");
+  bool is_row_or_section = e.has_tag("tr") || is_table_section(e);
+
+  if (name == "bgcolor") {
+    if (is_cell || is_table || is_row_or_section || e.has_tag("body")) {
+      if (auto c = parse_legacy_color(value))
+        hints.color(PropertyId::BackgroundColor, *c);
+    }
+  } else if (name == "background") {
+    if (is_cell || is_table || is_row_or_section || e.has_tag("body")) {
+      std::string_view url = trimmed(value);
+      if (!url.empty())
+        hints.image(PropertyId::BackgroundImage, resolve_url(url, context.base_folder));
+    }
+  } else if (name == "text") {
+    if (e.has_tag("body")) {
+      if (auto c = parse_legacy_color(value))
+        hints.color(PropertyId::Color, *c);
+    }
+  } else if (name == "color") {
+    if (e.has_tag("font")) {
+      if (auto c = parse_legacy_color(value))
+        hints.color(PropertyId::Color, *c);
+    } else if (e.has_tag("hr")) {
+      if (auto c = parse_legacy_color(value)) {
+        hints.border_sides(1, BorderStyle::Solid, c);
+        hints.color(PropertyId::BackgroundColor, *c);
+      }
+    }
+  } else if (name == "face") {
+    if (e.has_tag("font")) {
+      css::Declaration declaration {"font-family", css::tokenize(css::preprocess(value)), false};
+      DeclarationBlock block;
+      if (parse_declaration(declaration, {}, block))
+        hints.add(PropertyId::FontFamily, block.front().value);
+    }
+  } else if (name == "size") {
+    if (e.has_tag("font")) {
+      if (auto k = legacy_font_size_keyword(value))
+        hints.keyword(PropertyId::FontSize, uint8_t(*k));
+    } else if (e.has_tag("hr")) {
+      if (auto size = parse_non_negative_integer(value)) {
+        if (*size > 1)
+          hints.px(PropertyId::Height, float(*size - 2));
+        else
+          hints.px(PropertyId::BorderBottomWidth, 0);
+      }
+    }
+  } else if (name == "noshade") {
+    if (e.has_tag("hr") && !e.has_attribute("color")) {
+      Color gray {128, 128, 128, 255};
+      hints.border_sides(1, BorderStyle::Solid, gray);
+      hints.color(PropertyId::BackgroundColor, gray);
+    }
+  } else if (name == "align") {
+    if (is_table) {
+      std::string_view v = trimmed(value);
+      if (equals(v, "left") || equals(v, "right")) {
+        hints.keyword(PropertyId::Float, uint8_t(equals(v, "left") ? Float::Left : Float::Right));
+      } else if (equals(v, "center")) {
+        hints.auto_length(PropertyId::MarginLeft);
+        hints.auto_length(PropertyId::MarginRight);
+      }
+    } else if (e.has_tag("hr")) {
+      std::string_view v = trimmed(value);
+      if (equals(v, "left")) {
+        hints.px(PropertyId::MarginLeft, 0);
+        hints.auto_length(PropertyId::MarginRight);
+      } else if (equals(v, "right")) {
+        hints.auto_length(PropertyId::MarginLeft);
+        hints.px(PropertyId::MarginRight, 0);
+      } else if (equals(v, "center")) {
+        hints.auto_length(PropertyId::MarginLeft);
+        hints.auto_length(PropertyId::MarginRight);
+      }
+    } else if (e.has_tag("caption")) {
+      std::string_view v = trimmed(value);
+      if (equals(v, "top") || equals(v, "bottom"))
+        hints.keyword(PropertyId::CaptionSide, uint8_t(equals(v, "top") ? CaptionSide::Top : CaptionSide::Bottom));
+      else if (auto a = block_alignment(v))
+        hints.keyword(PropertyId::TextAlign, uint8_t(*a));
+    } else if (is_replaced_with_dimensions(e)) {
+      add_image_alignment(value, hints);
+    } else if (is_cell || is_row_or_section || e.has_tag("div") || e.has_tag("p") || e.has_tag("h1")
+               || e.has_tag("h2") || e.has_tag("h3") || e.has_tag("h4") || e.has_tag("h5") || e.has_tag("h6")
+               || e.has_tag("legend")) {
+      if (auto a = block_alignment(value))
+        hints.keyword(PropertyId::TextAlign, uint8_t(*a));
+    }
+  } else if (name == "valign") {
+    if (is_cell || is_row_or_section || e.has_tag("col") || e.has_tag("colgroup")) {
+      if (auto a = cell_vertical_alignment(value))
+        hints.keyword(PropertyId::VerticalAlign, uint8_t(*a));
+    }
+  } else if (name == "width" || name == "height") {
+    PropertyId id = name == "width" ? PropertyId::Width : PropertyId::Height;
+    if (is_replaced_with_dimensions(e) || e.has_tag("hr")) {
+      if (auto d = parse_dimension(value, false))
+        hints.length(id, *d);
+    } else if (is_table || is_cell || (e.has_tag("tr") && id == PropertyId::Height)
+               || ((e.has_tag("col") || e.has_tag("colgroup")) && id == PropertyId::Width)) {
+      if (auto d = parse_dimension(value, true))
+        hints.length(id, *d);
+    }
+  } else if (name == "border") {
+    if (is_table) {
+      int width = table_border(e);
+      if (width > 0) {
+        std::optional<Color> border_color = attribute_color(e, "bordercolor");
+        hints.border_sides(float(width), border_color ? BorderStyle::Solid : BorderStyle::Outset, border_color);
+      }
+    } else if (e.has_tag("img") || e.has_tag("object") || is_replaced_with_dimensions(e)) {
+      if (auto width = parse_non_negative_integer(value))
+        hints.border_sides(float(*width), BorderStyle::Solid, std::nullopt);
+    }
+  } else if (name == "cellspacing") {
+    if (is_table) {
+      if (auto spacing = parse_non_negative_integer(value)) {
+        Value v;
+        v.type = Value::Type::Pair;
+        v.first = v.second = {float(*spacing), Unit::Px};
+        hints.add(PropertyId::BorderSpacing, v);
+      }
+    }
+  } else if (name == "nowrap") {
+    if (is_cell)
+      hints.keyword(PropertyId::WhiteSpace, uint8_t(WhiteSpace::Nowrap));
+  } else if (name == "wrap") {
+    if (e.has_tag("pre"))
+      hints.keyword(PropertyId::WhiteSpace, uint8_t(WhiteSpace::PreWrap));
+  } else if (name == "hspace" || name == "vspace") {
+    if (is_replaced_with_dimensions(e)) {
+      if (auto d = parse_dimension(value, false)) {
+        bool horizontal = name == "hspace";
+        hints.length(horizontal ? PropertyId::MarginLeft : PropertyId::MarginTop, *d);
+        hints.length(horizontal ? PropertyId::MarginRight : PropertyId::MarginBottom, *d);
+      }
+    }
+  } else if (name == "type") {
+    if (e.has_tag("ul") || e.has_tag("ol") || e.has_tag("li")) {
+      if (auto t = list_type(e, value))
+        hints.keyword(PropertyId::ListStyleType, uint8_t(*t));
+    }
+  } else if (name == "clear") {
+    if (e.has_tag("br")) {
+      std::string_view v = trimmed(value);
+      if (equals(v, "left"))
+        hints.keyword(PropertyId::Clear, uint8_t(Clear::Left));
+      else if (equals(v, "right"))
+        hints.keyword(PropertyId::Clear, uint8_t(Clear::Right));
+      else if (equals(v, "all") || equals(v, "both"))
+        hints.keyword(PropertyId::Clear, uint8_t(Clear::Both));
+    }
+  } else if (name == "marginwidth" || name == "leftmargin" || name == "marginheight" || name == "topmargin") {
+    // Chromium reads leftmargin as marginwidth and topmargin as
+    // marginheight: each sets both margins of its axis.
+    if (e.has_tag("body")) {
+      if (auto d = parse_dimension(value, false)) {
+        bool horizontal = name == "marginwidth" || name == "leftmargin";
+        hints.length(horizontal ? PropertyId::MarginLeft : PropertyId::MarginTop, *d);
+        hints.length(horizontal ? PropertyId::MarginRight : PropertyId::MarginBottom, *d);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<int> legacy_font_size_keyword(std::string_view value)
+{
+  size_t i = 0;
+  while (i < value.size() && is_space(value[i]))
+    ++i;
+  int sign = 0;
+  if (i < value.size() && (value[i] == '+' || value[i] == '-'))
+    sign = value[i++] == '+' ? 1 : -1;
+  if (i == value.size() || value[i] < '0' || value[i] > '9')
+    return std::nullopt;
+  int n = 0;
+  while (i < value.size() && value[i] >= '0' && value[i] <= '9')
+    n = std::min(n * 10 + (value[i++] - '0'), 100);
+  int size = sign > 0 ? 3 + n : sign < 0 ? 3 - n : n;
+  size = std::clamp(size, 1, 7);
+  return size + 1;  // size 1 is x-small (keyword 2) ... size 7 is xxx-large (keyword 8)
+}
+
+void collect_presentational_hints(const dom::Element& element, const HintContext& context, DeclarationBlock& out)
+{
+  Hints hints(out);
+  if (element.has_tag("td") || element.has_tag("th"))
+    add_table_cell_hints_from_table(element, hints);
+  if (element.has_tag("a") && context.link_color && element.has_attribute("href"))
+    hints.color(PropertyId::Color, *context.link_color);
+  for (const dom::Attribute& attribute : element.attributes())
+    add_attribute_hint(element, attribute, context, hints);
+}
+
+}  // namespace style

@@ -1,0 +1,272 @@
+#include "style/style_engine.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "document/dom.h"
+#include "style/color_parser.h"
+
+namespace style {
+
+namespace {
+
+// @import chains deeper than this are cut, as a loop guard of last resort.
+constexpr int max_import_depth = 16;
+
+std::optional<std::string> read_file(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string s = text.str();
+  if (s.starts_with("\xEF\xBB\xBF"))
+    s.erase(0, 3);
+  return s;
+}
+
+std::string folder_of(const std::string& path)
+{
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string text_content(const dom::Element& element)
+{
+  std::string text;
+  for (const auto& child : element.children()) {
+    if (child->is_text())
+      text += static_cast<const dom::Text&>(*child).data();
+  }
+  return text;
+}
+
+bool has_word(std::string_view list, std::string_view word)
+{
+  size_t i = 0;
+  while (i < list.size()) {
+    while (i < list.size() && (list[i] == ' ' || list[i] == '\t' || list[i] == '\n' || list[i] == '\r' || list[i] == '\f'))
+      ++i;
+    size_t start = i;
+    while (i < list.size() && !(list[i] == ' ' || list[i] == '\t' || list[i] == '\n' || list[i] == '\r' || list[i] == '\f'))
+      ++i;
+    if (i > start && css::equals_ignoring_ascii_case(list.substr(start, i - start), word))
+      return true;
+  }
+  return false;
+}
+
+bool media_attribute_matches(const dom::Element& element)
+{
+  const std::string* media = element.attribute("media");
+  return !media || css::media_list_matches(*media);
+}
+
+// One past the document order of the element's last descendant.
+uint32_t subtree_end(const dom::Element& element)
+{
+  const dom::Element* last = &element;
+  while (!last->element_children().empty())
+    last = last->element_children().back();
+  return last->document_order() + 1;
+}
+
+// The properties that change how boxes are painted but never their size
+// or place; a change confined to them needs no new layout.
+void copy_paint_only_properties(ComputedStyle& to, const ComputedStyle& from)
+{
+  to.color = from.color;
+  to.visibility = from.visibility;
+  to.cursor = from.cursor;
+  for (int i = 0; i < 4; ++i) {
+    to.border[i].color = from.border[i].color;
+    to.border_radius[i] = from.border_radius[i];
+  }
+  to.background_color = from.background_color;
+  to.background_image = from.background_image;
+  to.background_repeat = from.background_repeat;
+  to.background_position_x = from.background_position_x;
+  to.background_position_y = from.background_position_y;
+  to.background_attachment = from.background_attachment;
+  to.text_decoration_line = from.text_decoration_line;
+  to.text_decoration_color = from.text_decoration_color;
+  to.opacity = from.opacity;
+}
+
+StyleChange classify_change(const ComputedStyle& before, const ComputedStyle& after)
+{
+  if (before == after)
+    return StyleChange::None;
+  ComputedStyle layout_part = after;
+  copy_paint_only_properties(layout_part, before);
+  // Opacity below 1 makes a stacking context, which changes painting order
+  // only; border styles matter for layout through their widths alone,
+  // which are compared as they are.
+  for (int i = 0; i < 4; ++i)
+    layout_part.border[i].style = before.border[i].style;
+  return layout_part == before ? StyleChange::Paint : StyleChange::Layout;
+}
+
+}  // namespace
+
+StyleEngine::StyleEngine(const dom::Document& document, ParsingMode mode) : m_document(document), m_mode(mode)
+{
+  m_hint_context.base_folder = document.base_folder();
+  for (const dom::Element* child : document.root().element_children()) {
+    if (child->has_tag("body")) {
+      if (const std::string* link = child->attribute("link"))
+        m_hint_context.link_color = parse_legacy_color(*link);
+      break;
+    }
+  }
+  collect_style_sheets();
+  m_styles.resize(document.elements().size());
+  compute_subtree(document.root());
+}
+
+StyleEngine::~StyleEngine() = default;
+
+void StyleEngine::collect_style_sheets()
+{
+  ParserContext context {m_mode, m_document.base_folder()};
+  for (const dom::Element* element : m_document.elements()) {
+    if (element->has_tag("style")) {
+      const std::string* type = element->attribute("type");
+      if ((type && !type->empty() && !css::equals_ignoring_ascii_case(*type, "text/css"))
+          || !media_attribute_matches(*element))
+        continue;
+      add_style_sheet(text_content(*element), m_document.base_folder(), 0);
+    } else if (element->has_tag("link")) {
+      const std::string* rel = element->attribute("rel");
+      const std::string* href = element->attribute("href");
+      if (!rel || !href || !has_word(*rel, "stylesheet") || has_word(*rel, "alternate") || href->empty()
+          || !media_attribute_matches(*element))
+        continue;
+      std::string path = resolve_url(*href, m_document.base_folder());
+      if (std::find(m_loaded_sheets.begin(), m_loaded_sheets.end(), path) != m_loaded_sheets.end())
+        continue;
+      m_loaded_sheets.push_back(path);
+      // A sheet that cannot be read is skipped, as a browser skips a link
+      // that fails to load.
+      if (auto text = read_file(path))
+        add_style_sheet(*text, folder_of(path), 0);
+    }
+    if (const std::string* style_attribute = element->attribute("style")) {
+      DeclarationBlock block = parse_declarations(css::parse_declaration_list(*style_attribute), context);
+      if (!block.empty())
+        m_style_attributes.emplace(element->document_order(), std::move(block));
+    }
+  }
+}
+
+void StyleEngine::add_style_sheet(std::string_view text, const std::string& base_folder, int import_depth)
+{
+  css::StyleSheet sheet = css::parse_style_sheet(text);
+  // Imported sheets come first: their rules stand where the @import was.
+  for (const std::string& url : sheet.imports) {
+    std::string path = resolve_url(url, base_folder);
+    if (import_depth >= max_import_depth
+        || std::find(m_loaded_sheets.begin(), m_loaded_sheets.end(), path) != m_loaded_sheets.end())
+      continue;
+    m_loaded_sheets.push_back(path);
+    if (auto imported = read_file(path))
+      add_style_sheet(*imported, folder_of(path), import_depth + 1);
+  }
+  m_author_rules.add_style_sheet(sheet, {m_mode, base_folder});
+}
+
+const ComputedStyle& StyleEngine::style_of(const dom::Element& element) const
+{
+  return m_styles[element.document_order()];
+}
+
+ComputedStyle StyleEngine::compute_element(const dom::Element& element, const AncestorFilter& filter)
+{
+  DeclarationBlock hints;
+  collect_presentational_hints(element, m_hint_context, hints);
+  ElementDeclarations own;
+  if (!hints.empty())
+    own.presentational_hints = &hints;
+  if (auto it = m_style_attributes.find(element.document_order()); it != m_style_attributes.end())
+    own.style_attribute = &it->second;
+
+  CascadedValues cascaded;
+  const RuleSet* quirks = m_mode == ParsingMode::Quirks ? &user_agent_quirks_rules() : nullptr;
+  cascade(element, filter, user_agent_rules(), quirks, m_author_rules, own, cascaded);
+
+  ComputeContext context;
+  context.mode = m_mode;
+  if (const dom::Element* parent = element.parent()) {
+    context.parent = &m_styles[parent->document_order()];
+    context.root = &m_styles[0];
+  }
+  return compute_style(cascaded, context);
+}
+
+// Styles the subtree in document order, parents before children. The
+// ancestor chain lives in `chain` and in the filter, never on the call
+// stack, so nesting depth costs no recursion.
+void StyleEngine::compute_subtree(const dom::Element& root)
+{
+  AncestorFilter filter;
+  std::vector<const dom::Element*> chain;
+  for (const dom::Element* a = root.parent(); a; a = a->parent())
+    chain.push_back(a);
+  std::reverse(chain.begin(), chain.end());
+  for (const dom::Element* a : chain)
+    filter.push(*a);
+
+  const std::vector<dom::Element*>& elements = m_document.elements();
+  uint32_t end = subtree_end(root);
+  for (uint32_t i = root.document_order(); i < end; ++i) {
+    const dom::Element& element = *elements[i];
+    while (!chain.empty() && chain.back() != element.parent()) {
+      filter.pop(*chain.back());
+      chain.pop_back();
+    }
+    m_styles[i] = compute_element(element, filter);
+    filter.push(element);
+    chain.push_back(&element);
+  }
+}
+
+RestyleResult StyleEngine::restyle_after_state_change(std::span<const dom::Element* const> elements)
+{
+  RestyleResult result;
+  uint8_t dependencies = user_agent_rules().state_dependencies() | m_author_rules.state_dependencies();
+  if (!dependencies || elements.empty())
+    return result;
+  bool reaches_siblings = m_author_rules.has_state_before_sibling_combinator();
+
+  std::vector<const dom::Element*> roots;
+  for (const dom::Element* e : elements) {
+    if (e && &e->document() == &m_document)
+      roots.push_back(reaches_siblings && e->parent() ? e->parent() : e);
+  }
+  std::sort(roots.begin(), roots.end(),
+            [](const dom::Element* a, const dom::Element* b) { return a->document_order() < b->document_order(); });
+
+  uint32_t covered_end = 0;
+  std::vector<ComputedStyle> before;
+  for (const dom::Element* root : roots) {
+    uint32_t begin = root->document_order();
+    if (begin < covered_end)
+      continue;  // inside a subtree already restyled
+    uint32_t end = subtree_end(*root);
+    before.assign(m_styles.begin() + begin, m_styles.begin() + end);
+    compute_subtree(*root);
+    for (uint32_t i = begin; i < end; ++i) {
+      StyleChange change = classify_change(before[i - begin], m_styles[i]);
+      if (change == StyleChange::None)
+        continue;
+      result.changed.push_back(m_document.elements()[i]);
+      result.change = std::max(result.change, change);
+    }
+    covered_end = end;
+  }
+  return result;
+}
+
+}  // namespace style

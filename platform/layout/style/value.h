@@ -1,0 +1,86 @@
+// A specified value: what a declaration says for one longhand after
+// parsing, before the cascade picks a winner and before computing.
+//
+// Keywords are stored as the property's own enum value (a Display, a
+// BorderStyle, ...) so that computing a keyword is a cast; properties with
+// keywords of their own beyond those enums (font-size's `larger`, line-
+// height's `normal`, ...) use the constants below.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "style/computed_style.h"
+#include "style/property_id.h"
+
+namespace style {
+
+enum class Unit : uint8_t {
+  Number,  // no unit
+  Percent,
+  Px,
+  Pt,
+  Pc,
+  In,
+  Cm,
+  Mm,
+  Q,
+  Em,
+  Ex,
+  Rem,
+  Ch,
+};
+
+struct Dimension {
+  float value = 0;
+  Unit unit = Unit::Number;
+
+  bool operator==(const Dimension&) const = default;
+};
+
+struct Value {
+  enum class Type : uint8_t {
+    Keyword,       // `keyword`
+    Dimension,     // `first`
+    Pair,          // `first` and `second` (border-spacing, background-position, radii)
+    Color,         // `color`
+    CurrentColor,
+    Url,           // `text`: the resolved path; empty for none
+    FamilyList,    // `text`: font families, comma separated, unquoted
+    Inherit,
+    Initial,
+    Unset,
+  };
+  Type type = Type::Keyword;
+  uint8_t keyword = 0;
+  Dimension first, second;
+  Color color;
+  std::string text;
+
+  bool operator==(const Value&) const = default;
+};
+
+// Keywords of properties whose computed values are not plain enums.
+enum FontSizeKeyword : uint8_t {
+  // xx-small ... xxx-large are 1 ... 8 (0 means "not a keyword")
+  FontSizeXXSmall = 1,
+  FontSizeMedium = 4,
+  FontSizeXXXLarge = 8,
+  FontSizeLarger = 9,
+  FontSizeSmaller = 10,
+};
+enum FontWeightKeyword : uint8_t { FontWeightBolder = 1, FontWeightLighter = 2 };
+enum AutoKeyword : uint8_t { KeywordAuto = 1, KeywordNone = 2, KeywordNormal = 3 };
+
+struct PropertyDeclaration {
+  PropertyId id;
+  bool important = false;
+  Value value;
+
+  bool operator==(const PropertyDeclaration&) const = default;
+};
+
+using DeclarationBlock = std::vector<PropertyDeclaration>;
+
+}  // namespace style

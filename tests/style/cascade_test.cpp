@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "style_test_support.h"
+
+namespace {
+
+using style::Length;
+
+// Each rule sets a colour; the elements' ids name which rule should win.
+constexpr const char* kCascadePage = R"html(<!DOCTYPE html>
+<html><head>
+<style>
+  #by-id { color: rgb(1, 0, 0) }
+  .by-class { color: rgb(2, 0, 0) }
+  p { color: rgb(3, 0, 0) }
+  p.later { color: rgb(4, 0, 0) }
+  p.later { color: rgb(5, 0, 0) }
+  .important { color: rgb(6, 0, 0) !important }
+  .style-important { color: rgb(7, 0, 0) !important }
+  .invalid-later { color: rgb(8, 0, 0); color: nonsense; color: rgb(8 0) }
+  p, p::: { color: rgb(99, 0, 0) }
+  * { background-color: rgb(0, 0, 9) }
+  input { display: block !important }
+  div.scope p.in-scope { margin-top: 10px }
+  @media print { p { margin-left: 99px } }
+</style>
+<style>
+  p.second-sheet { color: rgb(10, 0, 0) }
+</style>
+</head><body>
+<p id=by-id class=by-class>a</p>
+<p id=class-beats-tag class=by-class>b</p>
+<p id=tag>c</p>
+<p id=later class=later>d</p>
+<p id=important class=important style="color: rgb(50, 0, 0)">e</p>
+<p id=style-important class=style-important style="color: rgb(51, 0, 0) !important">f</p>
+<p id=invalid-later class=invalid-later>g</p>
+<p id=second-sheet class=second-sheet>h</p>
+<table id=hinted bgcolor=red><tr><td>i</td></tr></table>
+<input id=hidden type=hidden>
+<div class=scope><div><p id=in-scope class=in-scope>j</p></div></div>
+<div class=other><p id=out-of-scope class=in-scope>k</p></div>
+</body></html>)html";
+
+TEST(Cascade, OriginImportanceSpecificityAndOrder)
+{
+  StyledPage page(kCascadePage);
+  struct Case {
+    const char* id;
+    uint8_t red;
+  };
+  const Case cases[] = {
+      {"by-id", 1},           // an id beats a class
+      {"class-beats-tag", 2}, // a class beats a tag
+      {"tag", 3},
+      {"later", 5},           // equal specificity: the later rule wins
+      {"important", 6},       // !important in a sheet beats the style attribute
+      {"style-important", 51},  // !important in the style attribute beats !important in a sheet
+      {"invalid-later", 8},   // invalid declarations leave the valid one in force
+      {"second-sheet", 10},   // later sheets come later in the cascade
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(page.style(c.id).color, rgb(c.red, 0, 0)) << c.id;
+}
+
+TEST(Cascade, PresentationalHintsSitBetweenUserAgentAndAuthor)
+{
+  StyledPage page(kCascadePage);
+  // `* { background-color }` has specificity 0 and still beats bgcolor.
+  EXPECT_EQ(page.style("hinted").background_color, rgb(0, 0, 9));
+  StyledPage plain("<table id=t bgcolor=red><tr><td>x</td></tr></table>");
+  EXPECT_EQ(plain.style("t").background_color, rgb(255, 0, 0));
+}
+
+TEST(Cascade, UserAgentImportantBeatsAuthorImportant)
+{
+  StyledPage page(kCascadePage);
+  EXPECT_EQ(page.style("hidden").display, style::Display::None);
+}
+
+TEST(Cascade, DescendantRulesMatchOnlyInsideTheirAncestors)
+{
+  StyledPage page(kCascadePage);
+  EXPECT_EQ(page.style("in-scope").margin[style::Top], Length::px(10));
+  EXPECT_EQ(page.style("out-of-scope").margin[style::Top], Length::px(16));  // the user agent's 1em
+  EXPECT_EQ(page.style("tag").margin[style::Left], Length::px(0));           // @media print is skipped
+}
+
+// A linked sheet and what it imports resolve against their own folders.
+TEST(Cascade, LinkedAndImportedSheetsFromLocalFiles)
+{
+  namespace fs = std::filesystem;
+  fs::path folder = fs::temp_directory_path() / ("kestro-style-" + std::to_string(::getpid()));
+  fs::create_directories(folder / "css" / "more");
+  std::ofstream(folder / "css" / "main.css") << "@import url(more/extra.css);\n#a { color: rgb(1, 2, 3) }\n"
+                                                "#b { background-image: url(../img/bg.png) }\n";
+  std::ofstream(folder / "css" / "more" / "extra.css") << "#a { color: rgb(9, 9, 9); margin-top: 7px }\n"
+                                                          "@import 'main.css';\n";
+  std::string base = folder.string();
+  StyledPage page(R"(<link rel="Stylesheet" href="css/main.css"><link rel=stylesheet href=missing.css>
+                     <link rel="alternate stylesheet" href="css/more/extra.css">
+                     <p id=a>x</p><p id=b>y</p>)",
+                  style::ParsingMode::Standards, base);
+  EXPECT_EQ(page.style("a").color, rgb(1, 2, 3));                 // the importing sheet comes later
+  EXPECT_EQ(page.style("a").margin[style::Top], Length::px(7));   // the imported rule applies
+  EXPECT_EQ(page.style("b").background_image, base + "/css/../img/bg.png");
+  fs::remove_all(folder);
+}
+
+TEST(Cascade, RestyleAfterStateChange)
+{
+  StyledPage page(R"(<style>
+      a:hover { color: rgb(1, 2, 3) }
+      div:hover p { margin-top: 5px }
+    </style>
+    <a id=link href=x>a</a><div id=box><p id=inner>b</p></div><p id=other>c</p>)");
+  dom::Element& link = const_cast<dom::Element&>(page.element("link"));
+  link.set_state(dom::State::Hover, true);
+  const dom::Element* changed_link[] = {&link};
+  style::RestyleResult paint = page.styles.restyle_after_state_change(changed_link);
+  EXPECT_EQ(paint.change, style::StyleChange::Paint);
+  ASSERT_EQ(paint.changed.size(), 1u);
+  EXPECT_EQ(paint.changed[0], &link);
+  EXPECT_EQ(page.style("link").color, rgb(1, 2, 3));
+
+  dom::Element& box = const_cast<dom::Element&>(page.element("box"));
+  box.set_state(dom::State::Hover, true);
+  const dom::Element* changed_box[] = {&box};
+  style::RestyleResult layout = page.styles.restyle_after_state_change(changed_box);
+  EXPECT_EQ(layout.change, style::StyleChange::Layout);
+  ASSERT_EQ(layout.changed.size(), 1u);
+  EXPECT_EQ(layout.changed[0], &page.element("inner"));
+
+  box.set_state(dom::State::Hover, false);
+  style::RestyleResult back = page.styles.restyle_after_state_change(changed_box);
+  EXPECT_EQ(page.style("inner").margin[style::Top], Length::px(16));
+  EXPECT_EQ(back.change, style::StyleChange::Layout);
+}
+
+// A deep page styles without recursion (the parser keeps the tree at its
+// depth limit; the styles still inherit all the way down).
+TEST(Cascade, DeepNesting)
+{
+  std::string html = "<style>div div { padding-left: 1px } .x { color: rgb(1, 1, 1) }</style><div class=x>";
+  for (int i = 0; i < 10000; ++i)
+    html += "<div>";
+  html += "<span id=deep>x</span>";
+  StyledPage page(html);
+  EXPECT_EQ(page.style("deep").color, rgb(1, 1, 1));
+}
+
+}  // namespace
