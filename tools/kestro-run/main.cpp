@@ -407,5 +407,10 @@ int main(int argc, char** argv) {
   words.insert(words.end(), options.args.begin(), options.args.end());
   int status = win::headless::run_win_main(words);
   std::fflush(stdout);
+  if (player.next < player.steps.size()) {
+    const Step& step = player.steps[player.next];
+    std::fprintf(stderr, "kestro-run: the game ended before walkthrough line %d: %s\n", step.line,
+                 step.text.c_str());
+  }
   return status;
 }
