@@ -165,7 +165,8 @@ class Backend {
   virtual void open_file_dialog(DialogId id, const FileDialogRequest& request,
                                 std::function<void(std::optional<std::string>)> done) = 0;
   // Close a dialog that is still open, without calling its `done` (its pump
-  // fetched a quit request).
+  // fetched a quit request, or an exception left it). An id that is no
+  // longer open is ignored.
   virtual void close_dialog(DialogId id) = 0;
 
   // ---- clipboard

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include "internal.h"
 
@@ -143,22 +144,32 @@ std::optional<std::string> encode(UINT code_page, std::u16string_view wide, char
   }
   iconv_t cd = converter(code_page, true);
   if (cd == iconv_t(-1)) return std::nullopt;
+  // What iconv made of each character, kept: texts repeat their letters.
+  // An empty entry means the code page lacks the character.
+  static std::map<UINT, std::unordered_map<char32_t, std::string>> known;
+  auto& encodings = known[code_page];
   for_each_code_point(wide, [&](char32_t c) {
     if (c < 0x80) {
       out += char(c);
       return;
     }
-    char encoded[8];
-    char* in = reinterpret_cast<char*>(&c);
-    size_t in_left = sizeof c;
-    char* dst = encoded;
-    size_t out_left = sizeof encoded;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (c == char32_t(-1) || iconv(cd, &in, &in_left, &dst, &out_left) == size_t(-1)) {
+    auto it = encodings.find(c);
+    if (it == encodings.end()) {
+      char encoded[8];
+      char32_t code_point = c;
+      char* in = reinterpret_cast<char*>(&code_point);
+      size_t in_left = sizeof code_point;
+      char* dst = encoded;
+      size_t out_left = sizeof encoded;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      bool ok = c != char32_t(-1) && iconv(cd, &in, &in_left, &dst, &out_left) != size_t(-1);
+      it = encodings.emplace(c, ok ? std::string(encoded, dst - encoded) : std::string()).first;
+    }
+    if (it->second.empty()) {
       out += default_char;
       *used_default = true;
     } else {
-      out.append(encoded, dst - encoded);
+      out += it->second;
     }
   });
   return out;

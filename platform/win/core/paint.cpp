@@ -15,7 +15,11 @@ cairo_rectangle_int_t to_cairo(const RECT& r) { return {r.left, r.top, r.right -
 
 bool has_invalid(const Window& w) { return w.invalid && !cairo_region_is_empty(w.invalid.get()); }
 
-void invalidate(HWND hwnd, const RECT* rect, bool erase) {
+// Whether the backend hears of the new invalid area: not when the area
+// comes from the backend's own draw handler, which would only draw again.
+enum class Tell { Backend, Nobody };
+
+void invalidate(HWND hwnd, const RECT* rect, bool erase, Tell tell = Tell::Backend) {
   Window* w = find_window(hwnd);
   if (!w) return;
   RECT client = {0, 0, rect_width(w->client), rect_height(w->client)};
@@ -31,7 +35,7 @@ void invalidate(HWND hwnd, const RECT* rect, bool erase) {
   w->erase_pending |= erase;
   cairo_rectangle_int_t extents;
   cairo_region_get_extents(part.get(), &extents);
-  if (w->visible)
+  if (w->visible && tell == Tell::Backend)
     backend().queue_repaint(hwnd, {extents.x, extents.y, extents.x + extents.width, extents.y + extents.height});
 }
 
@@ -72,10 +76,10 @@ void paint_window(HWND hwnd, cairo_t* cr) {
     for (int i = 0; i < clip->num_rectangles; ++i) {
       const cairo_rectangle_t& r = clip->rectangles[i];
       RECT area = {LONG(r.x), LONG(r.y), LONG(r.x + r.width + 0.999), LONG(r.y + r.height + 0.999)};
-      invalidate(hwnd, &area, false);
+      invalidate(hwnd, &area, false, Tell::Nobody);
     }
   } else {
-    invalidate(hwnd, nullptr, false);
+    invalidate(hwnd, nullptr, false, Tell::Nobody);
   }
   cairo_rectangle_list_destroy(clip);
   DrawContextScope scope(hwnd, cr);

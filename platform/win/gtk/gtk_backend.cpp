@@ -61,7 +61,7 @@ GdkWindow* GtkBackend::main_gdk_window() const {
 // ---------------------------------------------------------------- windows
 
 win::Insets GtkBackend::frame_insets(DWORD style, DWORD) {
-  return (style & WS_CAPTION) ? NativeWindowGtk::decorated_frame() : win::Insets{};
+  return NativeWindowGtk::is_decorated_style(style) ? NativeWindowGtk::decorated_frame() : win::Insets{};
 }
 
 void GtkBackend::create_window(const win::NativeWindow& window) {

@@ -172,6 +172,13 @@ void NativeWindowGtk::resize_client_to(const RECT& outer) {
   // GTK takes no empty window; a window of no size shows one pixel.
   int width = std::max(1, int(outer.right - outer.left) - in.left - in.right);
   int height = std::max(1, int(outer.bottom - outer.top) - in.top - in.bottom);
+  // A window that is not resizable takes its child's size request as its
+  // size, whatever gtk_window_resize asks; a resizable one must be free to
+  // shrink below its current size.
+  if (m_style & WS_THICKFRAME)
+    gtk_widget_set_size_request(m_area, -1, -1);
+  else
+    gtk_widget_set_size_request(m_area, width, height);
   gtk_window_resize(gtk_window(), width, height);
   apply_size_hints();
 }
@@ -207,7 +214,7 @@ void NativeWindowGtk::set_style(DWORD style, DWORD ex_style) {
   gtk_window_set_decorated(gtk_window(), is_decorated());
   gtk_window_set_resizable(gtk_window(), (style & WS_THICKFRAME) != 0);
   apply_decorations();
-  apply_size_hints();
+  resize_client_to(m_outer);
 }
 
 void NativeWindowGtk::apply_decorations() {

@@ -49,9 +49,12 @@ class NativeWindowGtk {
 
   // The frame of a decorated window as last seen on any window.
   static win::Insets decorated_frame();
+  // WS_CAPTION is two bits, WS_BORDER among them: a popup with a thin
+  // border has no caption.
+  static bool is_decorated_style(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
 
  private:
-  bool is_decorated() const { return m_style & WS_CAPTION; }
+  bool is_decorated() const { return is_decorated_style(m_style); }
   win::Insets insets() const;
   void apply_decorations();
   void apply_size_hints();

@@ -103,16 +103,6 @@ void init(const Options& options) {
   if (!options.module_path.empty()) set_module_path(options.module_path);
 }
 
-int run_win_main(const std::vector<std::string>& args) {
-  static std::vector<std::string> words;
-  static std::vector<char*> argv;
-  words = args;
-  argv.clear();
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  return win::run_win_main(int(words.size()), argv.data());
-}
-
 uint64_t now() { return must_have_backend().now_ms(); }
 
 void advance(DWORD milliseconds) { must_have_backend().advance(milliseconds); }
