@@ -69,17 +69,24 @@ std::string iconv_name(UINT code_page) {
   return "CP" + std::to_string(code_page);
 }
 
+struct Converter {
+  iconv_t cd = iconv_t(-1);  // -1: iconv does not know the code page
+  ~Converter() {
+    if (cd != iconv_t(-1)) iconv_close(cd);
+  }
+};
+
 // One iconv descriptor per direction and code page, opened on first use.
 iconv_t converter(UINT code_page, bool to_code_page) {
-  static std::map<std::pair<UINT, bool>, iconv_t> converters;
+  static std::map<std::pair<UINT, bool>, Converter> converters;
   auto key = std::make_pair(code_page, to_code_page);
   auto it = converters.find(key);
   if (it == converters.end()) {
     std::string name = iconv_name(code_page);
-    iconv_t cd = to_code_page ? iconv_open(name.c_str(), "UTF-32LE") : iconv_open("UTF-32LE", name.c_str());
-    it = converters.emplace(key, cd).first;
+    it = converters.try_emplace(key).first;
+    it->second.cd = to_code_page ? iconv_open(name.c_str(), "UTF-32LE") : iconv_open("UTF-32LE", name.c_str());
   }
-  return it->second;
+  return it->second.cd;
 }
 
 UINT resolve_code_page(UINT code_page) { return code_page == CP_ACP ? GetACP() : code_page; }
