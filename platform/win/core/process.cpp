@@ -9,6 +9,9 @@
 
 #include "internal.h"
 
+int __argc = 0;
+char** __argv = nullptr;
+
 namespace win {
 
 namespace {
@@ -57,6 +60,19 @@ void install_backend(Backend* backend) { g_backend = backend; }
 Backend& backend() {
   WIN_CHECK(g_backend, "no backend installed");
   return *g_backend;
+}
+
+// WinMain's command line: the words after the program's name, quoted where
+// they hold blanks. The player itself reads __argv.
+std::string command_line_of(int argc, char** argv) {
+  std::string command_line;
+  for (int i = 1; i < argc; ++i) {
+    std::string word = argv[i];
+    bool quote = word.empty() || word.find_first_of(" \t") != std::string::npos;
+    if (i > 1) command_line += ' ';
+    command_line += quote ? '"' + word + '"' : word;
+  }
+  return command_line;
 }
 
 void set_module_path(const std::string& path) {

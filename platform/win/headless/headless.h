@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/backend.h"
 #include "winapi.h"
 
 namespace win::headless {
@@ -38,8 +39,12 @@ struct Options {
 void init(const Options& options = {});
 
 // Calls the program's WinMain with the given words (argv[0] first), as a
-// backend's main() does.
-int run_win_main(const std::vector<std::string>& args);
+// backend's main() does. The words stay stored: __argv points into them.
+std::vector<char*>& stored_words(const std::vector<std::string>& args);
+inline int run_win_main(const std::vector<std::string>& args) {
+  std::vector<char*>& argv = stored_words(args);
+  return win::run_win_main(int(argv.size()) - 1, argv.data());
+}
 
 // ---- clock
 uint64_t now();
