@@ -1,0 +1,493 @@
+// Block formatting (CSS 2.1 section 9.4.1), widths of block-level boxes
+// (section 10.3.3), collapsing margins (section 8.3.1) and floats (9.5).
+//
+// Margins collapse as the layout walks down: before a child is laid out,
+// its top margin is collapsed with the margins above it and with the chain
+// of first children whose top margins adjoin its own, so its position is
+// known before its content is. The children of that chain then take their
+// place with no top margin of their own ("absorbing"). Bottom margins that
+// adjoin the parent's bottom escape upwards as a returned accumulator.
+#include <algorithm>
+#include <cmath>
+
+#include "document/dom.h"
+#include "layout/formatting_context.h"
+
+namespace layout {
+
+const Box* coordinate_parent(const Box& box) {
+  const Box* parent = box.parent;
+  while (parent && parent->kind == BoxKind::Inline)
+    parent = parent->parent;
+  return parent;
+}
+
+const ShapedParagraph& ParagraphCache::paragraph(const Box& container) {
+  auto& slot = m_paragraphs[container.index];
+  if (!slot)
+    slot = std::make_unique<ShapedParagraph>(container);
+  return *slot;
+}
+
+void compute_edges(LayoutContext& context, const Box& box, float containing_block_width) {
+  UsedValues& used = context.state.used(box);
+  const style::ComputedStyle& style = *box.style;
+  bool has_padding = box.kind != BoxKind::TableRow && box.kind != BoxKind::TableRowGroup &&
+                     box.kind != BoxKind::TableColumn;
+  bool has_margin = box.kind != BoxKind::TableCell && box.kind != BoxKind::TableRow &&
+                    box.kind != BoxKind::TableRowGroup;
+  auto side = [&](style::Side s, float& padding, float& border, float& margin) {
+    padding = has_padding ? std::max(0.0f, style.padding[s].resolve(containing_block_width)) : 0;
+    border = has_padding ? style.border[s].width : 0;
+    margin = has_margin ? style.margin[s].resolve(containing_block_width, 0) : 0;
+  };
+  side(style::Top, used.padding.top, used.border.top, used.margin.top);
+  side(style::Right, used.padding.right, used.border.right, used.margin.right);
+  side(style::Bottom, used.padding.bottom, used.border.bottom, used.margin.bottom);
+  side(style::Left, used.padding.left, used.border.left, used.margin.left);
+}
+
+std::optional<float> content_width_from(const style::Length& length, const Box& box, const UsedValues& used,
+                                        float containing_block_width) {
+  if (!length.is_definite())
+    return std::nullopt;
+  float value = length.resolve(containing_block_width);
+  if (box.style->box_sizing == style::BoxSizing::BorderBox)
+    value -= used.padding.left + used.padding.right + used.border.left + used.border.right;
+  return std::max(0.0f, value);
+}
+
+std::optional<float> content_height_from(const style::Length& length, const Box& box, const UsedValues& used,
+                                         std::optional<float> containing_block_height) {
+  if (!length.is_definite() || (length.is_percent() && !containing_block_height))
+    return std::nullopt;
+  float value = length.resolve(containing_block_height.value_or(0));
+  if (box.style->box_sizing == style::BoxSizing::BorderBox)
+    value -= used.padding.top + used.padding.bottom + used.border.top + used.border.bottom;
+  return std::max(0.0f, value);
+}
+
+float clamp_width(LayoutContext& context, const Box& box, float width, float containing_block_width) {
+  const UsedValues& used = context.state.used(box);
+  if (auto max = content_width_from(box.style->max_width, box, used, containing_block_width))
+    width = std::min(width, *max);
+  if (auto min = content_width_from(box.style->min_width, box, used, containing_block_width))
+    width = std::max(width, *min);
+  return width;
+}
+
+std::optional<float> definite_containing_block_height(LayoutContext& context, const Box& box) {
+  const Box* parent = coordinate_parent(box);
+  if (box.is_absolutely_positioned() || !parent)
+    return context.viewport_height;
+  // A cell's height is not known while its content is laid out.
+  if (parent->kind == BoxKind::TableCell)
+    return std::nullopt;
+  const UsedValues& used = context.state.used(*parent);
+  if (parent->is_absolutely_positioned() && used.laid_out)
+    return used.content_height;
+  return content_height_from(parent->style->height, *parent, used,
+                             parent->style->height.is_percent() ? definite_containing_block_height(context, *parent)
+                                                                : std::nullopt);
+}
+
+static float clamp_used_height(LayoutContext& context, const Box& box, float height) {
+  const UsedValues& used = context.state.used(box);
+  std::optional<float> base;
+  if (box.style->max_height.is_percent() || box.style->min_height.is_percent())
+    base = definite_containing_block_height(context, box);
+  if (auto max = content_height_from(box.style->max_height, box, used, base))
+    height = std::min(height, *max);
+  if (auto min = content_height_from(box.style->min_height, box, used, base))
+    height = std::max(height, *min);
+  return height;
+}
+
+void layout_inside(LayoutContext& context, const Box& box, BlockFormattingContext* parent, float x, float y) {
+  switch (box.kind) {
+    case BoxKind::Table: {
+      TableFormattingContext table(context, box);
+      table.run();
+      break;
+    }
+    case BoxKind::BlockContainer:
+    case BoxKind::TableCell:
+    case BoxKind::TableCaption:
+      if (!parent || box.establishes_block_formatting_context()) {
+        BlockFormattingContext bfc(context, box);
+        bfc.run();
+      } else {
+        parent->layout_container(box, x, y);
+      }
+      break;
+    default:
+      break;
+  }
+  context.state.used(box).laid_out = true;
+}
+
+void BlockFormattingContext::MarginAccumulator::add(float margin) {
+  if (margin > 0)
+    positive = std::max(positive, margin);
+  else
+    negative = std::min(negative, margin);
+}
+
+void BlockFormattingContext::run() {
+  layout_container(m_root, 0, 0);
+  UsedValues& used = m_context.state.used(m_root);
+  // CSS 2.1 section 10.6.7: a block formatting context root grows to hold
+  // its floats when its height is auto.
+  bool height_is_auto = !content_height_from(m_root.style->height, m_root, used,
+                                              definite_containing_block_height(m_context, m_root));
+  if (height_is_auto && floats_bottom() > used.content_height)
+    used.content_height = clamp_used_height(m_context, m_root, floats_bottom());
+  used.scroll_height = std::max(used.scroll_height, floats_bottom() + used.padding.top + used.padding.bottom);
+}
+
+static bool is_zero(const style::Length& length) {
+  return length.is_definite() && length.value == 0;
+}
+
+bool BlockFormattingContext::top_margin_adjoins_first_child(const Box& box) const {
+  if (box.kind != BoxKind::BlockContainer || box.establishes_block_formatting_context() || box.children_are_inline)
+    return false;
+  return box.style->border[style::Top].width == 0 && is_zero(box.style->padding[style::Top]);
+}
+
+bool BlockFormattingContext::bottom_margin_adjoins_last_child(const Box& box) const {
+  if (box.kind != BoxKind::BlockContainer || box.establishes_block_formatting_context() || box.children_are_inline)
+    return false;
+  return box.style->border[style::Bottom].width == 0 && is_zero(box.style->padding[style::Bottom]) &&
+         box.style->height.is_auto() && is_zero(box.style->min_height);
+}
+
+static bool inline_content_is_empty(const Box& box) {
+  for (auto& child : box.children) {
+    if (child->is_out_of_flow())
+      continue;
+    switch (child->kind) {
+      case BoxKind::Text:
+        if (child->style->white_space == style::WhiteSpace::Pre || child->style->white_space == style::WhiteSpace::PreWrap)
+          return false;
+        for (char c : child->text)
+          if (c != ' ')
+            return false;
+        break;
+      case BoxKind::Inline: {
+        const style::ComputedStyle& s = *child->style;
+        if (s.border[style::Left].width || s.border[style::Right].width || !is_zero(s.padding[style::Left]) ||
+            !is_zero(s.padding[style::Right]) || !is_zero(s.margin[style::Left]) || !is_zero(s.margin[style::Right]))
+          return false;
+        if (!inline_content_is_empty(*child))
+          return false;
+        break;
+      }
+      default:
+        return false;
+    }
+  }
+  return true;
+}
+
+// CSS 2.1 section 8.3.1: a box with no content, borders, padding or
+// height lets its own top and bottom margins collapse together.
+bool BlockFormattingContext::collapses_through(const Box& box) const {
+  if (box.kind != BoxKind::BlockContainer || box.establishes_block_formatting_context())
+    return false;
+  const style::ComputedStyle& s = *box.style;
+  if (s.border[style::Top].width || s.border[style::Bottom].width || !is_zero(s.padding[style::Top]) ||
+      !is_zero(s.padding[style::Bottom]) || !is_zero(s.min_height))
+    return false;
+  if (!s.height.is_auto() && !is_zero(s.height))
+    return false;
+  if (box.children_are_inline)
+    return inline_content_is_empty(box);
+  for (auto& child : box.children)
+    if (!child->is_out_of_flow() && !collapses_through(*child))
+      return false;
+  return true;
+}
+
+void BlockFormattingContext::collect_top_margin_chain(const Box& box, float containing_block_width,
+                                                     MarginAccumulator& chain) {
+  chain.add(box.style->margin[style::Top].resolve(containing_block_width, 0));
+  if (!top_margin_adjoins_first_child(box))
+    return;
+  for (auto& child : box.children) {
+    if (child->is_out_of_flow())
+      continue;
+    if (child->style->clear != style::Clear::None)
+      return;
+    collect_top_margin_chain(*child, containing_block_width, chain);
+    if (!collapses_through(*child))
+      return;
+    chain.add(child->style->margin[style::Bottom].resolve(containing_block_width, 0));
+  }
+}
+
+// CSS 2.1 section 10.3.3, with the alignment that HTML's align attribute
+// and <center> give child blocks (text-align: -webkit-center and kin).
+void BlockFormattingContext::compute_block_width(const Box& box, const Box& container, float available,
+                                                 float containing_block_width) {
+  UsedValues& used = m_context.state.used(box);
+  const style::ComputedStyle& style = *box.style;
+  float edges = used.padding.left + used.padding.right + used.border.left + used.border.right;
+  std::optional<float> width = content_width_from(style.width, box, used, containing_block_width);
+  float content = width ? *width : available - used.margin.left - used.margin.right - edges;
+  content = std::max(0.0f, clamp_width(m_context, box, std::max(0.0f, content), containing_block_width));
+  used.content_width = content;
+  float remaining = available - used.margin.left - used.margin.right - edges - content;
+  bool left_auto = style.margin[style::Left].is_auto(), right_auto = style.margin[style::Right].is_auto();
+  if (left_auto && right_auto) {
+    used.margin.left = std::max(0.0f, remaining / 2);
+  } else if (left_auto) {
+    used.margin.left = remaining + used.margin.left;
+  } else if (remaining > 0 && !right_auto) {
+    style::TextAlign align = container.style->text_align;
+    if (align == style::TextAlign::WebkitCenter)
+      used.margin.left += remaining / 2;
+    else if (align == style::TextAlign::WebkitRight)
+      used.margin.left += remaining;
+  }
+  used.margin.right = available - used.margin.left - edges - content;
+}
+
+void BlockFormattingContext::layout_container(const Box& container, float x, float y) {
+  UsedValues& used = m_context.state.used(container);
+  if (container.children_are_inline) {
+    InlineFormattingContext inline_context(m_context, *this, container, x, y);
+    inline_context.run();
+    m_last_escaped = {};
+  } else {
+    layout_block_level_children(container, x, y);
+  }
+  float natural = used.content_height;
+  std::optional<float> base;
+  if (container.style->height.is_percent())
+    base = definite_containing_block_height(m_context, container);
+  if (!container.parent)
+    base = m_context.viewport_height;
+  if (auto height = content_height_from(container.style->height, container, used, base))
+    used.content_height = *height;
+  used.content_height = clamp_used_height(m_context, container, used.content_height);
+  if (container.is_scroll_container())
+    used.scroll_height = std::max(used.scroll_height, natural + used.padding.top + used.padding.bottom);
+}
+
+void BlockFormattingContext::layout_block_level_children(const Box& container, float x, float y) {
+  UsedValues& container_used = m_context.state.used(container);
+  float width = container_used.content_width;
+  bool absorbing = &container != &m_root && top_margin_adjoins_first_child(container);
+  MarginAccumulator pending;
+  float cursor = 0;
+  float scroll_right = 0;
+
+  for (auto& child_pointer : container.children) {
+    const Box& child = *child_pointer;
+    UsedValues& used = m_context.state.used(child);
+    if (child.is_absolutely_positioned()) {
+      compute_edges(m_context, child, width);
+      used.offset_x = used.margin.left + used.border.left + used.padding.left;
+      used.offset_y = cursor + pending.value() + used.margin.top + used.border.top + used.padding.top;
+      m_context.absolutes.push_back(&child);
+      continue;
+    }
+    if (child.is_floating()) {
+      layout_shrink_to_fit_box(m_context, child, width);
+      float top = y + cursor + pending.value();
+      if (child.style->clear != style::Clear::None)
+        top = std::max(top, clearance_position(child.style->clear));
+      Rect rect = place_float(child, top, x, x + width);
+      used.offset_x = rect.x - x + used.margin.left + used.border.left + used.padding.left;
+      used.offset_y = rect.y - y + used.margin.top + used.border.top + used.padding.top;
+      scroll_right = std::max(scroll_right, rect.right() - x);
+      continue;
+    }
+
+    compute_edges(m_context, child, width);
+    MarginAccumulator candidate = pending;
+    if (!absorbing) {
+      MarginAccumulator chain;
+      collect_top_margin_chain(child, width, chain);
+      candidate.add(chain);
+    }
+    float border_top = cursor + candidate.value();
+    if (child.style->clear != style::Clear::None && has_floats()) {
+      float clear_to = clearance_position(child.style->clear) - y;
+      if (clear_to > border_top) {
+        border_top = clear_to;
+        candidate = {};
+        absorbing = false;
+      }
+    }
+
+    float available = width;
+    float shift = 0;
+    if (child.kind == BoxKind::Table) {
+      TableFormattingContext table(m_context, child);
+      float edges = used.margin.left + used.margin.right;
+      used.content_width = table.compute_width(std::max(0.0f, available - edges));
+      float remaining = available - edges - used.border_box_width();
+      bool left_auto = child.style->margin[style::Left].is_auto(), right_auto = child.style->margin[style::Right].is_auto();
+      style::TextAlign align = container.style->text_align;
+      if ((left_auto && right_auto) || (!left_auto && !right_auto && align == style::TextAlign::WebkitCenter))
+        used.margin.left += std::max(0.0f, remaining / 2);
+      else if (left_auto || (!right_auto && align == style::TextAlign::WebkitRight))
+        used.margin.left += std::max(0.0f, remaining);
+    } else if (child.is_replaced()) {
+      size_replaced_box(m_context, child, width);
+      float remaining = available - used.margin_box_width();
+      if (child.style->margin[style::Left].is_auto() && child.style->margin[style::Right].is_auto())
+        used.margin.left += std::max(0.0f, remaining / 2);
+      else if (child.style->margin[style::Left].is_auto())
+        used.margin.left += std::max(0.0f, remaining);
+    } else if (child.establishes_block_formatting_context() && has_floats()) {
+      // CSS 2.1 section 9.5: the border box of a new formatting context
+      // does not overlap the floats beside it.
+      Space space = space_at(y + border_top, 1, x, x + width);
+      shift = space.left - x;
+      available = space.right - space.left;
+      compute_block_width(child, container, available, width);
+    } else {
+      compute_block_width(child, container, available, width);
+    }
+
+    used.offset_x = shift + used.margin.left + used.border.left + used.padding.left;
+    used.offset_y = border_top + used.border.top + used.padding.top;
+    bool through = collapses_through(child);
+    if (child.kind == BoxKind::BlockContainer && !child.establishes_block_formatting_context()) {
+      layout_container(child, x + used.offset_x, y + used.offset_y);
+      used.laid_out = true;
+    } else {
+      layout_inside(m_context, child, this, x + used.offset_x, y + used.offset_y);
+    }
+    MarginAccumulator escaped = m_last_escaped;
+    m_last_escaped = {};
+    scroll_right = std::max(scroll_right, used.offset_x + used.content_width + used.padding.right + used.border.right +
+                                              std::max(0.0f, used.margin.right));
+
+    if (through && used.content_height == 0) {
+      if (!absorbing) {
+        pending = candidate;
+        pending.add(used.margin.bottom);
+      }
+      continue;
+    }
+    absorbing = false;
+    cursor = border_top + used.border_box_height();
+    pending = {};
+    pending.add(used.margin.bottom);
+    if (bottom_margin_adjoins_last_child(child))
+      pending.add(escaped);
+  }
+
+  if (&container != &m_root && bottom_margin_adjoins_last_child(container)) {
+    m_last_escaped = pending;
+    container_used.content_height = cursor;
+  } else {
+    m_last_escaped = {};
+    container_used.content_height = cursor + (absorbing ? 0 : pending.value());
+  }
+  if (container.is_scroll_container()) {
+    container_used.scroll_width = std::max(container_used.scroll_width,
+                                           scroll_right + container_used.padding.left + container_used.padding.right);
+  }
+}
+
+BlockFormattingContext::Space BlockFormattingContext::space_at(float y, float height, float left, float right) const {
+  Space space{left, right};
+  for (const PlacedFloat& f : m_floats) {
+    const Rect& r = f.margin_rect;
+    if (r.y >= y + std::max(height, 0.01f) || r.bottom() <= y || r.width <= 0)
+      continue;
+    if (f.is_left)
+      space.left = std::max(space.left, r.right());
+    else
+      space.right = std::min(space.right, r.x);
+  }
+  return space;
+}
+
+std::optional<float> BlockFormattingContext::next_float_bottom(float y) const {
+  std::optional<float> next;
+  for (const PlacedFloat& f : m_floats)
+    if (f.margin_rect.bottom() > y && (!next || f.margin_rect.bottom() < *next))
+      next = f.margin_rect.bottom();
+  return next;
+}
+
+// CSS 2.1 section 9.5.1: as high as possible, no higher than an earlier
+// float, as far left (right) as possible, moved down until it fits.
+Rect BlockFormattingContext::place_float(const Box& box, float y, float container_left, float container_right) {
+  const UsedValues& used = m_context.state.used(box);
+  float width = used.margin_box_width(), height = used.margin_box_height();
+  bool is_left = box.style->float_ == style::Float::Left;
+  for (const PlacedFloat& f : m_floats)
+    y = std::max(y, f.margin_rect.y);
+  for (;;) {
+    Space space = space_at(y, height, container_left, container_right);
+    bool fits = space.right - space.left >= width - 0.01f;
+    bool unobstructed = space.left == container_left && space.right == container_right;
+    if (fits || unobstructed) {
+      float x = is_left ? space.left : space.right - width;
+      Rect rect{x, y, width, height};
+      m_floats.push_back({&box, rect, is_left});
+      return rect;
+    }
+    std::optional<float> next = next_float_bottom(y);
+    if (!next)
+      break;
+    y = *next;
+  }
+  Rect rect{is_left ? container_left : container_right - width, y, width, height};
+  m_floats.push_back({&box, rect, is_left});
+  return rect;
+}
+
+float BlockFormattingContext::clearance_position(style::Clear clear) const {
+  float y = 0;
+  for (const PlacedFloat& f : m_floats) {
+    bool applies = clear == style::Clear::Both || (clear == style::Clear::Left && f.is_left) ||
+                   (clear == style::Clear::Right && !f.is_left);
+    if (applies)
+      y = std::max(y, f.margin_rect.bottom());
+  }
+  return y;
+}
+
+float BlockFormattingContext::floats_bottom() const {
+  float bottom = 0;
+  for (const PlacedFloat& f : m_floats)
+    bottom = std::max(bottom, f.margin_rect.bottom());
+  return bottom;
+}
+
+void layout_shrink_to_fit_box(LayoutContext& context, const Box& box, float containing_block_width) {
+  compute_edges(context, box, containing_block_width);
+  UsedValues& used = context.state.used(box);
+  if (box.is_replaced()) {
+    size_replaced_box(context, box, containing_block_width);
+    used.laid_out = true;
+    return;
+  }
+  if (box.kind == BoxKind::Table) {
+    TableFormattingContext table(context, box);
+    used.content_width = table.compute_width(
+        std::max(0.0f, containing_block_width - used.margin.left - used.margin.right));
+    table.run();
+    used.laid_out = true;
+    return;
+  }
+  std::optional<float> width = content_width_from(box.style->width, box, used, containing_block_width);
+  if (!width) {
+    float available = containing_block_width - used.margin.left - used.margin.right - used.padding.left -
+                      used.padding.right - used.border.left - used.border.right;
+    IntrinsicSizes sizes = context.intrinsic_sizes(box);
+    width = std::min(std::max(sizes.min_content, available), sizes.max_content);
+  }
+  used.content_width = std::max(0.0f, clamp_width(context, box, *width, containing_block_width));
+  layout_inside(context, box, nullptr, 0, 0);
+}
+
+}  // namespace layout

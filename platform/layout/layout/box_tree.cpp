@@ -1,0 +1,755 @@
+#include "layout/box_tree.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "document/dom.h"
+#include "paint/image.h"
+#include "style/style_engine.h"
+
+namespace layout {
+
+using style::Display;
+
+bool Box::is_inline_level() const {
+  switch (kind) {
+    case BoxKind::Inline:
+    case BoxKind::Text:
+    case BoxKind::LineBreak:
+    case BoxKind::Image:
+    case BoxKind::Control:
+    case BoxKind::ListMarker:
+      return true;
+    case BoxKind::BlockContainer:
+    case BoxKind::Table:
+      return style->display == Display::InlineBlock || style->display == Display::InlineTable;
+    default:
+      return false;
+  }
+}
+
+bool Box::is_atomic_inline() const {
+  if (kind == BoxKind::Image || kind == BoxKind::Control || kind == BoxKind::ListMarker)
+    return true;
+  return (kind == BoxKind::BlockContainer || kind == BoxKind::Table) && is_inline_level();
+}
+
+bool Box::is_scroll_container() const {
+  return is_block_container() && style->is_scroll_container();
+}
+
+bool Box::establishes_block_formatting_context() const {
+  if (!parent)
+    return true;
+  if (is_floating() || is_absolutely_positioned())
+    return true;
+  if (kind == BoxKind::TableCell || kind == BoxKind::TableCaption)
+    return true;
+  if (kind == BoxKind::BlockContainer && style->display == Display::InlineBlock)
+    return true;
+  if (element && (element->control_kind() == dom::ControlKind::Button))
+    return true;
+  return is_scroll_container();
+}
+
+const Box* BoxTree::box_of(const dom::Element& element) const {
+  uint32_t order = element.document_order();
+  return order < m_box_of_element.size() ? m_box_of_element[order] : nullptr;
+}
+
+static bool is_collapsible_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+static bool preserves_spaces(style::WhiteSpace ws) {
+  return ws == style::WhiteSpace::Pre || ws == style::WhiteSpace::PreWrap;
+}
+
+static std::string apply_text_transform(const std::string& text, style::TextTransform transform) {
+  using style::TextTransform;
+  if (transform == TextTransform::None || !g_utf8_validate(text.data(), text.size(), nullptr))
+    return text;
+  auto take = [](gchar* s) {
+    std::string out(s);
+    g_free(s);
+    return out;
+  };
+  if (transform == TextTransform::Uppercase)
+    return take(g_utf8_strup(text.data(), text.size()));
+  if (transform == TextTransform::Lowercase)
+    return take(g_utf8_strdown(text.data(), text.size()));
+  // Capitalize: the first letter of each word.
+  std::string out;
+  bool at_word_start = true;
+  for (const char* p = text.data(); p < text.data() + text.size(); p = g_utf8_next_char(p)) {
+    gunichar c = g_utf8_get_char(p);
+    if (at_word_start && g_unichar_isalpha(c))
+      c = g_unichar_totitle(c);
+    at_word_start = g_unichar_isspace(c);
+    char buffer[6];
+    out.append(buffer, g_unichar_to_utf8(c, buffer));
+  }
+  return out;
+}
+
+static std::string to_roman(int n, bool upper) {
+  static const std::pair<int, const char*> table[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"},
+                                                      {100, "c"},  {90, "xc"},  {50, "l"},  {40, "xl"},
+                                                      {10, "x"},   {9, "ix"},   {5, "v"},   {4, "iv"},
+                                                      {1, "i"}};
+  if (n <= 0 || n >= 4000)
+    return std::to_string(n);
+  std::string out;
+  for (auto& [value, letters] : table)
+    while (n >= value) {
+      out += letters;
+      n -= value;
+    }
+  if (upper)
+    for (char& c : out)
+      c = static_cast<char>(g_ascii_toupper(c));
+  return out;
+}
+
+static std::string to_alphabetic(int n, char first, int letters) {
+  if (n <= 0)
+    return std::to_string(n);
+  std::string out;
+  while (n > 0) {
+    --n;
+    out.insert(out.begin(), static_cast<char>(first + n % letters));
+    n /= letters;
+  }
+  return out;
+}
+
+// The text of a list marker, as Chromium shows it: a symbol and a space,
+// or the number with a full stop and a space.
+static std::string marker_text(style::ListStyleType type, int ordinal) {
+  using style::ListStyleType;
+  switch (type) {
+    case ListStyleType::None: return "";
+    case ListStyleType::Disc: return "\u2022 ";
+    case ListStyleType::Circle: return "\u25E6 ";
+    case ListStyleType::Square: return "\u25AA ";
+    case ListStyleType::Decimal: return std::to_string(ordinal) + ". ";
+    case ListStyleType::DecimalLeadingZero:
+      return (ordinal >= 0 && ordinal < 10 ? "0" : "") + std::to_string(ordinal) + ". ";
+    case ListStyleType::LowerRoman: return to_roman(ordinal, false) + ". ";
+    case ListStyleType::UpperRoman: return to_roman(ordinal, true) + ". ";
+    case ListStyleType::LowerAlpha: return to_alphabetic(ordinal, 'a', 26) + ". ";
+    case ListStyleType::UpperAlpha: return to_alphabetic(ordinal, 'A', 26) + ". ";
+    case ListStyleType::LowerGreek: {
+      if (ordinal <= 0 || ordinal > 24)
+        return std::to_string(ordinal) + ". ";
+      char buffer[6];
+      std::string out(buffer, g_unichar_to_utf8(0x3B1 + ordinal - 1 + (ordinal > 17 ? 1 : 0), buffer));
+      return out + ". ";
+    }
+  }
+  return "";
+}
+
+static int attribute_int(const dom::Element& element, std::string_view name, int fallback) {
+  const std::string* value = element.attribute(name);
+  if (!value || value->empty())
+    return fallback;
+  char* end = nullptr;
+  long n = std::strtol(value->c_str(), &end, 10);
+  return end == value->c_str() ? fallback : static_cast<int>(n);
+}
+
+static std::string resolve_path(const dom::Document& document, std::string src) {
+  if (src.rfind("file://", 0) == 0)
+    src = src.substr(7);
+  if (src.empty() || src[0] == '/')
+    return src;
+  const std::string& base = document.base_folder();
+  return base.empty() ? src : base + "/" + src;
+}
+
+class BoxTreeBuilder {
+public:
+  BoxTreeBuilder(BoxTree& tree, const style::StyleEngine& styles) : m_tree(tree), m_styles(styles) {}
+
+  std::unique_ptr<Box> build_element(const dom::Element&, Box* parent, int depth);
+
+private:
+  struct ListCounter {
+    int next = 1;
+    int step = 1;
+  };
+
+  std::unique_ptr<Box> make_element_box(const dom::Element&, const style::ComputedStyle&);
+  void build_children(const dom::Element&, Box& box, int depth);
+  void build_deep_children(const dom::Element&, Box& box);
+  void append_child_node(const dom::Node&, Box& box, int depth, ListCounter&);
+  std::unique_ptr<Box> make_text(const std::string& text, const Box& parent);
+  std::unique_ptr<Box> make_anonymous(BoxKind, const Box& parent, Display);
+  void add_list_marker(Box& item, ListCounter&);
+  void fix_up_children(Box&);
+  void wrap_inline_runs(Box&);
+  void fix_up_table(Box& table);
+  void fix_up_row_group(Box& group);
+  void fix_up_row(Box& row);
+  void wrap_misparented_table_parts(Box&);
+  void move_marker_into_first_line(Box& item);
+
+  BoxTree& m_tree;
+  const style::StyleEngine& m_styles;
+};
+
+std::unique_ptr<Box> BoxTreeBuilder::make_anonymous(BoxKind kind, const Box& parent, Display display) {
+  auto style = std::make_unique<style::ComputedStyle>(style::anonymous_style(*parent.style, display));
+  auto box = std::make_unique<Box>();
+  box->kind = kind;
+  box->style = style.get();
+  m_tree.m_anonymous_styles.push_back(std::move(style));
+  box->text_decorations = parent.text_decorations;
+  box->decoration_color = parent.decoration_color;
+  return box;
+}
+
+std::unique_ptr<Box> BoxTreeBuilder::make_text(const std::string& text, const Box& parent) {
+  auto box = std::make_unique<Box>();
+  box->kind = BoxKind::Text;
+  box->style = parent.style;
+  box->text = apply_text_transform(text, parent.style->text_transform);
+  box->text_decorations = parent.text_decorations;
+  box->decoration_color = parent.decoration_color;
+  return box;
+}
+
+std::unique_ptr<Box> BoxTreeBuilder::make_element_box(const dom::Element& element,
+                                                      const style::ComputedStyle& style) {
+  auto box = std::make_unique<Box>();
+  box->element = &element;
+  box->style = &style;
+  switch (style.display) {
+    case Display::Inline: box->kind = BoxKind::Inline; break;
+    case Display::Table:
+    case Display::InlineTable: box->kind = BoxKind::Table; break;
+    case Display::TableRowGroup:
+    case Display::TableHeaderGroup:
+    case Display::TableFooterGroup: box->kind = BoxKind::TableRowGroup; break;
+    case Display::TableRow: box->kind = BoxKind::TableRow; break;
+    case Display::TableCell: box->kind = BoxKind::TableCell; break;
+    case Display::TableCaption: box->kind = BoxKind::TableCaption; break;
+    case Display::TableColumn:
+    case Display::TableColumnGroup: box->kind = BoxKind::TableColumn; break;
+    default: box->kind = BoxKind::BlockContainer; break;
+  }
+  // CSS 2.1 section 9.7: floats and absolutely positioned boxes are blocks.
+  if (box->kind == BoxKind::Inline && (style.is_floating() || style.is_out_of_flow_positioned()))
+    box->kind = BoxKind::BlockContainer;
+
+  if (element.has_tag("br"))
+    box->kind = BoxKind::LineBreak;
+  if (element.has_tag("img")) {
+    box->kind = BoxKind::Image;
+    if (const std::string* src = element.attribute("src"))
+      box->image = paint::ImageCache::the().load(resolve_path(element.document(), *src));
+    if (const std::string* alt = element.attribute("alt"))
+      box->alt = *alt;
+  }
+  switch (element.control_kind()) {
+    case dom::ControlKind::TextInput:
+    case dom::ControlKind::Password:
+      box->kind = BoxKind::Control;
+      box->control = element.control_kind() == dom::ControlKind::Password ? ControlKind::Password : ControlKind::TextInput;
+      box->control_size = std::max(1, attribute_int(element, "size", 20));
+      box->control_label = element.control_text();
+      break;
+    case dom::ControlKind::TextArea:
+      box->kind = BoxKind::Control;
+      box->control = ControlKind::TextArea;
+      box->control_size = std::max(1, attribute_int(element, "cols", 20));
+      box->control_rows = std::max(1, attribute_int(element, "rows", 2));
+      box->control_label = element.control_text();
+      break;
+    case dom::ControlKind::Checkbox:
+    case dom::ControlKind::Radio:
+      box->kind = BoxKind::Control;
+      box->control = element.control_kind() == dom::ControlKind::Checkbox ? ControlKind::Checkbox : ControlKind::Radio;
+      break;
+    case dom::ControlKind::Select:
+      box->kind = BoxKind::Control;
+      box->control = ControlKind::Select;
+      box->control_size = attribute_int(element, "size", 1);
+      break;
+    case dom::ControlKind::Button:
+    case dom::ControlKind::None:
+      break;
+  }
+  if (box->kind == BoxKind::TableCell) {
+    box->col_span = std::clamp(attribute_int(element, "colspan", 1), 1, 1000);
+    box->row_span = std::clamp(attribute_int(element, "rowspan", 1), 0, 65534);
+    if (box->row_span == 0)
+      box->row_span = 1;
+  }
+  if (box->kind == BoxKind::TableColumn)
+    box->col_span = std::clamp(attribute_int(element, "span", 1), 1, 1000);
+  return box;
+}
+
+std::unique_ptr<Box> BoxTreeBuilder::build_element(const dom::Element& element, Box* parent, int depth) {
+  const style::ComputedStyle& style = m_styles.style_of(element);
+  if (style.display == Display::None)
+    return nullptr;
+  std::unique_ptr<Box> box = make_element_box(element, style);
+  box->parent = parent;
+  // Decorations reach in-flow descendants, not floats, positioned boxes or
+  // atomic inlines (CSS 2.1 section 16.3.1).
+  if (parent && !box->is_out_of_flow() && !box->is_atomic_inline()) {
+    box->text_decorations = parent->text_decorations;
+    box->decoration_color = parent->decoration_color;
+  }
+  if (style.text_decoration_line) {
+    box->text_decorations |= style.text_decoration_line;
+    box->decoration_color = style.text_decoration_color;
+  }
+  if (box->kind == BoxKind::Control || box->kind == BoxKind::Image || box->kind == BoxKind::LineBreak) {
+    if (box->kind == BoxKind::Control && box->control == ControlKind::Select) {
+      // A drop-down shows its chosen option's text.
+      if (const dom::Element* option = element.selected_option()) {
+        std::string text;
+        for (auto& child : option->children())
+          if (child->is_text())
+            text += static_cast<const dom::Text&>(*child).data();
+        box->control_label = text;
+      }
+    }
+    return box;
+  }
+  if (element.control_kind() == dom::ControlKind::Button && element.has_tag("input")) {
+    // input type=button/submit/reset shows its value as its only content.
+    std::string label = element.control_text();
+    if (label.empty() && !element.has_attribute("value")) {
+      const std::string* type = element.attribute("type");
+      if (type && g_ascii_strcasecmp(type->c_str(), "submit") == 0)
+        label = "Submit";
+      else if (type && g_ascii_strcasecmp(type->c_str(), "reset") == 0)
+        label = "Reset";
+    }
+    if (!label.empty()) {
+      auto text = make_text(label, *box);
+      text->parent = box.get();
+      box->children.push_back(std::move(text));
+    }
+    box->children_are_inline = true;
+    return box;
+  }
+  if (depth >= kMaximumBoxTreeDepth)
+    build_deep_children(element, *box);
+  else
+    build_children(element, *box, depth);
+  fix_up_children(*box);
+  return box;
+}
+
+void BoxTreeBuilder::build_children(const dom::Element& element, Box& box, int depth) {
+  ListCounter counter;
+  if (element.has_tag("ol")) {
+    if (element.has_attribute("reversed")) {
+      int items = 0;
+      for (const dom::Element* child : element.element_children())
+        items += child->has_tag("li") ? 1 : 0;
+      counter.next = attribute_int(element, "start", items);
+      counter.step = -1;
+    } else {
+      counter.next = attribute_int(element, "start", 1);
+    }
+  }
+  for (auto& child : element.children())
+    append_child_node(*child, box, depth, counter);
+}
+
+// Below the maximum depth every descendant element becomes a child of
+// `box`, in document order, walked without recursion.
+void BoxTreeBuilder::build_deep_children(const dom::Element& element, Box& box) {
+  ListCounter counter;
+  std::vector<std::pair<const dom::Element*, size_t>> stack{{&element, 0}};
+  while (!stack.empty()) {
+    auto& [current, next] = stack.back();
+    if (next >= current->children().size()) {
+      stack.pop_back();
+      continue;
+    }
+    const dom::Node& node = *current->children()[next++];
+    if (node.is_text()) {
+      append_child_node(node, box, kMaximumBoxTreeDepth, counter);
+    } else if (node.is_element()) {
+      auto& child = static_cast<const dom::Element&>(node);
+      const style::ComputedStyle& style = m_styles.style_of(child);
+      if (style.display == Display::None)
+        continue;
+      std::unique_ptr<Box> child_box = make_element_box(child, style);
+      child_box->parent = &box;
+      if (child_box->kind == BoxKind::BlockContainer || child_box->kind == BoxKind::Inline) {
+        // Its content follows as its siblings.
+        box.children.push_back(std::move(child_box));
+        stack.emplace_back(&child, 0);
+      } else {
+        box.children.push_back(build_element(child, &box, kMaximumBoxTreeDepth));
+      }
+    }
+  }
+}
+
+void BoxTreeBuilder::append_child_node(const dom::Node& node, Box& box, int depth, ListCounter& counter) {
+  if (node.is_text()) {
+    const std::string& data = static_cast<const dom::Text&>(node).data();
+    if (data.empty())
+      return;
+    auto text = make_text(data, box);
+    text->parent = &box;
+    box.children.push_back(std::move(text));
+    return;
+  }
+  if (!node.is_element())
+    return;
+  auto child = build_element(static_cast<const dom::Element&>(node), &box, depth + 1);
+  if (!child)
+    return;
+  if (child->style->display == Display::ListItem && child->kind == BoxKind::BlockContainer)
+    add_list_marker(*child, counter);
+  box.children.push_back(std::move(child));
+}
+
+void BoxTreeBuilder::add_list_marker(Box& item, ListCounter& counter) {
+  int ordinal = item.element ? attribute_int(*item.element, "value", counter.next) : counter.next;
+  counter.next = ordinal + counter.step;
+  std::string text = marker_text(item.style->list_style_type, ordinal);
+  const paint::Image* image = nullptr;
+  if (!item.style->list_style_image.empty())
+    image = paint::ImageCache::the().load(item.style->list_style_image);
+  if (text.empty() && !image)
+    return;
+  auto marker = make_anonymous(BoxKind::ListMarker, item, Display::Inline);
+  marker->text = text;
+  marker->image = image;
+  marker->text_decorations = 0;
+  marker->parent = &item;
+  item.children.insert(item.children.begin(), std::move(marker));
+  if (!item.children_are_inline)
+    move_marker_into_first_line(item);
+}
+
+// An outside marker sits on the first line of the item, which may belong to
+// a block inside it (<li><p>...</p></li>).
+void BoxTreeBuilder::move_marker_into_first_line(Box& item) {
+  Box* target = &item;
+  while (!target->children_are_inline) {
+    Box* first = nullptr;
+    for (auto& child : target->children)
+      if (child->kind != BoxKind::ListMarker && !child->is_out_of_flow()) {
+        first = child.get();
+        break;
+      }
+    if (!first || first->kind != BoxKind::BlockContainer || first->is_atomic_inline())
+      break;
+    target = first;
+  }
+  if (target == &item)
+    return;
+  std::unique_ptr<Box> marker = std::move(item.children.front());
+  item.children.erase(item.children.begin());
+  marker->parent = target;
+  target->children.insert(target->children.begin(), std::move(marker));
+}
+
+static bool is_whitespace_only(const Box& box) {
+  if (box.kind != BoxKind::Text)
+    return false;
+  if (preserves_spaces(box.style->white_space))
+    return box.text.empty();
+  for (char c : box.text)
+    if (!is_collapsible_space(c))
+      return false;
+  return true;
+}
+
+// True for what sits on a line: inline boxes, text and atomic inlines.
+static bool is_in_flow_inline(const Box& box) { return !box.is_out_of_flow() && box.is_inline_level(); }
+
+static bool contains_in_flow_block(const Box& box) {
+  for (auto& child : box.children)
+    if (!child->is_out_of_flow() && !child->is_inline_level())
+      return true;
+  return false;
+}
+
+void BoxTreeBuilder::fix_up_children(Box& box) {
+  switch (box.kind) {
+    case BoxKind::Table: fix_up_table(box); return;
+    case BoxKind::TableRowGroup: fix_up_row_group(box); return;
+    case BoxKind::TableRow: fix_up_row(box); return;
+    case BoxKind::TableColumn: box.children.clear(); return;
+    case BoxKind::Inline:
+      // An inline that holds a block acts as a block here: Chromium's
+      // fragments of the split inline add up to the block's rectangle.
+      if (!contains_in_flow_block(box))
+        return;
+      box.kind = BoxKind::BlockContainer;
+      break;
+    default: break;
+  }
+  if (!box.is_block_container())
+    return;
+  wrap_misparented_table_parts(box);
+  if (contains_in_flow_block(box)) {
+    wrap_inline_runs(box);
+    box.children_are_inline = false;
+  } else {
+    box.children_are_inline = true;
+  }
+}
+
+// CSS 2.1 section 9.2.1.1: inline content beside blocks goes into
+// anonymous block boxes; runs of collapsible white space alone are dropped.
+void BoxTreeBuilder::wrap_inline_runs(Box& box) {
+  std::vector<std::unique_ptr<Box>> children;
+  std::vector<std::unique_ptr<Box>> run;
+  auto flush = [&] {
+    bool has_content = false;
+    for (auto& item : run)
+      if (is_in_flow_inline(*item) && !is_whitespace_only(*item))
+        has_content = true;
+    if (has_content) {
+      auto wrapper = make_anonymous(BoxKind::BlockContainer, box, Display::Block);
+      wrapper->parent = &box;
+      wrapper->children_are_inline = true;
+      for (auto& item : run) {
+        item->parent = wrapper.get();
+        wrapper->children.push_back(std::move(item));
+      }
+      children.push_back(std::move(wrapper));
+    } else {
+      for (auto& item : run)
+        if (item->is_out_of_flow())
+          children.push_back(std::move(item));
+    }
+    run.clear();
+  };
+  for (auto& child : box.children) {
+    if (child->is_out_of_flow() || child->is_inline_level())
+      run.push_back(std::move(child));
+    else {
+      flush();
+      children.push_back(std::move(child));
+    }
+  }
+  flush();
+  box.children = std::move(children);
+}
+
+static bool is_row_group_or_row_or_cell(const Box& box) {
+  return box.kind == BoxKind::TableRowGroup || box.kind == BoxKind::TableRow || box.kind == BoxKind::TableCell;
+}
+
+// CSS 2.1 section 17.2.1, rule 3: rows and cells outside a table get an
+// anonymous table around each run of them.
+void BoxTreeBuilder::wrap_misparented_table_parts(Box& box) {
+  bool any = false;
+  for (auto& child : box.children)
+    any |= is_row_group_or_row_or_cell(*child) || child->kind == BoxKind::TableCaption;
+  if (!any)
+    return;
+  std::vector<std::unique_ptr<Box>> children;
+  std::unique_ptr<Box> table;
+  for (auto& child : box.children) {
+    if (is_row_group_or_row_or_cell(*child)) {
+      if (!table) {
+        table = make_anonymous(BoxKind::Table, box, Display::Table);
+        table->parent = &box;
+      }
+      child->parent = table.get();
+      table->children.push_back(std::move(child));
+      continue;
+    }
+    if (table && is_whitespace_only(*child))
+      continue;
+    if (table) {
+      fix_up_table(*table);
+      children.push_back(std::move(table));
+    }
+    if (child->kind == BoxKind::TableCaption)
+      child->kind = BoxKind::BlockContainer;
+    children.push_back(std::move(child));
+  }
+  if (table) {
+    fix_up_table(*table);
+    children.push_back(std::move(table));
+  }
+  box.children = std::move(children);
+}
+
+// Wraps each run of children that `belongs` rejects into an anonymous box
+// of `kind`, dropping white space between table parts.
+template <typename Belongs>
+static void wrap_runs(Box& parent, BoxKind kind, Display display, Belongs belongs,
+                      const std::function<std::unique_ptr<Box>(BoxKind, const Box&, Display)>& make) {
+  std::vector<std::unique_ptr<Box>> children;
+  std::unique_ptr<Box> wrapper;
+  for (auto& child : parent.children) {
+    if (belongs(*child)) {
+      if (wrapper)
+        children.push_back(std::move(wrapper));
+      children.push_back(std::move(child));
+      continue;
+    }
+    if (!wrapper && is_whitespace_only(*child))
+      continue;
+    if (!wrapper) {
+      wrapper = make(kind, parent, display);
+      wrapper->parent = &parent;
+    }
+    child->parent = wrapper.get();
+    wrapper->children.push_back(std::move(child));
+  }
+  if (wrapper)
+    children.push_back(std::move(wrapper));
+  parent.children = std::move(children);
+}
+
+void BoxTreeBuilder::fix_up_table(Box& table) {
+  auto make = [this](BoxKind kind, const Box& parent, Display display) { return make_anonymous(kind, parent, display); };
+  wrap_runs(table, BoxKind::TableRowGroup, Display::TableRowGroup,
+            [](const Box& b) {
+              return b.kind == BoxKind::TableRowGroup || b.kind == BoxKind::TableCaption || b.kind == BoxKind::TableColumn;
+            },
+            make);
+  for (auto& child : table.children)
+    if (child->kind == BoxKind::TableRowGroup && !child->element)
+      fix_up_row_group(*child);
+}
+
+void BoxTreeBuilder::fix_up_row_group(Box& group) {
+  auto make = [this](BoxKind kind, const Box& parent, Display display) { return make_anonymous(kind, parent, display); };
+  wrap_runs(group, BoxKind::TableRow, Display::TableRow, [](const Box& b) { return b.kind == BoxKind::TableRow; }, make);
+  for (auto& child : group.children)
+    if (!child->element)
+      fix_up_row(*child);
+}
+
+void BoxTreeBuilder::fix_up_row(Box& row) {
+  auto make = [this](BoxKind kind, const Box& parent, Display display) {
+    auto cell = make_anonymous(kind, parent, display);
+    return cell;
+  };
+  wrap_runs(row, BoxKind::TableCell, Display::TableCell, [](const Box& b) { return b.kind == BoxKind::TableCell; }, make);
+  for (auto& child : row.children)
+    if (!child->element)
+      fix_up_children(*child);
+}
+
+// CSS 2.1 section 16.6.1: white space processing over one inline
+// formatting context. A collapsible space after another one (also across
+// inline box boundaries) goes away, and so does one at the start of the
+// block; spaces at the end of each line are dropped by the line builder.
+static void collapse_white_space(Box& container) {
+  bool after_space = true;
+  std::vector<std::pair<Box*, size_t>> stack{{&container, 0}};
+  while (!stack.empty()) {
+    auto& [box, next] = stack.back();
+    if (next >= box->children.size()) {
+      stack.pop_back();
+      continue;
+    }
+    Box& child = *box->children[next++];
+    if (child.kind == BoxKind::Inline) {
+      stack.emplace_back(&child, 0);
+      continue;
+    }
+    if (child.kind == BoxKind::LineBreak) {
+      after_space = true;
+      continue;
+    }
+    if (child.kind != BoxKind::Text) {
+      if (!child.is_out_of_flow())
+        after_space = false;
+      continue;
+    }
+    style::WhiteSpace ws = child.style->white_space;
+    if (preserves_spaces(ws)) {
+      std::string out;
+      int column = 0;
+      for (char c : child.text) {
+        if (c == '\r')
+          continue;
+        if (c == '\t') {
+          int spaces = 8 - column % 8;
+          out.append(spaces, ' ');
+          column += spaces;
+          continue;
+        }
+        out += c;
+        column = c == '\n' ? 0 : column + 1;
+      }
+      child.text = std::move(out);
+      after_space = !child.text.empty() && child.text.back() == '\n';
+      continue;
+    }
+    bool keep_newlines = ws == style::WhiteSpace::PreLine;
+    std::string out;
+    out.reserve(child.text.size());
+    for (char c : child.text) {
+      if (keep_newlines && c == '\n') {
+        while (!out.empty() && out.back() == ' ')
+          out.pop_back();
+        out += '\n';
+        after_space = true;
+        continue;
+      }
+      if (is_collapsible_space(c)) {
+        if (!after_space)
+          out += ' ';
+        after_space = true;
+        continue;
+      }
+      out += c;
+      after_space = false;
+    }
+    child.text = std::move(out);
+  }
+}
+
+static void remove_empty_text(Box& box) {
+  std::erase_if(box.children, [](const std::unique_ptr<Box>& child) {
+    return child->kind == BoxKind::Text && child->text.empty();
+  });
+}
+
+std::unique_ptr<BoxTree> BoxTree::build(const dom::Document& document, const style::StyleEngine& styles) {
+  auto tree = std::make_unique<BoxTree>();
+  BoxTreeBuilder builder(*tree, styles);
+  tree->m_root = builder.build_element(document.root(), nullptr, 0);
+  if (tree->m_root && tree->m_root->kind != BoxKind::BlockContainer && tree->m_root->kind != BoxKind::Table) {
+    tree->m_root->kind = BoxKind::BlockContainer;
+    builder.build_element(document.root(), nullptr, 0);
+  }
+  tree->m_box_of_element.assign(document.elements().size(), nullptr);
+  if (!tree->m_root)
+    return tree;
+  // Number the boxes in preorder, link parents, process white space.
+  std::vector<Box*> stack{tree->m_root.get()};
+  while (!stack.empty()) {
+    Box* box = stack.back();
+    stack.pop_back();
+    box->index = static_cast<uint32_t>(tree->m_boxes.size());
+    tree->m_boxes.push_back(box);
+    if (box->element && box->element->document_order() < tree->m_box_of_element.size() &&
+        !tree->m_box_of_element[box->element->document_order()])
+      tree->m_box_of_element[box->element->document_order()] = box;
+    if (box->children_are_inline)
+      collapse_white_space(*box);
+    remove_empty_text(*box);
+    for (auto it = box->children.rbegin(); it != box->children.rend(); ++it) {
+      (*it)->parent = box;
+      stack.push_back(it->get());
+    }
+  }
+  return tree;
+}
+
+}  // namespace layout

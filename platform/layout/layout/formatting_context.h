@@ -1,0 +1,218 @@
+// The formatting contexts of CSS 2.1 section 9.4 and the state one layout
+// pass shares among them.
+//
+// A pass lays out the const box tree into a LayoutState. The block
+// formatting context places block-level boxes and floats; the inline
+// formatting context breaks a container's shaped paragraph into line boxes;
+// the table formatting context sizes columns and rows. Each lays out a
+// child's insides by calling layout_inside(), which picks the context the
+// child's content needs.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "layout/box_tree.h"
+#include "layout/layout_state.h"
+#include "layout/shaped_paragraph.h"
+
+namespace layout {
+
+struct IntrinsicSizes {
+  float min_content = 0;  // the narrowest the box gets without overflowing
+  float max_content = 0;  // the width it takes with no line broken but forced breaks
+};
+
+// Shaped paragraphs of a box tree, by container box index, made on first use.
+class ParagraphCache {
+public:
+  explicit ParagraphCache(size_t box_count) : m_paragraphs(box_count) {}
+  const ShapedParagraph& paragraph(const Box& container);
+
+private:
+  std::vector<std::unique_ptr<ShapedParagraph>> m_paragraphs;
+};
+
+class LayoutContext {
+public:
+  LayoutContext(const BoxTree& tree, LayoutState& state, ParagraphCache& paragraphs, float viewport_width,
+                float viewport_height)
+      : tree(tree), state(state), paragraphs(paragraphs), viewport_width(viewport_width),
+        viewport_height(viewport_height), m_intrinsic(tree.boxes().size()) {}
+
+  const BoxTree& tree;
+  LayoutState& state;
+  ParagraphCache& paragraphs;
+  float viewport_width, viewport_height;
+  // Absolutely positioned boxes met in flow, with their static position
+  // stored as their offset; placed once their containing block is laid out.
+  std::vector<const Box*> absolutes;
+
+  IntrinsicSizes intrinsic_sizes(const Box&);
+
+private:
+  std::vector<std::optional<IntrinsicSizes>> m_intrinsic;
+};
+
+class BlockFormattingContext;
+
+// Lays out the inside of `box`, whose content width and edges are in the
+// state: sets its content height when that is auto. `parent` is the block
+// formatting context the box takes part in, and (x, y) its content box's
+// position in that context's root.
+void layout_inside(LayoutContext&, const Box& box, BlockFormattingContext* parent, float x, float y);
+
+// Padding, border and margins (auto margins as 0) against the containing
+// block's width.
+void compute_edges(LayoutContext&, const Box&, float containing_block_width);
+// The content width that a `width` (or min/max) value gives, after
+// box-sizing; nullopt for auto and none.
+std::optional<float> content_width_from(const style::Length&, const Box&, const UsedValues&, float containing_block_width);
+std::optional<float> content_height_from(const style::Length&, const Box&, const UsedValues&,
+                                         std::optional<float> containing_block_height);
+float clamp_width(LayoutContext&, const Box&, float width, float containing_block_width);
+// The height of a box's containing block when it is definite (CSS 2.1
+// section 10.5), else nullopt.
+std::optional<float> definite_containing_block_height(LayoutContext&, const Box&);
+
+struct LineMetrics {
+  float ascent = 0, descent = 0;  // of the line-height box around the baseline
+};
+// An inline box's strut: its font's rounded ascent and descent with the
+// half-leading of its line-height.
+LineMetrics line_metrics_of(const style::ComputedStyle&);
+float resolved_line_height(const style::ComputedStyle&);
+// The advance of a short text in a style's font (markers, control labels).
+float measure_text(const style::ComputedStyle&, std::string_view text);
+
+// Sizes an atomic inline, float or absolutely positioned replaced or
+// shrink-to-fit box (CSS 2.1 sections 10.3.2, 10.3.5, 10.3.9), lays out
+// its inside, and sets its height.
+void layout_shrink_to_fit_box(LayoutContext&, const Box&, float containing_block_width);
+// Intrinsic content size of a replaced box or form control.
+struct ReplacedSize {
+  float width = 0, height = 0;
+};
+ReplacedSize intrinsic_replaced_size(const Box&);
+void size_replaced_box(LayoutContext&, const Box&, float containing_block_width);
+
+class BlockFormattingContext {
+public:
+  BlockFormattingContext(LayoutContext& context, const Box& root) : m_context(context), m_root(root) {}
+
+  // Lays out the root's content at its used content width.
+  void run();
+
+  // Floats, in the root's content coordinates.
+  struct Space {
+    float left, right;
+  };
+  // The room between the floats over [y, y + height) within [left, right].
+  Space space_at(float y, float height, float left, float right) const;
+  // Places a float (already sized) at or below y; returns its margin box.
+  Rect place_float(const Box&, float y, float container_left, float container_right);
+  // The lowest y clear of the floats `clear` names.
+  float clearance_position(style::Clear) const;
+  float floats_bottom() const;
+  // The nearest y below `y` where a float ends, or nullopt.
+  std::optional<float> next_float_bottom(float y) const;
+  bool has_floats() const { return !m_floats.empty(); }
+
+  // Lays out a block container's block-level children. (x, y): its content
+  // box in the root's coordinates.
+  void layout_block_level_children(const Box& container, float x, float y);
+  void layout_container(const Box& container, float x, float y);
+
+  const std::vector<PlacedFloat>& floats() const { return m_floats; }
+
+private:
+  struct MarginAccumulator {
+    float positive = 0, negative = 0;
+    void add(float margin);
+    void add(const MarginAccumulator& other) {
+      add(other.positive);
+      add(other.negative);
+    }
+    float value() const { return positive + negative; }
+  };
+  void collect_top_margin_chain(const Box&, float containing_block_width, MarginAccumulator&);
+  bool collapses_through(const Box&) const;
+  bool top_margin_adjoins_first_child(const Box&) const;
+  bool bottom_margin_adjoins_last_child(const Box&) const;
+  void compute_block_width(const Box&, const Box& container, float available, float containing_block_width);
+
+  LayoutContext& m_context;
+  const Box& m_root;
+  std::vector<PlacedFloat> m_floats;
+  // Bottom margin that escaped from the last laid out container, by box.
+  std::vector<std::pair<const Box*, MarginAccumulator>> m_escaped;
+  MarginAccumulator m_last_escaped;
+};
+
+class InlineFormattingContext {
+public:
+  InlineFormattingContext(LayoutContext& context, BlockFormattingContext& bfc, const Box& container, float x, float y)
+      : m_context(context), m_bfc(bfc), m_container(container), m_x(x), m_y(y) {}
+
+  // Breaks the container's content into lines; sets its content height
+  // (when auto) and baselines.
+  void run();
+
+private:
+  LayoutContext& m_context;
+  BlockFormattingContext& m_bfc;
+  const Box& m_container;
+  float m_x, m_y;  // container's content box in the BFC root's coordinates
+};
+
+class TableFormattingContext {
+public:
+  TableFormattingContext(LayoutContext& context, const Box& table) : m_context(context), m_table(table) {}
+
+  // The table's used width from its columns (CSS 2.1 section 17.5.2), for
+  // a table whose containing block is `available` wide (margins removed).
+  float compute_width(float available);
+  // Lays out captions, rows and cells at the width compute_width() chose.
+  void run();
+  IntrinsicSizes intrinsic_sizes();
+
+private:
+  struct Cell {
+    const Box* box;
+    int row, column, row_span, col_span;
+  };
+  struct Column {
+    float min = 0, max = 0;
+    std::optional<float> fixed;       // a width in px from a col or a cell
+    std::optional<float> percent;
+    float width = 0;
+  };
+  void build_grid();
+  void compute_column_sizes();
+  void distribute_width(float table_content_width);
+  float border_spacing_x() const;
+  float border_spacing_y() const;
+  bool is_collapsed() const;
+  void resolve_collapsed_borders();
+
+  LayoutContext& m_context;
+  const Box& m_table;
+  std::vector<const Box*> m_row_groups;
+  std::vector<const Box*> m_rows;
+  std::vector<const Box*> m_row_group_of_row;
+  std::vector<Cell> m_cells;
+  std::vector<Column> m_columns;
+  Edges m_collapsed_table_border;
+  bool m_grid_built = false;
+  bool m_sizes_computed = false;
+};
+
+// Places the absolutely positioned boxes collected in the pass (CSS 2.1
+// sections 10.3.7 and 10.6.4), and those they hold, in order.
+void layout_absolutely_positioned_boxes(LayoutContext&);
+
+// The box whose content box a box's offset is relative to.
+const Box* coordinate_parent(const Box&);
+
+}  // namespace layout

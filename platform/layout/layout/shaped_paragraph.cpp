@@ -1,0 +1,248 @@
+#include "layout/shaped_paragraph.h"
+
+#include <algorithm>
+
+#include "layout/font.h"
+
+namespace layout {
+
+static constexpr char kObjectReplacement[] = "\xEF\xBF\xBC";  // U+FFFC, 3 bytes
+
+static bool wraps(style::WhiteSpace ws) {
+  return ws != style::WhiteSpace::Nowrap && ws != style::WhiteSpace::Pre;
+}
+
+ShapedParagraph::ShapedParagraph(const Box& container) {
+  collect_items(container);
+  shape();
+  make_pieces();
+}
+
+void ShapedParagraph::collect_items(const Box& container) {
+  auto append = [this](std::string_view bytes, bool can_wrap) {
+    m_text.append(bytes);
+    m_can_wrap.insert(m_can_wrap.end(), bytes.size(), can_wrap ? 1 : 0);
+  };
+  std::vector<std::pair<const Box*, size_t>> stack{{&container, 0}};
+  while (!stack.empty()) {
+    auto& [box, next] = stack.back();
+    if (next >= box->children.size()) {
+      const Box* done = box;
+      stack.pop_back();
+      if (done != &container)
+        m_items.push_back({InlineItem::Type::CloseBox, done, uint32_t(m_text.size()), uint32_t(m_text.size())});
+      continue;
+    }
+    const Box& child = *box->children[next++];
+    auto position = uint32_t(m_text.size());
+    bool parent_wraps = wraps(box->style->white_space);
+    if (child.is_floating()) {
+      m_items.push_back({InlineItem::Type::Float, &child, position, position});
+    } else if (child.is_absolutely_positioned()) {
+      m_items.push_back({InlineItem::Type::Absolute, &child, position, position});
+    } else if (child.kind == BoxKind::Inline) {
+      m_items.push_back({InlineItem::Type::OpenBox, &child, position, position});
+      stack.emplace_back(&child, 0);
+    } else if (child.kind == BoxKind::Text) {
+      if (g_utf8_validate(child.text.data(), child.text.size(), nullptr)) {
+        append(child.text, wraps(child.style->white_space));
+      } else {
+        gchar* valid = g_utf8_make_valid(child.text.data(), child.text.size());
+        append(valid, wraps(child.style->white_space));
+        g_free(valid);
+      }
+      m_items.push_back({InlineItem::Type::Text, &child, position, uint32_t(m_text.size())});
+    } else if (child.kind == BoxKind::LineBreak) {
+      append("\n", parent_wraps);
+      m_items.push_back({InlineItem::Type::ForcedBreak, &child, position, position + 1});
+    } else {
+      append(kObjectReplacement, parent_wraps);
+      m_items.push_back({InlineItem::Type::Atomic, &child, position, position + 3});
+    }
+  }
+}
+
+void ShapedParagraph::shape() {
+  m_x.assign(m_text.size() + 1, 0);
+  m_break_before.assign(m_text.size() + 1, 0);
+  if (m_text.empty())
+    return;
+  PangoContext* context = FontCache::the().context();
+  std::unique_ptr<PangoAttrList, decltype(&pango_attr_list_unref)> attrs(pango_attr_list_new(), pango_attr_list_unref);
+  bool has_spacing = false;
+  for (const InlineItem& item : m_items) {
+    if (item.type != InlineItem::Type::Text)
+      continue;
+    PangoAttribute* font = pango_attr_font_desc_new(font_of(*item.box->style).description.get());
+    font->start_index = item.start;
+    font->end_index = item.end;
+    pango_attr_list_insert(attrs.get(), font);
+    has_spacing |= item.box->style->letter_spacing != 0 || item.box->style->word_spacing != 0;
+  }
+  GList* items = pango_itemize(context, m_text.data(), 0, int(m_text.size()), attrs.get(), nullptr);
+  for (GList* link = items; link; link = link->next) {
+    ShapedRun run;
+    run.item.reset(static_cast<PangoItem*>(link->data));
+    run.start = uint32_t(run.item->offset);
+    run.end = uint32_t(run.item->offset + run.item->length);
+    run.glyphs.reset(pango_glyph_string_new());
+    pango_shape_with_flags(m_text.data() + run.start, int(run.end - run.start), m_text.data(), int(m_text.size()),
+                           &run.item->analysis, run.glyphs.get(), PANGO_SHAPE_NONE);
+    m_runs.push_back(std::move(run));
+  }
+  g_list_free(items);
+
+  // Letter-spacing goes after every character, word-spacing after every
+  // space (CSS Text 3, sections 8.1 and 8.2); the glyphs carry it so that
+  // painting places them where layout measured them.
+  auto text_item_at = [this](uint32_t offset) -> const InlineItem* {
+    auto it = std::upper_bound(m_items.begin(), m_items.end(), offset,
+                               [](uint32_t o, const InlineItem& item) { return o < item.start; });
+    while (it != m_items.begin()) {
+      --it;
+      if (it->type == InlineItem::Type::Text && offset >= it->start && offset < it->end)
+        return &*it;
+      if (it->end <= offset && it->type == InlineItem::Type::Text)
+        break;
+    }
+    return nullptr;
+  };
+  // advance[b]: the advance of the cluster that starts at byte b.
+  std::vector<double> advance(m_text.size() + 1, 0);
+  for (ShapedRun& run : m_runs) {
+    PangoGlyphString* glyphs = run.glyphs.get();
+    for (int g = 0; g < glyphs->num_glyphs; ++g) {
+      uint32_t byte = run.start + uint32_t(glyphs->log_clusters[g]);
+      char c = m_text[byte];
+      bool is_placeholder = c == '\n' || (static_cast<unsigned char>(c) == 0xEF &&
+                                           m_text.compare(byte, 3, kObjectReplacement) == 0);
+      if (is_placeholder) {
+        glyphs->glyphs[g].geometry.width = 0;
+        glyphs->glyphs[g].glyph = PANGO_GLYPH_EMPTY;
+        continue;
+      }
+      bool starts_cluster = g == 0 || glyphs->log_clusters[g] != glyphs->log_clusters[g - 1];
+      if (has_spacing && starts_cluster) {
+        if (const InlineItem* item = text_item_at(byte)) {
+          float extra = item->box->style->letter_spacing + (c == ' ' ? item->box->style->word_spacing : 0);
+          glyphs->glyphs[g].geometry.width += int(extra * PANGO_SCALE);
+        }
+      }
+      advance[byte] += glyphs->glyphs[g].geometry.width / float(PANGO_SCALE);
+    }
+  }
+  // m_x[b]: the pen before byte b. Inside a cluster it already holds the
+  // cluster's advance; only cluster boundaries are ever asked.
+  for (size_t byte = 0; byte < m_text.size(); ++byte)
+    m_x[byte + 1] = m_x[byte] + advance[byte];
+
+  glong n_chars = g_utf8_strlen(m_text.data(), glong(m_text.size()));
+  std::vector<PangoLogAttr> log_attrs(size_t(n_chars) + 1);
+  pango_get_log_attrs(m_text.data(), int(m_text.size()), -1, pango_language_from_string("en"), log_attrs.data(),
+                      int(log_attrs.size()));
+  const char* p = m_text.data();
+  for (glong i = 0; i <= n_chars; ++i) {
+    auto byte = size_t(p - m_text.data());
+    if (log_attrs[size_t(i)].is_mandatory_break)
+      m_break_before[byte] = 2;
+    else if (log_attrs[size_t(i)].is_line_break)
+      m_break_before[byte] = 1;
+    if (i < n_chars)
+      p = g_utf8_next_char(p);
+  }
+}
+
+void ShapedParagraph::make_pieces() {
+  auto is_opportunity = [this](uint32_t b) {
+    if (b == 0 || b >= m_text.size())
+      return false;
+    if (m_break_before[b] == 2)
+      return true;
+    return m_break_before[b] == 1 && m_can_wrap[b - 1];
+  };
+  Piece piece;
+  auto finish = [&](uint32_t next_item, uint32_t byte) {
+    if (piece.end_item > piece.first_item)
+      m_pieces.push_back(piece);
+    piece = Piece{};
+    piece.first_item = piece.end_item = next_item;
+    piece.start = piece.end = byte;
+  };
+  for (uint32_t i = 0; i < m_items.size(); ++i) {
+    const InlineItem& item = m_items[i];
+    bool starts_content = item.type != InlineItem::Type::CloseBox && item.type != InlineItem::Type::ForcedBreak;
+    if (starts_content && piece.end_item > piece.first_item && is_opportunity(item.start))
+      finish(i, item.start);
+    if (item.type == InlineItem::Type::Text) {
+      for (uint32_t b = item.start + 1; b < item.end; ++b) {
+        if ((static_cast<unsigned char>(m_text[b]) & 0xC0) == 0x80 || !is_opportunity(b))
+          continue;
+        piece.end_item = i + 1;
+        piece.end = b;
+        piece.forced_break_after = m_break_before[b] == 2;
+        finish(i, b);
+      }
+    } else if (item.type != InlineItem::Type::Text) {
+      piece.has_dynamic_width |= item.type == InlineItem::Type::Atomic || item.type == InlineItem::Type::OpenBox ||
+                                 item.type == InlineItem::Type::CloseBox || item.type == InlineItem::Type::Float;
+    }
+    piece.end_item = i + 1;
+    piece.end = std::max(piece.end, item.end);
+    if (item.type == InlineItem::Type::ForcedBreak) {
+      piece.forced_break_after = true;
+      finish(i + 1, item.end);
+    }
+  }
+  finish(uint32_t(m_items.size()), uint32_t(m_text.size()));
+
+  for (Piece& p : m_pieces) {
+    for (uint32_t i = p.first_item; i < p.end_item; ++i) {
+      const InlineItem& item = m_items[i];
+      if (item.type != InlineItem::Type::Text)
+        continue;
+      uint32_t s = std::max(item.start, p.start), e = std::min(item.end, p.end);
+      if (s < e)
+        p.text_width += width(s, e);
+    }
+    // Spaces at the piece's end hang when it ends a line (CSS Text 3,
+    // section 4.1.3), except in white-space: pre.
+    uint32_t e = p.end;
+    while (e > p.start && m_text[e - 1] == ' ')
+      --e;
+    if (e < p.end) {
+      const InlineItem* last_text = nullptr;
+      for (uint32_t i = p.first_item; i < p.end_item; ++i)
+        if (m_items[i].type == InlineItem::Type::Text && m_items[i].start < p.end)
+          last_text = &m_items[i];
+      if (last_text && last_text->box->style->white_space != style::WhiteSpace::Pre)
+        p.trailing_space = width(std::max(e, last_text->start), p.end);
+    }
+  }
+}
+
+const ShapedRun* ShapedParagraph::run_at(uint32_t offset) const {
+  auto it = std::upper_bound(m_runs.begin(), m_runs.end(), offset,
+                             [](uint32_t o, const ShapedRun& run) { return o < run.start; });
+  if (it == m_runs.begin())
+    return nullptr;
+  --it;
+  return offset < it->end ? &*it : nullptr;
+}
+
+std::pair<int, int> ShapedParagraph::glyph_range(const ShapedRun& run, uint32_t start, uint32_t end) const {
+  const PangoGlyphString* glyphs = run.glyphs.get();
+  int first = -1, last = -1;
+  for (int g = 0; g < glyphs->num_glyphs; ++g) {
+    uint32_t byte = run.start + uint32_t(glyphs->log_clusters[g]);
+    if (byte >= start && byte < end) {
+      if (first < 0)
+        first = g;
+      last = g;
+    }
+  }
+  if (first < 0)
+    return {0, 0};
+  return {first, last - first + 1};
+}
+
+}  // namespace layout

@@ -1,0 +1,87 @@
+// The text of one inline formatting context, itemized and shaped once.
+//
+// Shaping does not depend on the width the text is laid out at, so the
+// paragraph is made once per box tree and every layout pass (a resize, a
+// min-content measure) only breaks it into lines again.
+//
+// The paragraph text is the concatenation of the container's text boxes;
+// an atomic inline stands in it as U+FFFC and a forced break (br) as '\n',
+// so that Pango's break attributes see the whole line, as the line
+// breaking of UAX #14 wants. The inline content is then cut into pieces:
+// the stretches between two break opportunities, each with its text width.
+// Every position that widths are taken at is a cluster boundary.
+#pragma once
+
+#include <pango/pango.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "layout/box.h"
+
+namespace layout {
+
+struct InlineItem {
+  enum class Type : uint8_t { Text, OpenBox, CloseBox, Atomic, ForcedBreak, Float, Absolute };
+  Type type = Type::Text;
+  const Box* box = nullptr;  // text box, inline box, atomic, float or positioned box
+  uint32_t start = 0, end = 0;  // bytes of the paragraph text (Text); the placeholder's position otherwise
+};
+
+struct GlyphStringDeleter {
+  void operator()(PangoGlyphString* glyphs) const { pango_glyph_string_free(glyphs); }
+};
+struct ItemDeleter {
+  void operator()(PangoItem* item) const { pango_item_free(item); }
+};
+
+struct ShapedRun {
+  uint32_t start = 0, end = 0;  // bytes of the paragraph text
+  std::unique_ptr<PangoItem, ItemDeleter> item;
+  std::unique_ptr<PangoGlyphString, GlyphStringDeleter> glyphs;
+};
+
+// Between two break opportunities: items [first_item, end_item), with the
+// text bytes [start, end) of the paragraph.
+struct Piece {
+  uint32_t first_item = 0, end_item = 0;
+  uint32_t start = 0, end = 0;
+  float text_width = 0;      // the glyphs' advances, letter-spacing included
+  float trailing_space = 0;  // collapsible spaces at the end, which hang at a line's end
+  bool has_dynamic_width = false;  // holds atomics or inline box edges, measured per pass
+  bool forced_break_after = false;
+};
+
+class ShapedParagraph {
+public:
+  explicit ShapedParagraph(const Box& container);
+
+  const std::string& text() const { return m_text; }
+  const std::vector<InlineItem>& items() const { return m_items; }
+  const std::vector<Piece>& pieces() const { return m_pieces; }
+  const std::vector<ShapedRun>& runs() const { return m_runs; }
+
+  // The advance of the text bytes [start, end), a cluster-aligned range.
+  float width(uint32_t start, uint32_t end) const { return float(m_x[end] - m_x[start]); }
+  // The run that holds byte `offset`.
+  const ShapedRun* run_at(uint32_t offset) const;
+  // The glyphs of `run` whose clusters start in [start, end).
+  std::pair<int, int> glyph_range(const ShapedRun& run, uint32_t start, uint32_t end) const;
+  bool is_space(uint32_t offset) const { return m_text[offset] == ' '; }
+
+private:
+  void collect_items(const Box& container);
+  void shape();
+  void make_pieces();
+
+  std::string m_text;
+  std::vector<InlineItem> m_items;
+  std::vector<ShapedRun> m_runs;
+  std::vector<Piece> m_pieces;
+  std::vector<double> m_x;           // pen position before each byte
+  std::vector<uint8_t> m_break_before;  // per byte: 1 a break opportunity, 2 a mandatory break
+  std::vector<uint8_t> m_can_wrap;    // per byte: the text's white-space allows wrapping
+};
+
+}  // namespace layout

@@ -1,0 +1,549 @@
+// Tables (CSS 2.1 chapter 17): the grid of slots cells take, column widths
+// by the automatic or the fixed algorithm (section 17.5.2), row heights,
+// cell alignment, and both border models (sections 17.6.1 and 17.6.2).
+//
+// The table box holds its captions and its grid; its row groups sit in its
+// content box, rows in their group, cells in their row. Vertical alignment
+// in a cell is added to the cell's top padding, as browsers do ("intrinsic
+// padding"), so the cell's content keeps its own coordinates.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
+
+#include "layout/formatting_context.h"
+
+namespace layout {
+
+constexpr int kMaximumColumns = 1000;
+
+float TableFormattingContext::border_spacing_x() const {
+  return is_collapsed() ? 0 : m_table.style->border_spacing_horizontal;
+}
+float TableFormattingContext::border_spacing_y() const {
+  return is_collapsed() ? 0 : m_table.style->border_spacing_vertical;
+}
+bool TableFormattingContext::is_collapsed() const {
+  return m_table.style->border_collapse == style::BorderCollapse::Collapse;
+}
+
+void TableFormattingContext::build_grid() {
+  if (m_grid_built)
+    return;
+  m_grid_built = true;
+  // Header groups first, footers last (CSS 2.1 section 17.2).
+  std::vector<const Box*> headers, bodies, footers;
+  std::vector<std::pair<int, std::optional<float>>> col_widths;
+  for (auto& child : m_table.children) {
+    if (child->kind == BoxKind::TableRowGroup) {
+      style::Display display = child->style->display;
+      (display == style::Display::TableHeaderGroup   ? headers
+       : display == style::Display::TableFooterGroup ? footers
+                                                     : bodies)
+          .push_back(child.get());
+    } else if (child->kind == BoxKind::TableColumn) {
+      auto width = [](const Box& col) -> std::optional<float> {
+        if (col.style->width.is_px())
+          return col.style->width.value;
+        return std::nullopt;
+      };
+      bool has_cols = false;
+      for (auto& col : child->children)
+        if (col->kind == BoxKind::TableColumn) {
+          has_cols = true;
+          for (int i = 0; i < col->col_span; ++i)
+            col_widths.emplace_back(0, width(*col));
+        }
+      if (!has_cols)
+        for (int i = 0; i < child->col_span; ++i)
+          col_widths.emplace_back(0, width(*child));
+    }
+  }
+  m_row_groups = headers;
+  m_row_groups.insert(m_row_groups.end(), bodies.begin(), bodies.end());
+  m_row_groups.insert(m_row_groups.end(), footers.begin(), footers.end());
+
+  std::vector<std::vector<bool>> occupied;  // by row, by column
+  int columns = 0;
+  for (const Box* group : m_row_groups) {
+    int group_first_row = int(m_rows.size());
+    int group_rows = 0;
+    for (auto& row : group->children)
+      group_rows += row->kind == BoxKind::TableRow ? 1 : 0;
+    for (auto& row : group->children) {
+      if (row->kind != BoxKind::TableRow)
+        continue;
+      int r = int(m_rows.size());
+      m_rows.push_back(row.get());
+      m_row_group_of_row.push_back(group);
+      if (occupied.size() <= size_t(r))
+        occupied.resize(size_t(r) + 1);
+      int c = 0;
+      for (auto& cell : row->children) {
+        if (cell->kind != BoxKind::TableCell)
+          continue;
+        while (c < int(occupied[size_t(r)].size()) && occupied[size_t(r)][size_t(c)])
+          ++c;
+        if (c >= kMaximumColumns)
+          break;
+        int col_span = std::min(cell->col_span, kMaximumColumns - c);
+        int row_span = std::min(cell->row_span, group_first_row + group_rows - r);
+        row_span = std::max(row_span, 1);
+        for (int dr = 0; dr < row_span; ++dr) {
+          if (occupied.size() <= size_t(r + dr))
+            occupied.resize(size_t(r + dr) + 1);
+          auto& slots = occupied[size_t(r + dr)];
+          if (slots.size() < size_t(c + col_span))
+            slots.resize(size_t(c + col_span), false);
+          for (int dc = 0; dc < col_span; ++dc)
+            slots[size_t(c + dc)] = true;
+        }
+        m_cells.push_back({cell.get(), r, c, row_span, col_span});
+        c += col_span;
+        columns = std::max(columns, c);
+      }
+    }
+  }
+  columns = std::max(columns, int(col_widths.size()));
+  m_columns.resize(size_t(columns));
+  for (size_t i = 0; i < col_widths.size() && i < m_columns.size(); ++i)
+    m_columns[i].fixed = col_widths[i].second;
+}
+
+// Column minimum and maximum widths from the cells (CSS 2.1 section
+// 17.5.2.2, as browsers implement it): single-column cells first, then
+// spanning cells spread what their columns lack.
+void TableFormattingContext::compute_column_sizes() {
+  build_grid();
+  if (m_sizes_computed)
+    return;
+  m_sizes_computed = true;
+  if (is_collapsed())
+    resolve_collapsed_borders();
+  std::vector<const Cell*> spanning;
+  auto cell_sizes = [&](const Cell& cell) {
+    const Box& box = *cell.box;
+    IntrinsicSizes content = m_context.intrinsic_sizes(box);
+    const UsedValues& used = m_context.state.used(box);
+    float edges = box.style->border[style::Left].width + box.style->border[style::Right].width +
+                  box.style->padding[style::Left].resolve(0) + box.style->padding[style::Right].resolve(0);
+    if (is_collapsed())
+      edges = used.border.left + used.border.right + box.style->padding[style::Left].resolve(0) +
+              box.style->padding[style::Right].resolve(0);
+    IntrinsicSizes sizes{content.min_content + edges, content.max_content + edges};
+    if (box.style->width.is_px()) {
+      float fixed = box.style->width.value + (box.style->box_sizing == style::BoxSizing::BorderBox ? 0 : edges);
+      sizes.max_content = std::max(sizes.min_content, fixed);
+      sizes.min_content = std::max(sizes.min_content, box.style->width.value > 0 ? std::min(fixed, sizes.min_content) : sizes.min_content);
+    }
+    return sizes;
+  };
+  for (const Cell& cell : m_cells) {
+    if (cell.col_span > 1) {
+      spanning.push_back(&cell);
+      continue;
+    }
+    Column& column = m_columns[size_t(cell.column)];
+    IntrinsicSizes sizes = cell_sizes(cell);
+    column.min = std::max(column.min, sizes.min_content);
+    column.max = std::max(column.max, sizes.max_content);
+    const style::Length& width = cell.box->style->width;
+    if (width.is_px()) {
+      float edges = sizes.max_content - width.value;
+      (void)edges;
+      column.fixed = std::max(column.fixed.value_or(0), sizes.max_content);
+    } else if (width.is_percent()) {
+      column.percent = std::max(column.percent.value_or(0), width.value);
+    }
+  }
+  for (Column& column : m_columns) {
+    if (column.fixed)
+      column.max = std::max(column.min, *column.fixed);
+    column.max = std::max(column.max, column.min);
+  }
+  std::sort(spanning.begin(), spanning.end(), [](const Cell* a, const Cell* b) { return a->col_span < b->col_span; });
+  float spacing = border_spacing_x();
+  for (const Cell* cell : spanning) {
+    IntrinsicSizes sizes = cell_sizes(*cell);
+    auto first = m_columns.begin() + cell->column, last = first + cell->col_span;
+    float inner_spacing = spacing * float(cell->col_span - 1);
+    float min_sum = 0, max_sum = 0;
+    for (auto it = first; it != last; ++it) {
+      min_sum += it->min;
+      max_sum += it->max;
+    }
+    float min_extra = sizes.min_content - inner_spacing - min_sum;
+    float max_extra = sizes.max_content - inner_spacing - max_sum;
+    for (auto it = first; it != last; ++it) {
+      float share = max_sum > 0 ? it->max / max_sum : 1.0f / float(cell->col_span);
+      if (min_extra > 0)
+        it->min += min_extra * share;
+      if (max_extra > 0)
+        it->max += max_extra * share;
+      it->max = std::max(it->max, it->min);
+    }
+  }
+}
+
+IntrinsicSizes TableFormattingContext::intrinsic_sizes() {
+  compute_column_sizes();
+  float spacing = border_spacing_x() * float(m_columns.size() + 1);
+  if (m_columns.empty())
+    spacing = 0;
+  IntrinsicSizes sizes;
+  for (const Column& column : m_columns) {
+    sizes.min_content += column.min;
+    sizes.max_content += column.max;
+  }
+  sizes.min_content += spacing;
+  sizes.max_content += spacing;
+  for (auto& child : m_table.children)
+    if (child->kind == BoxKind::TableCaption) {
+      IntrinsicSizes caption = m_context.intrinsic_sizes(*child);
+      sizes.min_content = std::max(sizes.min_content, caption.min_content);
+    }
+  const UsedValues& used = m_context.state.used(m_table);
+  (void)used;
+  if (m_table.style->width.is_px()) {
+    float edges = m_table.style->border[style::Left].width + m_table.style->border[style::Right].width +
+                  m_table.style->padding[style::Left].resolve(0) + m_table.style->padding[style::Right].resolve(0);
+    float width = m_table.style->width.value - (m_table.style->box_sizing == style::BoxSizing::BorderBox ? edges : 0);
+    sizes.min_content = sizes.max_content = std::max(sizes.min_content, width);
+  }
+  return sizes;
+}
+
+float TableFormattingContext::compute_width(float available) {
+  compute_edges(m_context, m_table, available);
+  UsedValues& used = m_context.state.used(m_table);
+  if (is_collapsed()) {
+    compute_column_sizes();
+  }
+  float edges = used.border.left + used.border.right + used.padding.left + used.padding.right;
+  IntrinsicSizes sizes = intrinsic_sizes();
+  std::optional<float> specified = content_width_from(m_table.style->width, m_table, used, available);
+  float width;
+  if (specified)
+    width = std::max(*specified, sizes.min_content);
+  else
+    width = std::max(sizes.min_content, std::min(available - used.margin.left - used.margin.right - edges, sizes.max_content));
+  if (auto max = content_width_from(m_table.style->max_width, m_table, used, available); max && !specified)
+    width = std::max(sizes.min_content, std::min(width, *max));
+  if (auto min = content_width_from(m_table.style->min_width, m_table, used, available))
+    width = std::max(width, *min);
+  used.content_width = width;
+  return width;
+}
+
+void TableFormattingContext::distribute_width(float grid_width) {
+  size_t n = m_columns.size();
+  if (n == 0)
+    return;
+  bool fixed_layout = m_table.style->table_layout == style::TableLayout::Fixed && !m_table.style->width.is_auto();
+  if (fixed_layout) {
+    // CSS 2.1 section 17.5.2.1: widths from the columns and the first row.
+    std::vector<std::optional<float>> widths(n);
+    for (size_t i = 0; i < n; ++i)
+      widths[i] = m_columns[i].fixed;
+    for (const Cell& cell : m_cells) {
+      if (cell.row != 0 || !cell.box->style->width.is_definite())
+        continue;
+      float w = cell.box->style->width.resolve(grid_width);
+      const UsedValues& cu = m_context.state.used(*cell.box);
+      if (cell.box->style->box_sizing != style::BoxSizing::BorderBox)
+        w += cell.box->style->padding[style::Left].resolve(grid_width) + cell.box->style->padding[style::Right].resolve(grid_width) +
+             (is_collapsed() ? cu.border.left + cu.border.right
+                             : cell.box->style->border[style::Left].width + cell.box->style->border[style::Right].width);
+      for (int c = cell.column; c < cell.column + cell.col_span; ++c)
+        if (!widths[size_t(c)])
+          widths[size_t(c)] = w / float(cell.col_span);
+    }
+    float used = 0;
+    int autos = 0;
+    for (auto& w : widths) {
+      used += w.value_or(0);
+      autos += w ? 0 : 1;
+    }
+    float rest = std::max(0.0f, grid_width - used);
+    for (size_t i = 0; i < n; ++i)
+      m_columns[i].width = widths[i] ? *widths[i] : rest / float(autos);
+    if (autos == 0 && used > 0 && grid_width > used)
+      for (size_t i = 0; i < n; ++i)
+        m_columns[i].width += (grid_width - used) * m_columns[i].width / used;
+    return;
+  }
+
+  float min_sum = 0, max_sum = 0;
+  for (const Column& c : m_columns) {
+    min_sum += c.min;
+    max_sum += c.max;
+  }
+  // Percentage columns take their share first, fixed ones their width,
+  // the rest grow from their minimum towards their maximum.
+  std::vector<float> target(n);
+  float target_sum = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const Column& c = m_columns[i];
+    target[i] = c.percent ? std::max(c.min, *c.percent * grid_width / 100) : c.max;
+    target_sum += target[i];
+  }
+  if (target_sum <= grid_width) {
+    float extra = grid_width - target_sum;
+    float auto_max = 0, fixed_sum = 0, all = 0;
+    for (size_t i = 0; i < n; ++i) {
+      if (!m_columns[i].percent && !m_columns[i].fixed)
+        auto_max += target[i];
+      else if (!m_columns[i].percent)
+        fixed_sum += target[i];
+      all += target[i];
+    }
+    int autos = 0;
+    for (const Column& c : m_columns)
+      autos += (!c.percent && !c.fixed) ? 1 : 0;
+    for (size_t i = 0; i < n; ++i) {
+      const Column& c = m_columns[i];
+      float share = 0;
+      if (autos > 0) {
+        if (!c.percent && !c.fixed)
+          share = auto_max > 0 ? target[i] / auto_max : 1.0f / float(autos);
+      } else if (fixed_sum > 0) {
+        share = !c.percent ? target[i] / fixed_sum : 0;
+      } else {
+        share = all > 0 ? target[i] / all : 1.0f / float(n);
+      }
+      m_columns[i].width = target[i] + extra * share;
+    }
+    return;
+  }
+  // Between the minimum and the targets: every column gets its minimum
+  // and a share of the rest in proportion to what it lacks.
+  float room = std::max(0.0f, grid_width - min_sum);
+  float lack = target_sum - min_sum;
+  for (size_t i = 0; i < n; ++i) {
+    const Column& c = m_columns[i];
+    float want = target[i] - c.min;
+    m_columns[i].width = c.min + (lack > 0 ? room * want / lack : 0);
+  }
+}
+
+// CSS 2.1 section 17.6.2.1: of the borders that meet on a grid line the
+// widest wins; each cell and the table keep half of it as their border.
+void TableFormattingContext::resolve_collapsed_borders() {
+  int rows = int(m_rows.size()), columns = int(m_columns.size());
+  const style::ComputedStyle& table = *m_table.style;
+  auto wider = [](const style::BorderSide& a, const style::BorderSide& b) {
+    if (a.style == style::BorderStyle::Hidden || b.style == style::BorderStyle::Hidden)
+      return style::BorderSide{0, style::BorderStyle::Hidden, a.color};
+    return b.width > a.width ? b : a;
+  };
+  // The cell at each slot, to find neighbours.
+  std::vector<const Cell*> slot(size_t(rows) * size_t(columns), nullptr);
+  for (const Cell& cell : m_cells)
+    for (int r = cell.row; r < cell.row + cell.row_span && r < rows; ++r)
+      for (int c = cell.column; c < cell.column + cell.col_span && c < columns; ++c)
+        slot[size_t(r) * size_t(columns) + size_t(c)] = &cell;
+  auto at = [&](int r, int c) -> const Cell* {
+    if (r < 0 || c < 0 || r >= rows || c >= columns)
+      return nullptr;
+    return slot[size_t(r) * size_t(columns) + size_t(c)];
+  };
+  Edges table_border;
+  for (const Cell& cell : m_cells) {
+    const style::ComputedStyle& s = *cell.box->style;
+    std::array<style::BorderSide, 4> sides{s.border[style::Top], s.border[style::Right], s.border[style::Bottom],
+                                           s.border[style::Left]};
+    const Cell* above = at(cell.row - 1, cell.column);
+    const Cell* below = at(cell.row + cell.row_span, cell.column);
+    const Cell* before = at(cell.row, cell.column - 1);
+    const Cell* after = at(cell.row, cell.column + cell.col_span);
+    sides[style::Top] = above ? wider(sides[style::Top], above->box->style->border[style::Bottom])
+                              : wider(sides[style::Top], table.border[style::Top]);
+    sides[style::Bottom] = below ? wider(sides[style::Bottom], below->box->style->border[style::Top])
+                                 : wider(sides[style::Bottom], table.border[style::Bottom]);
+    sides[style::Left] = before ? wider(sides[style::Left], before->box->style->border[style::Right])
+                                : wider(sides[style::Left], table.border[style::Left]);
+    sides[style::Right] = after ? wider(sides[style::Right], after->box->style->border[style::Left])
+                                : wider(sides[style::Right], table.border[style::Right]);
+    UsedValues& used = m_context.state.used(*cell.box);
+    used.border = {sides[style::Top].width / 2, sides[style::Right].width / 2, sides[style::Bottom].width / 2,
+                   sides[style::Left].width / 2};
+    m_context.state.set_collapsed_borders(*cell.box, sides);
+    if (cell.row == 0)
+      table_border.top = std::max(table_border.top, sides[style::Top].width / 2);
+    if (cell.row + cell.row_span >= rows)
+      table_border.bottom = std::max(table_border.bottom, sides[style::Bottom].width / 2);
+    if (cell.column == 0)
+      table_border.left = std::max(table_border.left, sides[style::Left].width / 2);
+    if (cell.column + cell.col_span >= columns)
+      table_border.right = std::max(table_border.right, sides[style::Right].width / 2);
+  }
+  m_collapsed_table_border = table_border;
+}
+
+void TableFormattingContext::run() {
+  compute_column_sizes();
+  UsedValues& table_used = m_context.state.used(m_table);
+  if (is_collapsed()) {
+    table_used.border = m_collapsed_table_border;
+    table_used.padding = {};
+  }
+  float width = table_used.content_width;
+  float hs = border_spacing_x(), vs = border_spacing_y();
+  size_t n = m_columns.size();
+  distribute_width(std::max(0.0f, width - (n ? hs * float(n + 1) : 0)));
+  std::vector<float> column_x(n + 1, hs);
+  for (size_t i = 0; i < n; ++i)
+    column_x[i + 1] = column_x[i] + m_columns[i].width + hs;
+
+  float y = 0;
+  // Captions on top (or below, with caption-side: bottom) of the grid.
+  auto layout_caption = [&](const Box& caption) {
+    compute_edges(m_context, caption, width);
+    UsedValues& used = m_context.state.used(caption);
+    used.content_width = std::max(0.0f, width - used.margin.left - used.margin.right - used.padding.left -
+                                            used.padding.right - used.border.left - used.border.right);
+    used.offset_x = used.margin.left + used.border.left + used.padding.left;
+    used.offset_y = y + used.margin.top + used.border.top + used.padding.top;
+    layout_inside(m_context, caption, nullptr, 0, 0);
+    y += used.margin_box_height();
+  };
+  for (auto& child : m_table.children)
+    if (child->kind == BoxKind::TableCaption && child->style->caption_side == style::CaptionSide::Top)
+      layout_caption(*child);
+
+  // Cells: width from their columns, content laid out, heights gathered.
+  size_t rows = m_rows.size();
+  std::vector<float> row_height(rows, 0);
+  for (size_t r = 0; r < rows; ++r) {
+    const Box& row = *m_rows[r];
+    if (auto h = content_height_from(row.style->height, row, m_context.state.used(row), std::nullopt))
+      row_height[r] = *h;
+  }
+  std::vector<float> row_baseline(rows, 0);
+  for (const Cell& cell : m_cells) {
+    const Box& box = *cell.box;
+    UsedValues& used = m_context.state.used(box);
+    Edges collapsed = used.border;
+    compute_edges(m_context, box, width);
+    if (is_collapsed())
+      used.border = collapsed;
+    float cell_width = column_x[size_t(cell.column + cell.col_span)] - column_x[size_t(cell.column)] - hs;
+    used.content_width = std::max(0.0f, cell_width - used.padding.left - used.padding.right - used.border.left -
+                                            used.border.right);
+    layout_inside(m_context, box, nullptr, 0, 0);
+    float height = used.border_box_height();
+    if (auto h = content_height_from(box.style->height, box, used, std::nullopt))
+      height = std::max(height, *h + used.padding.top + used.padding.bottom + used.border.top + used.border.bottom);
+    used.content_height = height - used.padding.top - used.padding.bottom - used.border.top - used.border.bottom;
+    if (cell.row_span == 1) {
+      row_height[size_t(cell.row)] = std::max(row_height[size_t(cell.row)], height);
+      if (box.style->vertical_align.keyword == style::VerticalAlignKeyword::Baseline)
+        row_baseline[size_t(cell.row)] =
+            std::max(row_baseline[size_t(cell.row)],
+                     used.border.top + used.padding.top + (used.has_baseline ? used.first_baseline : used.content_height));
+    }
+  }
+  for (const Cell& cell : m_cells) {
+    if (cell.row_span == 1)
+      continue;
+    float spanned = vs * float(cell.row_span - 1);
+    for (int r = cell.row; r < cell.row + cell.row_span; ++r)
+      spanned += row_height[size_t(r)];
+    float height = m_context.state.used(*cell.box).border_box_height();
+    if (height > spanned)
+      row_height[size_t(cell.row + cell.row_span - 1)] += height - spanned;
+  }
+
+  // Rows in their groups, cells in their rows.
+  std::vector<float> row_y(rows + 1, 0);
+  float grid_top = y;
+  float cursor = vs;
+  const Box* current_group = nullptr;
+  float group_top = 0;
+  auto close_group = [&](float bottom) {
+    if (!current_group)
+      return;
+    UsedValues& used = m_context.state.used(*current_group);
+    used.content_height = bottom - group_top;
+  };
+  for (size_t r = 0; r < rows; ++r) {
+    const Box* group = m_row_group_of_row[r];
+    if (group != current_group) {
+      close_group(grid_top + cursor - vs);
+      current_group = group;
+      group_top = grid_top + cursor;
+      UsedValues& used = m_context.state.used(*group);
+      used = UsedValues{};
+      used.offset_x = hs;
+      used.offset_y = group_top;
+      used.content_width = std::max(0.0f, column_x[n] - 2 * hs);
+      used.laid_out = true;
+    }
+    UsedValues& row_used = m_context.state.used(*m_rows[r]);
+    row_used = UsedValues{};
+    row_used.offset_x = 0;
+    row_used.offset_y = grid_top + cursor - group_top;
+    row_used.content_width = std::max(0.0f, column_x[n] - 2 * hs);
+    row_used.content_height = row_height[r];
+    row_used.laid_out = true;
+    row_y[r] = cursor;
+    cursor += row_height[r] + vs;
+  }
+  close_group(grid_top + cursor - vs);
+  row_y[rows] = cursor;
+  // Groups that hold no row still get a place.
+  for (const Box* group : m_row_groups) {
+    UsedValues& used = m_context.state.used(*group);
+    if (!used.laid_out) {
+      used.offset_x = hs;
+      used.offset_y = grid_top + cursor;
+      used.laid_out = true;
+    }
+  }
+
+  for (const Cell& cell : m_cells) {
+    const Box& box = *cell.box;
+    UsedValues& used = m_context.state.used(box);
+    float height = row_y[size_t(cell.row + cell.row_span)] - row_y[size_t(cell.row)] - vs;
+    float content_height = used.content_height;
+    float free = height - used.border.top - used.border.bottom - used.padding.top - used.padding.bottom - content_height;
+    float shift = 0;
+    switch (box.style->vertical_align.keyword) {
+      case style::VerticalAlignKeyword::Top: break;
+      case style::VerticalAlignKeyword::Bottom: shift = free; break;
+      case style::VerticalAlignKeyword::Baseline:
+        if (cell.row_span == 1)
+          shift = std::min(free, row_baseline[size_t(cell.row)] -
+                                     (used.border.top + used.padding.top +
+                                      (used.has_baseline ? used.first_baseline : used.content_height)));
+        break;
+      default: shift = free / 2; break;
+    }
+    shift = std::max(0.0f, shift);
+    used.padding.top += shift;
+    used.content_height = std::max(0.0f, height - used.border.top - used.border.bottom - used.padding.top -
+                                             used.padding.bottom);
+    // In its row's content box; a spanning cell reaches into later rows.
+    used.offset_x = column_x[size_t(cell.column)] - hs + used.border.left + used.padding.left;
+    used.offset_y = used.border.top + used.padding.top;
+  }
+  float grid_height = rows ? cursor : 0;
+  y = grid_top + grid_height;
+  for (auto& child : m_table.children)
+    if (child->kind == BoxKind::TableCaption && child->style->caption_side == style::CaptionSide::Bottom)
+      layout_caption(*child);
+
+  float content_height = y;
+  if (auto h = content_height_from(m_table.style->height, m_table, table_used,
+                                   definite_containing_block_height(m_context, m_table)))
+    content_height = std::max(content_height, *h);
+  table_used.content_height = content_height;
+  table_used.laid_out = true;
+  // The table's baseline is its first row's (CSS 2.1 section 17.5.3).
+  if (!m_rows.empty()) {
+    table_used.has_baseline = true;
+    table_used.first_baseline = table_used.last_baseline = grid_top + row_y[0] + row_baseline[0];
+  }
+}
+
+}  // namespace layout

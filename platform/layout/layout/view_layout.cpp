@@ -1,0 +1,390 @@
+#include "layout/view_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/dom.h"
+#include "style/style_engine.h"
+
+namespace layout {
+
+Rect Rect::united(const Rect& other) const {
+  if (is_empty())
+    return other;
+  if (other.is_empty())
+    return *this;
+  float left = std::min(x, other.x), top = std::min(y, other.y);
+  float r = std::max(right(), other.right()), b = std::max(bottom(), other.bottom());
+  return {left, top, r - left, b - top};
+}
+
+Rect UsedValues::padding_rect() const {
+  return {offset_x - padding.left, offset_y - padding.top, content_width + padding.left + padding.right,
+          content_height + padding.top + padding.bottom};
+}
+Rect UsedValues::border_rect() const {
+  Rect p = padding_rect();
+  return {p.x - border.left, p.y - border.top, p.width + border.left + border.right,
+          p.height + border.top + border.bottom};
+}
+Rect UsedValues::margin_rect() const {
+  Rect b = border_rect();
+  return {b.x - margin.left, b.y - margin.top, b.width + margin.left + margin.right,
+          b.height + margin.top + margin.bottom};
+}
+
+ViewLayout::ViewLayout(const dom::Document& document)
+    : m_document(document), m_styles(std::make_unique<style::StyleEngine>(document)) {}
+
+ViewLayout::~ViewLayout() = default;
+
+void ViewLayout::invalidate_boxes() {
+  m_tree.reset();
+  m_paragraphs.reset();
+  m_laid_out = false;
+}
+
+void ViewLayout::ensure_box_tree() {
+  if (m_tree)
+    return;
+  m_tree = BoxTree::build(m_document, *m_styles);
+  m_paragraphs = std::make_unique<ParagraphCache>(m_tree->boxes().size());
+  m_state.reset();
+}
+
+// CSS 2.1 section 11.1.1: the root's overflow, or else the body's, is the
+// viewport's.
+static style::Overflow viewport_overflow(const BoxTree& tree) {
+  const Box* root = tree.root();
+  if (!root)
+    return style::Overflow::Auto;
+  if (root->style->overflow_y != style::Overflow::Visible)
+    return root->style->overflow_y;
+  for (auto& child : root->children)
+    if (child->element && child->element->has_tag("body"))
+      return child->style->overflow_y == style::Overflow::Visible ? style::Overflow::Auto : child->style->overflow_y;
+  return style::Overflow::Auto;
+}
+
+static bool is_clipping(const Box& box) {
+  return box.parent && box.is_block_container() && box.style->is_scroll_container();
+}
+
+void ViewLayout::run_layout(LayoutState& state, float width, float height, float& document_width,
+                            float& document_height) {
+  document_width = document_height = 0;
+  const Box* root = m_tree->root();
+  if (!root)
+    return;
+  LayoutContext context(*m_tree, state, *m_paragraphs, width, height);
+  compute_edges(context, *root, width);
+  UsedValues& used = state.used(*root);
+  if (root->kind == BoxKind::Table) {
+    TableFormattingContext table(context, *root);
+    used.content_width = table.compute_width(std::max(0.0f, width - used.margin.left - used.margin.right));
+  } else {
+    std::optional<float> specified = content_width_from(root->style->width, *root, used, width);
+    used.content_width = std::max(0.0f, specified.value_or(width - used.margin.left - used.margin.right -
+                                                           used.border.left - used.border.right -
+                                                           used.padding.left - used.padding.right));
+  }
+  used.offset_x = used.margin.left + used.border.left + used.padding.left;
+  used.offset_y = used.margin.top + used.border.top + used.padding.top;
+  layout_inside(context, *root, nullptr, 0, 0);
+  layout_absolutely_positioned_boxes(context);
+
+  // The document's extent: every box's margin box, except what a clipping
+  // ancestor hides. Offsets are relative, so origins add up on the way down.
+  struct Entry {
+    const Box* box;
+    float x, y;  // coordinate parent's content origin
+  };
+  std::vector<Entry> stack{{root, 0, 0}};
+  float right = 0, bottom = 0;
+  while (!stack.empty()) {
+    Entry entry = stack.back();
+    stack.pop_back();
+    const Box& box = *entry.box;
+    const UsedValues& u = state.used(box);
+    float ox = entry.x, oy = entry.y;
+    if (box.kind != BoxKind::Inline && box.kind != BoxKind::Text && box.kind != BoxKind::LineBreak) {
+      Rect r = u.margin_rect();
+      right = std::max(right, ox + r.right());
+      bottom = std::max(bottom, oy + r.bottom());
+      ox += u.offset_x;
+      oy += u.offset_y;
+    }
+    if (InlineLayout* lines = state.inline_layout(box))
+      for (const LineBox& line : lines->lines) {
+        right = std::max(right, ox + line.x + line.width);
+        bottom = std::max(bottom, oy + line.y + line.height);
+      }
+    if (is_clipping(box))
+      continue;
+    for (auto& child : box.children)
+      stack.push_back({child.get(), ox, oy});
+  }
+  document_width = right;
+  document_height = bottom;
+}
+
+void ViewLayout::layout(int view_width, int view_height) {
+  if (m_laid_out && view_width == m_view_width && view_height == m_view_height)
+    return;
+  ensure_box_tree();
+  m_view_width = view_width;
+  m_view_height = view_height;
+  style::Overflow overflow = viewport_overflow(*m_tree);
+  bool can_scroll = overflow == style::Overflow::Auto || overflow == style::Overflow::Scroll;
+  float width = float(std::max(0, view_width)), height = float(std::max(0, view_height));
+  m_vertical_scrollbar = overflow == style::Overflow::Scroll;
+  m_horizontal_scrollbar = overflow == style::Overflow::Scroll;
+  // A scrollbar takes room, which may make the other one needed: at most
+  // two more passes settle it.
+  for (int pass = 0; pass < 3; ++pass) {
+    m_state = std::make_unique<LayoutState>(m_tree->boxes().size());
+    float w = width - (m_vertical_scrollbar ? kScrollbarThickness : 0);
+    float h = height - (m_horizontal_scrollbar ? kScrollbarThickness : 0);
+    run_layout(*m_state, std::max(0.0f, w), std::max(0.0f, h), m_document_width, m_document_height);
+    if (!can_scroll)
+      break;
+    bool vertical = m_vertical_scrollbar || m_document_height > h + 0.5f;
+    bool horizontal = m_horizontal_scrollbar || m_document_width > w + 0.5f;
+    if (vertical == m_vertical_scrollbar && horizontal == m_horizontal_scrollbar)
+      break;
+    m_vertical_scrollbar = vertical;
+    m_horizontal_scrollbar = horizontal;
+  }
+  compute_origins();
+  m_laid_out = true;
+  set_scroll_offset(nullptr, m_root_scroll);
+  for (auto& [order, offset] : m_scroll)
+    if (order < m_document.elements().size())
+      set_scroll_offset(m_document.elements()[order], offset);
+}
+
+float ViewLayout::min_content_width() {
+  ensure_box_tree();
+  const Box* root = m_tree->root();
+  if (!root)
+    return 0;
+  LayoutState scratch(m_tree->boxes().size());
+  LayoutContext context(*m_tree, scratch, *m_paragraphs, float(std::max(0, m_view_width)),
+                        float(std::max(0, m_view_height)));
+  compute_edges(context, *root, 0);
+  const UsedValues& used = scratch.used(*root);
+  return context.intrinsic_sizes(*root).min_content + used.margin.left + used.margin.right + used.border.left +
+         used.border.right + used.padding.left + used.padding.right;
+}
+
+float ViewLayout::document_height_at(float width) {
+  ensure_box_tree();
+  LayoutState scratch(m_tree->boxes().size());
+  float document_width = 0, document_height = 0;
+  run_layout(scratch, width, float(std::max(0, m_view_height)), document_width, document_height);
+  return document_height;
+}
+
+// Origins of every box, with relative offsets (CSS 2.1 section 9.4.3),
+// which move a box and everything inside it.
+void ViewLayout::compute_origins() {
+  const std::vector<const Box*>& boxes = m_tree->boxes();
+  m_origins.assign(boxes.size(), {});
+  for (const Box* box : boxes) {  // preorder: parents first
+    const UsedValues& used = m_state->used(*box);
+    const Box* parent = coordinate_parent(*box);
+    Point origin = parent ? m_origins[parent->index] : Point{};
+    if (box->kind != BoxKind::Inline && box->kind != BoxKind::Text && box->kind != BoxKind::LineBreak) {
+      origin.x += used.offset_x;
+      origin.y += used.offset_y;
+    }
+    if (box->style->position == style::Position::Relative && box->element) {
+      const UsedValues& cb = parent ? m_state->used(*parent) : used;
+      const style::ComputedStyle& s = *box->style;
+      if (s.left.is_definite())
+        origin.x += s.left.resolve(cb.content_width);
+      else if (s.right.is_definite())
+        origin.x -= s.right.resolve(cb.content_width);
+      if (s.top.is_definite())
+        origin.y += s.top.resolve(cb.content_height);
+      else if (s.bottom.is_definite())
+        origin.y -= s.bottom.resolve(cb.content_height);
+    }
+    m_origins[box->index] = origin;
+  }
+}
+
+const Box* ViewLayout::box_of(const dom::Element& element) const {
+  if (!m_tree || &element.document() != &m_document)
+    return nullptr;
+  return m_tree->box_of(element);
+}
+
+// Scrolled ancestors move a box by their offsets.
+Point ViewLayout::scroll_of_box(const Box& box) const {
+  Point total;
+  for (const Box* ancestor = box.parent; ancestor; ancestor = ancestor->parent) {
+    if (!is_clipping(*ancestor) || !ancestor->element)
+      continue;
+    auto found = m_scroll.find(ancestor->element->document_order());
+    if (found != m_scroll.end()) {
+      total.x -= found->second.x;
+      total.y -= found->second.y;
+    }
+  }
+  return total;
+}
+
+Point ViewLayout::content_origin(const Box& box) const {
+  if (!m_laid_out || box.index >= m_origins.size())
+    return {};
+  Point origin = m_origins[box.index];
+  Point scroll = scroll_of_box(box);
+  return {origin.x + scroll.x, origin.y + scroll.y};
+}
+
+static Rect moved(Rect r, float dx, float dy) {
+  r.x += dx;
+  r.y += dy;
+  return r;
+}
+
+std::optional<ElementBoxes> ViewLayout::element_boxes(const dom::Element& element) const {
+  const Box* box = box_of(element);
+  if (!box || !m_laid_out)
+    return std::nullopt;
+  const UsedValues& used = m_state->used(*box);
+  if (box->kind == BoxKind::Inline) {
+    // The union of its fragments on every line (CSSOM View, getBoundingClientRect).
+    const Box* container = coordinate_parent(*box);
+    InlineLayout* lines = container ? m_state->inline_layout(*container) : nullptr;
+    Rect border;
+    bool any = false;
+    if (lines)
+      for (const InlineBoxFragment& fragment : lines->inline_boxes)
+        if (fragment.box == box) {
+          border = any ? border.united(fragment.rect) : fragment.rect;
+          any = true;
+        }
+    Point origin = content_origin(*container);
+    border = moved(border, origin.x, origin.y);
+    Point own = m_origins[box->index];
+    Point base = m_origins[container->index];
+    border = moved(border, own.x - base.x, own.y - base.y);
+    ElementBoxes boxes;
+    boxes.border = border;
+    boxes.padding = {border.x + used.border.left, border.y + used.border.top,
+                     border.width - used.border.left - used.border.right,
+                     border.height - used.border.top - used.border.bottom};
+    boxes.content = {boxes.padding.x + used.padding.left, boxes.padding.y + used.padding.top,
+                     boxes.padding.width - used.padding.left - used.padding.right,
+                     boxes.padding.height - used.padding.top - used.padding.bottom};
+    boxes.margin = {border.x - used.margin.left, border.y, border.width + used.margin.left + used.margin.right,
+                    border.height};
+    return boxes;
+  }
+  if (box->kind == BoxKind::LineBreak || box->kind == BoxKind::Text)
+    return std::nullopt;
+  Point origin = content_origin(*box);
+  float dx = origin.x - used.offset_x, dy = origin.y - used.offset_y;
+  return ElementBoxes{moved(used.content_rect(), dx, dy), moved(used.padding_rect(), dx, dy),
+                      moved(used.border_rect(), dx, dy), moved(used.margin_rect(), dx, dy)};
+}
+
+Rect ViewLayout::view_rect() const {
+  return {m_root_scroll.x, m_root_scroll.y,
+          std::max(0.0f, float(m_view_width) - (m_vertical_scrollbar ? kScrollbarThickness : 0)),
+          std::max(0.0f, float(m_view_height) - (m_horizontal_scrollbar ? kScrollbarThickness : 0))};
+}
+
+bool ViewLayout::is_scroller(const dom::Element* element) const {
+  if (!element)
+    return true;
+  const Box* box = box_of(*element);
+  return box && is_clipping(*box) &&
+         (box->style->overflow_x != style::Overflow::Visible || box->style->overflow_y != style::Overflow::Visible);
+}
+
+ScrollGeometry ViewLayout::scroll_geometry(const dom::Element* element) const {
+  ScrollGeometry geometry;
+  if (!m_laid_out)
+    return geometry;
+  if (!element) {
+    Rect view = view_rect();
+    geometry.offset = m_root_scroll;
+    geometry.view = view;
+    geometry.content_width = std::max(m_document_width, view.width);
+    geometry.content_height = std::max(m_document_height, view.height);
+    geometry.max_x = std::max(0.0f, m_document_width - view.width);
+    geometry.max_y = std::max(0.0f, m_document_height - view.height);
+    geometry.has_vertical_scrollbar = m_vertical_scrollbar;
+    geometry.has_horizontal_scrollbar = m_horizontal_scrollbar;
+    if (m_vertical_scrollbar)
+      geometry.vertical_scrollbar = {view.right(), view.y, kScrollbarThickness, view.height};
+    if (m_horizontal_scrollbar)
+      geometry.horizontal_scrollbar = {view.x, view.bottom(), view.width, kScrollbarThickness};
+    return geometry;
+  }
+  const Box* box = box_of(*element);
+  auto boxes = element_boxes(*element);
+  if (!box || !boxes)
+    return geometry;
+  const UsedValues& used = m_state->used(*box);
+  geometry.offset = scroll_offset(element);
+  if (!is_scroller(element)) {
+    geometry.view = boxes->content;
+    geometry.content_width = boxes->content.width;
+    geometry.content_height = boxes->content.height;
+    return geometry;
+  }
+  Rect padding = boxes->padding;
+  bool vertical = box->style->overflow_y == style::Overflow::Scroll ||
+                  (box->style->overflow_y == style::Overflow::Auto && used.scroll_height > padding.height + 0.5f);
+  bool horizontal = box->style->overflow_x == style::Overflow::Scroll ||
+                    (box->style->overflow_x == style::Overflow::Auto && used.scroll_width > padding.width + 0.5f);
+  Rect view = padding;
+  if (vertical)
+    view.width = std::max(0.0f, view.width - kScrollbarThickness);
+  if (horizontal)
+    view.height = std::max(0.0f, view.height - kScrollbarThickness);
+  geometry.view = view;
+  geometry.content_width = std::max(used.scroll_width, view.width);
+  geometry.content_height = std::max(used.scroll_height, view.height);
+  geometry.max_x = std::max(0.0f, used.scroll_width - view.width);
+  geometry.max_y = std::max(0.0f, used.scroll_height - view.height);
+  geometry.has_vertical_scrollbar = vertical;
+  geometry.has_horizontal_scrollbar = horizontal;
+  if (vertical)
+    geometry.vertical_scrollbar = {view.right(), view.y, kScrollbarThickness, view.height};
+  if (horizontal)
+    geometry.horizontal_scrollbar = {view.x, view.bottom(), view.width, kScrollbarThickness};
+  return geometry;
+}
+
+Point ViewLayout::scroll_offset(const dom::Element* element) const {
+  if (!element)
+    return m_root_scroll;
+  auto found = m_scroll.find(element->document_order());
+  return found == m_scroll.end() ? Point{} : found->second;
+}
+
+bool ViewLayout::set_scroll_offset(const dom::Element* element, Point offset) {
+  if (element && &element->document() != &m_document)
+    return false;
+  Point before = scroll_offset(element);
+  if (m_laid_out) {
+    // Only this element's limits matter; its own offset does not change them.
+    ScrollGeometry geometry = scroll_geometry(element);
+    offset.x = std::round(std::clamp(offset.x, 0.0f, geometry.max_x));
+    offset.y = std::round(std::clamp(offset.y, 0.0f, geometry.max_y));
+    if (element && !is_scroller(element))
+      offset = {};
+  }
+  if (!element)
+    m_root_scroll = offset;
+  else
+    m_scroll[element->document_order()] = offset;
+  return before.x != offset.x || before.y != offset.y;
+}
+
+}  // namespace layout

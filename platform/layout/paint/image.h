@@ -1,0 +1,46 @@
+// Decoded images, ready to paint: PNG, JPEG, GIF (first frame), BMP and
+// whatever else gdk-pixbuf reads, turned once into a Cairo image surface.
+//
+// Images are shared by path for the process: a game shows the same
+// pictures page after page. A file that is missing or does not decode is
+// remembered as such, so each page costs one look-up and no error.
+#pragma once
+
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace paint {
+
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+class Image {
+public:
+  Image(SurfacePtr surface, int width, int height)
+      : m_surface(std::move(surface)), m_width(width), m_height(height) {}
+  int width() const { return m_width; }
+  int height() const { return m_height; }
+  cairo_surface_t* surface() const { return m_surface.get(); }
+
+private:
+  SurfacePtr m_surface;
+  int m_width;
+  int m_height;
+};
+
+class ImageCache {
+public:
+  static ImageCache& the();
+  // The image at this file path, or null when it cannot be read.
+  const Image* load(const std::string& path);
+
+private:
+  std::unordered_map<std::string, std::unique_ptr<Image>> m_images;  // null: failed
+};
+
+}  // namespace paint

@@ -1,0 +1,875 @@
+// The painter walks the laid-out boxes in the order of CSS 2.1 Appendix E:
+// for each stacking context, its own background and borders, then the
+// positioned descendants with negative z-index, then the block
+// backgrounds of its flow, its floats, its inline content (text, inline
+// box decorations, atomic inlines), and last the positioned descendants
+// with z-index auto or 0 and the positive ones. Floats and atomic inlines
+// paint as if they made a stacking context of their own.
+//
+// Everything is drawn in document coordinates: content_origin() already
+// moves boxes inside scrolled elements, and one translation shows the
+// root's scroll offset. Elements that clip (overflow other than visible)
+// clip their descendants to their padding box in each pass.
+#include "paint/painter.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "document/dom.h"
+#include "layout/font.h"
+#include "paint/image.h"
+
+namespace paint {
+
+using layout::Box;
+using layout::BoxKind;
+using layout::Rect;
+
+namespace {
+
+struct LayoutDeleter {
+  void operator()(PangoLayout* layout) const { g_object_unref(layout); }
+};
+using LayoutPtr = std::unique_ptr<PangoLayout, LayoutDeleter>;
+
+void set_color(cairo_t* cr, style::Color c, float alpha = 1) {
+  cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0 * alpha);
+}
+
+style::Color shade(style::Color c, float factor) {
+  auto f = [factor](uint8_t v) { return uint8_t(std::clamp(v * factor, 0.0f, 255.0f)); };
+  return {f(c.r), f(c.g), f(c.b), c.a};
+}
+
+bool intersects(const Rect& a, const Rect& b) {
+  return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
+struct Radii {
+  float h[4] = {0, 0, 0, 0}, v[4] = {0, 0, 0, 0};  // by style::Corner
+  bool any() const { return h[0] + h[1] + h[2] + h[3] + v[0] + v[1] + v[2] + v[3] > 0; }
+};
+
+Radii radii_of(const style::ComputedStyle& s, const Rect& border_box) {
+  Radii r;
+  for (int c = 0; c < 4; ++c) {
+    r.h[c] = std::max(0.0f, s.border_radius[c].horizontal.resolve(border_box.width));
+    r.v[c] = std::max(0.0f, s.border_radius[c].vertical.resolve(border_box.height));
+  }
+  // CSS Backgrounds 3, section 5.5: radii that do not fit shrink together.
+  float scale = 1;
+  auto fit = [&](float sum, float length) {
+    if (sum > length && sum > 0)
+      scale = std::min(scale, length / sum);
+  };
+  fit(r.h[0] + r.h[1], border_box.width);
+  fit(r.h[3] + r.h[2], border_box.width);
+  fit(r.v[0] + r.v[3], border_box.height);
+  fit(r.v[1] + r.v[2], border_box.height);
+  for (int c = 0; c < 4; ++c) {
+    r.h[c] *= scale;
+    r.v[c] *= scale;
+  }
+  return r;
+}
+
+Radii inset_radii(const Radii& r, const layout::Edges& e) {
+  Radii inner;
+  float dx[4] = {e.left, e.right, e.right, e.left}, dy[4] = {e.top, e.top, e.bottom, e.bottom};
+  for (int c = 0; c < 4; ++c) {
+    inner.h[c] = std::max(0.0f, r.h[c] - dx[c]);
+    inner.v[c] = std::max(0.0f, r.v[c] - dy[c]);
+  }
+  return inner;
+}
+
+void corner(cairo_t* cr, float cx, float cy, float rx, float ry, double from, double to) {
+  if (rx <= 0 || ry <= 0) {
+    cairo_line_to(cr, cx + rx * std::cos(from), cy + ry * std::sin(from));
+    return;
+  }
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, rx, ry);
+  cairo_arc(cr, 0, 0, 1, from, to);
+  cairo_restore(cr);
+}
+
+void rounded_rect_path(cairo_t* cr, const Rect& r, const Radii& radii) {
+  if (!radii.any()) {
+    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    return;
+  }
+  cairo_new_sub_path(cr);
+  corner(cr, r.x + radii.h[0], r.y + radii.v[0], radii.h[0], radii.v[0], M_PI, 1.5 * M_PI);
+  corner(cr, r.right() - radii.h[1], r.y + radii.v[1], radii.h[1], radii.v[1], 1.5 * M_PI, 2 * M_PI);
+  corner(cr, r.right() - radii.h[2], r.bottom() - radii.v[2], radii.h[2], radii.v[2], 0, 0.5 * M_PI);
+  corner(cr, r.x + radii.h[3], r.bottom() - radii.v[3], radii.h[3], radii.v[3], 0.5 * M_PI, M_PI);
+  cairo_close_path(cr);
+}
+
+Rect inset(const Rect& r, const layout::Edges& e) {
+  return {r.x + e.left, r.y + e.top, std::max(0.0f, r.width - e.left - e.right),
+          std::max(0.0f, r.height - e.top - e.bottom)};
+}
+
+// The trapezoid of one side between two nested rectangles.
+void side_path(cairo_t* cr, const Rect& outer, const Rect& inner, int side) {
+  switch (side) {
+    case style::Top:
+      cairo_move_to(cr, outer.x, outer.y);
+      cairo_line_to(cr, outer.right(), outer.y);
+      cairo_line_to(cr, inner.right(), inner.y);
+      cairo_line_to(cr, inner.x, inner.y);
+      break;
+    case style::Right:
+      cairo_move_to(cr, outer.right(), outer.y);
+      cairo_line_to(cr, outer.right(), outer.bottom());
+      cairo_line_to(cr, inner.right(), inner.bottom());
+      cairo_line_to(cr, inner.right(), inner.y);
+      break;
+    case style::Bottom:
+      cairo_move_to(cr, outer.right(), outer.bottom());
+      cairo_line_to(cr, outer.x, outer.bottom());
+      cairo_line_to(cr, inner.x, inner.bottom());
+      cairo_line_to(cr, inner.right(), inner.bottom());
+      break;
+    default:
+      cairo_move_to(cr, outer.x, outer.bottom());
+      cairo_line_to(cr, outer.x, outer.y);
+      cairo_line_to(cr, inner.x, inner.y);
+      cairo_line_to(cr, inner.x, inner.bottom());
+      break;
+  }
+  cairo_close_path(cr);
+}
+
+float edge_of(const layout::Edges& e, int side) {
+  switch (side) {
+    case style::Top: return e.top;
+    case style::Right: return e.right;
+    case style::Bottom: return e.bottom;
+    default: return e.left;
+  }
+}
+
+// One side of a border in its style (CSS 2.1 section 8.5.3).
+void paint_border_side(cairo_t* cr, const Rect& outer, const Rect& inner, const layout::Edges& widths, int side,
+                       const style::BorderSide& border) {
+  float width = edge_of(widths, side);
+  if (width <= 0 || border.color.is_transparent())
+    return;
+  using style::BorderStyle;
+  bool top_left = side == style::Top || side == style::Left;
+  auto fill_between = [&](const Rect& o, const Rect& i, style::Color color) {
+    side_path(cr, o, i, side);
+    set_color(cr, color);
+    cairo_fill(cr);
+  };
+  auto scaled = [&](float f) {
+    return layout::Edges{widths.top * f, widths.right * f, widths.bottom * f, widths.left * f};
+  };
+  switch (border.style) {
+    case BorderStyle::Double:
+      if (width >= 3) {
+        fill_between(outer, inset(outer, scaled(1.0f / 3)), border.color);
+        fill_between(inset(outer, scaled(2.0f / 3)), inner, border.color);
+        return;
+      }
+      fill_between(outer, inner, border.color);
+      return;
+    case BorderStyle::Dotted:
+    case BorderStyle::Dashed: {
+      cairo_save(cr);
+      side_path(cr, outer, inner, side);
+      cairo_clip(cr);
+      double dash[] = {border.style == BorderStyle::Dotted ? width : 3 * width,
+                       border.style == BorderStyle::Dotted ? width : 3 * width};
+      cairo_set_dash(cr, dash, 2, 0);
+      cairo_set_line_width(cr, width);
+      set_color(cr, border.color);
+      float half = width / 2;
+      switch (side) {
+        case style::Top: cairo_move_to(cr, outer.x, outer.y + half); cairo_line_to(cr, outer.right(), outer.y + half); break;
+        case style::Bottom: cairo_move_to(cr, outer.x, outer.bottom() - half); cairo_line_to(cr, outer.right(), outer.bottom() - half); break;
+        case style::Left: cairo_move_to(cr, outer.x + half, outer.y); cairo_line_to(cr, outer.x + half, outer.bottom()); break;
+        default: cairo_move_to(cr, outer.right() - half, outer.y); cairo_line_to(cr, outer.right() - half, outer.bottom()); break;
+      }
+      cairo_stroke(cr);
+      cairo_restore(cr);
+      return;
+    }
+    case BorderStyle::Inset:
+    case BorderStyle::Outset: {
+      bool dark = (border.style == BorderStyle::Inset) == top_left;
+      fill_between(outer, inner, dark ? shade(border.color, 0.5f) : border.color);
+      return;
+    }
+    case BorderStyle::Groove:
+    case BorderStyle::Ridge: {
+      bool dark_outside = (border.style == BorderStyle::Groove) == top_left;
+      Rect middle = inset(outer, scaled(0.5f));
+      fill_between(outer, middle, dark_outside ? shade(border.color, 0.5f) : border.color);
+      fill_between(middle, inner, dark_outside ? border.color : shade(border.color, 0.5f));
+      return;
+    }
+    default: fill_between(outer, inner, border.color); return;
+  }
+}
+
+}  // namespace
+
+class Painter {
+public:
+  Painter(const layout::ViewLayout& view, cairo_t* cr, const Rect& dirty, const TextControlStateQuery& query)
+      : m_view(view), m_state(*view.state()), m_cr(cr), m_dirty(dirty), m_query(query) {}
+
+  void paint_document();
+
+private:
+  enum class Context { Real, Pseudo };
+
+  void paint_stacking_context(const Box&, Context);
+  void collect_layers(const Box&, std::vector<const Box*>&) const;
+  void paint_flow(const Box&);
+  void paint_block_backgrounds(const Box&);
+  void paint_floats(const Box&);
+  void paint_inline_content(const Box&);
+  void paint_atomic(const Box&);
+  void paint_box_decorations(const Box&);
+  void paint_background(const Box&, const Rect& border_box, const Rect& padding_box, const Radii&);
+  void paint_borders(const Box&, const Rect& border_box);
+  void paint_inline_fragment(const layout::InlineBoxFragment&, layout::Point origin);
+  void paint_text(const layout::TextFragment&, layout::Point origin);
+  void paint_replaced(const Box&);
+  void paint_control(const Box&, const Rect& content);
+  void paint_marker(const Box&);
+  void paint_scrollbars(const Box*);
+  void push_clips_to(const Box& layer, const Box& stacking_root);
+  bool push_clip(const Box&);
+
+  bool is_layer(const Box& box) const { return box.style->is_positioned() && box.kind != BoxKind::Text; }
+  bool is_visible(const Box& box) const { return box.style->visibility == style::Visibility::Visible; }
+  Rect border_box(const Box& box) const;
+
+  const layout::ViewLayout& m_view;
+  const layout::LayoutState& m_state;
+  cairo_t* m_cr;
+  Rect m_dirty;  // document coordinates
+  const TextControlStateQuery& m_query;
+  const Box* m_canvas_background_box = nullptr;  // whose background went to the canvas
+};
+
+Rect Painter::border_box(const Box& box) const {
+  const layout::UsedValues& used = m_state.used(box);
+  layout::Point origin = m_view.content_origin(box);
+  return {origin.x - used.padding.left - used.border.left, origin.y - used.padding.top - used.border.top,
+          used.border_box_width(), used.border_box_height()};
+}
+
+// CSS 2.1 section 14.2: the root's background (or else the body's) covers
+// the whole canvas.
+void Painter::paint_document() {
+  const layout::BoxTree& tree = *m_view.box_tree();
+  const Box* root = tree.root();
+  style::Color canvas{255, 255, 255, 255};
+  if (root) {
+    const Box* source = root;
+    if (root->style->background_color.is_transparent() && root->style->background_image.empty())
+      for (auto& child : root->children)
+        if (child->element && child->element->has_tag("body")) {
+          source = child.get();
+          break;
+        }
+    m_canvas_background_box = source;
+    // A translucent canvas colour is seen over white.
+    if (!source->style->background_color.is_transparent()) {
+      set_color(m_cr, canvas);
+      cairo_paint(m_cr);
+      canvas = source->style->background_color;
+    }
+  }
+  set_color(m_cr, canvas);
+  cairo_paint(m_cr);
+  if (!root)
+    return;
+  if (m_canvas_background_box && !m_canvas_background_box->style->background_image.empty()) {
+    Rect view = m_view.view_rect();
+    Rect area = border_box(*root);
+    area.width = std::max(area.width, view.width);
+    area.height = std::max(area.height, std::max(view.height, m_view.document_height()));
+    paint_background(*m_canvas_background_box, area, area, Radii{});
+  }
+  paint_stacking_context(*root, Context::Real);
+  paint_scrollbars(nullptr);
+}
+
+void Painter::collect_layers(const Box& box, std::vector<const Box*>& layers) const {
+  for (auto& child : box.children) {
+    if (is_layer(*child)) {
+      layers.push_back(child.get());
+      if (!child->style->is_stacking_context())
+        collect_layers(*child, layers);
+      continue;
+    }
+    collect_layers(*child, layers);
+  }
+}
+
+void Painter::paint_stacking_context(const Box& root, Context context) {
+  bool group = context == Context::Real && root.style->opacity < 1;
+  if (group)
+    cairo_push_group(m_cr);
+  std::vector<const Box*> layers;
+  if (context == Context::Real)
+    collect_layers(root, layers);
+  std::stable_sort(layers.begin(), layers.end(), [](const Box* a, const Box* b) {
+    return a->style->z_index.value_or(0) < b->style->z_index.value_or(0);
+  });
+  auto paint_layers = [&](auto predicate) {
+    for (const Box* layer : layers) {
+      if (!predicate(layer->style->z_index.value_or(0)))
+        continue;
+      cairo_save(m_cr);
+      push_clips_to(*layer, root);
+      paint_stacking_context(*layer, layer->style->is_stacking_context() ? Context::Real : Context::Pseudo);
+      cairo_restore(m_cr);
+    }
+  };
+  paint_box_decorations(root);
+  paint_layers([](int z) { return z < 0; });
+  cairo_save(m_cr);
+  bool clipped = push_clip(root);
+  paint_flow(root);
+  if (root.is_replaced() || root.kind == BoxKind::ListMarker)
+    paint_replaced(root);
+  cairo_restore(m_cr);
+  (void)clipped;
+  if (root.parent && root.is_scroll_container())
+    paint_scrollbars(&root);
+  paint_layers([](int z) { return z >= 0; });
+  if (group) {
+    cairo_pop_group_to_source(m_cr);
+    cairo_paint_with_alpha(m_cr, root.style->opacity);
+  }
+}
+
+// The clips of the elements between a positioned box and the stacking
+// context it paints in.
+void Painter::push_clips_to(const Box& layer, const Box& stacking_root) {
+  std::vector<const Box*> clippers;
+  for (const Box* ancestor = layer.parent; ancestor && ancestor != &stacking_root; ancestor = ancestor->parent)
+    if (ancestor->parent && ancestor->is_scroll_container())
+      clippers.push_back(ancestor);
+  if (stacking_root.parent && stacking_root.is_scroll_container())
+    clippers.push_back(&stacking_root);
+  for (auto it = clippers.rbegin(); it != clippers.rend(); ++it)
+    push_clip(**it);
+}
+
+bool Painter::push_clip(const Box& box) {
+  if (!box.parent || !box.is_scroll_container())
+    return false;
+  const layout::UsedValues& used = m_state.used(box);
+  Rect border = border_box(box);
+  Rect padding = inset(border, used.border);
+  cairo_rectangle(m_cr, padding.x, padding.y, padding.width, padding.height);
+  cairo_clip(m_cr);
+  return true;
+}
+
+void Painter::paint_flow(const Box& box) {
+  paint_block_backgrounds(box);
+  paint_floats(box);
+  paint_inline_content(box);
+}
+
+// Appendix E, step 4: the backgrounds of in-flow block-level descendants.
+void Painter::paint_block_backgrounds(const Box& box) {
+  for (auto& child_pointer : box.children) {
+    const Box& child = *child_pointer;
+    if (is_layer(child) || child.is_floating() || child.is_inline_level())
+      continue;
+    paint_box_decorations(child);
+    cairo_save(m_cr);
+    push_clip(child);
+    paint_block_backgrounds(child);
+    cairo_restore(m_cr);
+  }
+}
+
+// Step 5: floats, each painted whole.
+void Painter::paint_floats(const Box& box) {
+  for (auto& child_pointer : box.children) {
+    const Box& child = *child_pointer;
+    if (is_layer(child))
+      continue;
+    if (child.is_floating()) {
+      paint_atomic(child);
+      continue;
+    }
+    if (child.is_atomic_inline())
+      continue;
+    cairo_save(m_cr);
+    push_clip(child);
+    paint_floats(child);
+    cairo_restore(m_cr);
+  }
+}
+
+// Step 7: line boxes: inline box decorations, text, atomic inlines.
+void Painter::paint_inline_content(const Box& box) {
+  if (const layout::InlineLayout* lines = m_state.inline_layout(box)) {
+    layout::Point origin = m_view.content_origin(box);
+    for (const layout::LineBox& line : lines->lines) {
+      if (origin.y + line.y > m_dirty.bottom() || origin.y + line.y + line.height < m_dirty.y)
+        continue;
+      for (uint32_t i = line.first_inline; i < line.first_inline + line.inline_count; ++i)
+        paint_inline_fragment(lines->inline_boxes[i], origin);
+      for (uint32_t i = line.first_text; i < line.first_text + line.text_count; ++i)
+        paint_text(lines->texts[i], origin);
+    }
+    for (const Box* atomic : lines->atomics)
+      if (!atomic->is_floating() && !is_layer(*atomic))
+        paint_atomic(*atomic);
+  }
+  for (auto& child_pointer : box.children) {
+    const Box& child = *child_pointer;
+    if (is_layer(child) || child.is_floating() || child.is_inline_level())
+      continue;
+    cairo_save(m_cr);
+    push_clip(child);
+    if (child.is_replaced())
+      paint_replaced(child);
+    paint_inline_content(child);
+    cairo_restore(m_cr);
+    if (child.is_scroll_container())
+      paint_scrollbars(&child);
+  }
+}
+
+void Painter::paint_atomic(const Box& box) {
+  if (box.kind == BoxKind::ListMarker) {
+    paint_marker(box);
+    return;
+  }
+  paint_box_decorations(box);
+  cairo_save(m_cr);
+  push_clip(box);
+  paint_flow(box);
+  if (box.is_replaced())
+    paint_replaced(box);
+  cairo_restore(m_cr);
+  if (box.is_scroll_container())
+    paint_scrollbars(&box);
+}
+
+void Painter::paint_box_decorations(const Box& box) {
+  if (box.kind == BoxKind::Inline || box.kind == BoxKind::Text || box.kind == BoxKind::LineBreak ||
+      box.kind == BoxKind::TableColumn || box.kind == BoxKind::ListMarker || !is_visible(box))
+    return;
+  Rect border = border_box(box);
+  if (!intersects(border, m_dirty))
+    return;
+  const layout::UsedValues& used = m_state.used(box);
+  Radii radii = radii_of(*box.style, border);
+  if (&box != m_canvas_background_box)
+    paint_background(box, border, inset(border, used.border), radii);
+  paint_borders(box, border);
+}
+
+void Painter::paint_background(const Box& box, const Rect& border, const Rect& padding, const Radii& radii) {
+  const style::ComputedStyle& s = *box.style;
+  if (!s.background_color.is_transparent()) {
+    rounded_rect_path(m_cr, border, radii);
+    set_color(m_cr, s.background_color);
+    cairo_fill(m_cr);
+  }
+  if (s.background_image.empty())
+    return;
+  const Image* image = ImageCache::the().load(s.background_image);
+  if (!image)
+    return;
+  Rect area = padding;
+  if (s.background_attachment == style::BackgroundAttachment::Fixed)
+    area = m_view.view_rect();
+  float w = float(image->width()), h = float(image->height());
+  float x = area.x + s.background_position_x.resolve(area.width - w);
+  float y = area.y + s.background_position_y.resolve(area.height - h);
+  cairo_save(m_cr);
+  rounded_rect_path(m_cr, border, radii);
+  cairo_clip(m_cr);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image->surface());
+  cairo_matrix_t matrix;
+  cairo_matrix_init_translate(&matrix, -x, -y);
+  cairo_pattern_set_matrix(pattern, &matrix);
+  using style::BackgroundRepeat;
+  Rect fill = border;
+  switch (s.background_repeat) {
+    case BackgroundRepeat::NoRepeat: fill = {x, y, w, h}; break;
+    case BackgroundRepeat::RepeatX: fill = {border.x, y, border.width, h}; break;
+    case BackgroundRepeat::RepeatY: fill = {x, border.y, w, border.height}; break;
+    case BackgroundRepeat::Repeat: break;
+  }
+  if (s.background_repeat != BackgroundRepeat::NoRepeat)
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+  cairo_set_source(m_cr, pattern);
+  cairo_rectangle(m_cr, fill.x, fill.y, fill.width, fill.height);
+  cairo_fill(m_cr);
+  cairo_pattern_destroy(pattern);
+  cairo_restore(m_cr);
+}
+
+void Painter::paint_borders(const Box& box, const Rect& border) {
+  const layout::UsedValues& used = m_state.used(box);
+  if (const auto* collapsed = m_state.collapsed_borders(box)) {
+    // Collapsed borders are centred on the grid lines: half lies outside
+    // the cell's border box.
+    layout::Edges full{(*collapsed)[style::Top].width, (*collapsed)[style::Right].width,
+                       (*collapsed)[style::Bottom].width, (*collapsed)[style::Left].width};
+    Rect outer{border.x - full.left / 2, border.y - full.top / 2, border.width + (full.left + full.right) / 2,
+               border.height + (full.top + full.bottom) / 2};
+    Rect inner = inset(outer, full);
+    for (int side = 0; side < 4; ++side)
+      if ((*collapsed)[side].style != style::BorderStyle::Hidden)
+        paint_border_side(m_cr, outer, inner, full, side, (*collapsed)[side]);
+    return;
+  }
+  const layout::Edges& widths = used.border;
+  if (widths.top + widths.right + widths.bottom + widths.left <= 0)
+    return;
+  Radii radii = radii_of(*box.style, border);
+  Rect inner = inset(border, widths);
+  if (radii.any()) {
+    cairo_save(m_cr);
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
+    rounded_rect_path(m_cr, border, radii);
+    rounded_rect_path(m_cr, inner, inset_radii(radii, widths));
+    set_color(m_cr, box.style->border[style::Top].color);
+    cairo_fill(m_cr);
+    cairo_restore(m_cr);
+    return;
+  }
+  for (int side = 0; side < 4; ++side)
+    paint_border_side(m_cr, border, inner, widths, side, box.style->border[side]);
+}
+
+void Painter::paint_inline_fragment(const layout::InlineBoxFragment& fragment, layout::Point origin) {
+  const Box& box = *fragment.box;
+  if (!is_visible(box))
+    return;
+  Rect rect{origin.x + fragment.rect.x, origin.y + fragment.rect.y, fragment.rect.width, fragment.rect.height};
+  layout::Point own = m_view.content_origin(box), base = m_view.content_origin(*layout::coordinate_parent(box));
+  rect.x += own.x - base.x;
+  rect.y += own.y - base.y;
+  if (!intersects(rect, m_dirty))
+    return;
+  const style::ComputedStyle& s = *box.style;
+  if (!s.background_color.is_transparent()) {
+    set_color(m_cr, s.background_color);
+    cairo_rectangle(m_cr, rect.x, rect.y, rect.width, rect.height);
+    cairo_fill(m_cr);
+  }
+  const layout::UsedValues& used = m_state.used(box);
+  // Start and end edges only on the first and last fragment (CSS 2.1
+  // section 8.6).
+  layout::Edges widths{used.border.top, fragment.is_last ? used.border.right : 0, used.border.bottom,
+                       fragment.is_first ? used.border.left : 0};
+  Rect inner = inset(rect, widths);
+  for (int side = 0; side < 4; ++side)
+    paint_border_side(m_cr, rect, inner, widths, side, s.border[side]);
+}
+
+void Painter::paint_text(const layout::TextFragment& fragment, layout::Point origin) {
+  const Box& box = *fragment.box;
+  if (!is_visible(box) || fragment.glyph_count <= 0 || !fragment.font)
+    return;
+  float x = origin.x + fragment.x, baseline = origin.y + fragment.baseline;
+  const layout::Box* inline_parent = box.parent;
+  if (inline_parent && inline_parent->kind == BoxKind::Inline) {
+    layout::Point own = m_view.content_origin(*inline_parent), base = m_view.content_origin(*layout::coordinate_parent(*inline_parent));
+    x += own.x - base.x;
+    baseline += own.y - base.y;
+  }
+  if (x > m_dirty.right() || x + fragment.width < m_dirty.x)
+    return;
+  PangoGlyphString glyphs;
+  glyphs.num_glyphs = fragment.glyph_count;
+  glyphs.glyphs = fragment.glyphs->glyphs + fragment.first_glyph;
+  glyphs.log_clusters = fragment.glyphs->log_clusters + fragment.first_glyph;
+  glyphs.space = 0;
+  std::vector<PangoGlyphInfo> justified;
+  if (fragment.justify_space > 0 && fragment.text) {
+    // Each space of a justified line is wider by the same amount.
+    justified.assign(glyphs.glyphs, glyphs.glyphs + glyphs.num_glyphs);
+    for (int g = 0; g < glyphs.num_glyphs; ++g)
+      if ((*fragment.text)[fragment.run_start + uint32_t(glyphs.log_clusters[g])] == ' ')
+        justified[size_t(g)].geometry.width += int(fragment.justify_space * PANGO_SCALE);
+    glyphs.glyphs = justified.data();
+  }
+  set_color(m_cr, box.style->color);
+  cairo_move_to(m_cr, x, baseline);
+  pango_cairo_show_glyph_string(m_cr, fragment.font, &glyphs);
+
+  if (box.text_decorations) {
+    const layout::FontMetrics& metrics = layout::font_of(*box.style).metrics;
+    float thickness = std::max(1.0f, std::round(metrics.line_thickness));
+    set_color(m_cr, box.decoration_color);
+    if (box.text_decorations & style::TextDecorationUnderline) {
+      cairo_rectangle(m_cr, x, std::round(baseline + std::max(1.0f, metrics.underline_offset)), fragment.width, thickness);
+      cairo_fill(m_cr);
+    }
+    if (box.text_decorations & style::TextDecorationOverline) {
+      cairo_rectangle(m_cr, x, baseline - metrics.ascent, fragment.width, thickness);
+      cairo_fill(m_cr);
+    }
+    if (box.text_decorations & style::TextDecorationLineThrough) {
+      cairo_rectangle(m_cr, x, std::round(baseline - metrics.strikethrough_offset), fragment.width, thickness);
+      cairo_fill(m_cr);
+    }
+  }
+}
+
+void Painter::paint_marker(const Box& marker) {
+  if (!is_visible(marker))
+    return;
+  const layout::UsedValues& used = m_state.used(marker);
+  layout::Point origin = m_view.content_origin(marker);
+  if (marker.image) {
+    cairo_set_source_surface(m_cr, marker.image->surface(), origin.x, origin.y);
+    cairo_paint(m_cr);
+    return;
+  }
+  LayoutPtr text(pango_cairo_create_layout(m_cr));
+  pango_layout_set_font_description(text.get(), layout::font_of(*marker.style).description.get());
+  pango_layout_set_text(text.get(), marker.text.data(), int(marker.text.size()));
+  set_color(m_cr, marker.style->color);
+  float baseline = origin.y + used.last_baseline;
+  cairo_move_to(m_cr, origin.x, baseline - pango_layout_get_baseline(text.get()) / float(PANGO_SCALE));
+  pango_cairo_show_layout(m_cr, text.get());
+}
+
+void Painter::paint_replaced(const Box& box) {
+  if (!is_visible(box))
+    return;
+  const layout::UsedValues& used = m_state.used(box);
+  layout::Point origin = m_view.content_origin(box);
+  Rect content{origin.x, origin.y, used.content_width, used.content_height};
+  if (!intersects(inset(content, {-2, -2, -2, -2}), m_dirty))
+    return;
+  if (box.kind == BoxKind::Control) {
+    paint_control(box, content);
+    return;
+  }
+  if (box.kind != BoxKind::Image)
+    return;
+  if (box.image && content.width > 0 && content.height > 0) {
+    cairo_save(m_cr);
+    cairo_rectangle(m_cr, content.x, content.y, content.width, content.height);
+    cairo_clip(m_cr);
+    cairo_translate(m_cr, content.x, content.y);
+    cairo_scale(m_cr, content.width / box.image->width(), content.height / box.image->height());
+    cairo_set_source_surface(m_cr, box.image->surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(m_cr), CAIRO_FILTER_GOOD);
+    cairo_paint(m_cr);
+    cairo_restore(m_cr);
+    return;
+  }
+  // A broken image: its alt text, inside a thin frame when it was sized.
+  cairo_save(m_cr);
+  cairo_rectangle(m_cr, content.x, content.y, content.width, content.height);
+  cairo_clip(m_cr);
+  if (!box.style->width.is_auto() || !box.style->height.is_auto()) {
+    cairo_set_source_rgb(m_cr, 0.75, 0.75, 0.75);
+    cairo_set_line_width(m_cr, 1);
+    cairo_rectangle(m_cr, content.x + 0.5, content.y + 0.5, content.width - 1, content.height - 1);
+    cairo_stroke(m_cr);
+  }
+  if (!box.alt.empty()) {
+    LayoutPtr text(pango_cairo_create_layout(m_cr));
+    pango_layout_set_font_description(text.get(), layout::font_of(*box.style).description.get());
+    pango_layout_set_text(text.get(), box.alt.data(), int(box.alt.size()));
+    set_color(m_cr, box.style->color);
+    cairo_move_to(m_cr, content.x, content.y);
+    pango_cairo_show_layout(m_cr, text.get());
+  }
+  cairo_restore(m_cr);
+}
+
+// Converts a UTF-16 offset into a byte offset of UTF-8 text.
+static int utf8_index(const std::string& text, size_t utf16_offset) {
+  size_t units = 0;
+  const char* p = text.data();
+  const char* end = text.data() + text.size();
+  while (p < end && units < utf16_offset) {
+    gunichar c = g_utf8_get_char_validated(p, end - p);
+    units += c >= 0x10000 && c != gunichar(-1) && c != gunichar(-2) ? 2 : 1;
+    p = g_utf8_next_char(p);
+  }
+  return int(p - text.data());
+}
+
+void Painter::paint_control(const Box& box, const Rect& content) {
+  const style::ComputedStyle& s = *box.style;
+  switch (box.control) {
+    case layout::ControlKind::Checkbox:
+    case layout::ControlKind::Radio: {
+      bool checked = box.element && box.element->has_state(dom::State::Checked);
+      bool radio = box.control == layout::ControlKind::Radio;
+      cairo_save(m_cr);
+      cairo_new_path(m_cr);
+      float r = radio ? content.width / 2 : 2;
+      Radii radii;
+      for (int c = 0; c < 4; ++c)
+        radii.h[c] = radii.v[c] = r;
+      Rect frame = inset(content, {0.5, 0.5, 0.5, 0.5});
+      rounded_rect_path(m_cr, frame, radii);
+      if (checked)
+        cairo_set_source_rgb(m_cr, 0, 0.46, 1);
+      else
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+      cairo_fill_preserve(m_cr);
+      cairo_set_line_width(m_cr, 1);
+      if (checked)
+        cairo_set_source_rgb(m_cr, 0, 0.46, 1);
+      else
+        cairo_set_source_rgb(m_cr, 0.46, 0.46, 0.46);
+      cairo_stroke(m_cr);
+      if (checked) {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        if (radio) {
+          cairo_arc(m_cr, content.x + content.width / 2, content.y + content.height / 2, content.width / 4, 0, 2 * M_PI);
+          cairo_fill(m_cr);
+        } else {
+          cairo_set_line_width(m_cr, 2);
+          cairo_move_to(m_cr, content.x + content.width * 0.22, content.y + content.height * 0.52);
+          cairo_line_to(m_cr, content.x + content.width * 0.42, content.y + content.height * 0.72);
+          cairo_line_to(m_cr, content.x + content.width * 0.78, content.y + content.height * 0.3);
+          cairo_stroke(m_cr);
+        }
+      }
+      cairo_restore(m_cr);
+      return;
+    }
+    default: break;
+  }
+  std::string text = box.element ? box.element->control_text() : box.control_label;
+  if (box.control == layout::ControlKind::Select)
+    text = box.control_label;
+  if (box.control == layout::ControlKind::Password) {
+    glong length = g_utf8_strlen(text.data(), glong(text.size()));
+    std::string bullets;
+    for (glong i = 0; i < length; ++i)
+      bullets += "\u2022";
+    text = bullets;
+  }
+  cairo_save(m_cr);
+  cairo_rectangle(m_cr, content.x, content.y, content.width, content.height);
+  cairo_clip(m_cr);
+  LayoutPtr layout(pango_cairo_create_layout(m_cr));
+  pango_cairo_context_set_font_options(pango_layout_get_context(layout.get()),
+                                       pango_cairo_context_get_font_options(layout::FontCache::the().context()));
+  pango_layout_set_font_description(layout.get(), layout::font_of(s).description.get());
+  pango_layout_set_text(layout.get(), text.data(), int(text.size()));
+  if (box.control == layout::ControlKind::TextArea)
+    pango_layout_set_width(layout.get(), int((content.width - layout::kScrollbarThickness) * PANGO_SCALE));
+  float line_top = content.y;
+  if (box.control != layout::ControlKind::TextArea) {
+    float line = layout::resolved_line_height(s);
+    line_top = content.y + (content.height - line) / 2 + (box.control == layout::ControlKind::Select ? 1 : 0);
+  }
+  float text_x = content.x + (box.control == layout::ControlKind::Select ? 4 : 0);
+  float baseline = line_top + layout::line_metrics_of(s).ascent;
+  std::optional<TextControlState> state;
+  if (m_query && box.element && box.control != layout::ControlKind::Select)
+    state = m_query(*box.element);
+  if (state && state->selection_start != state->selection_end) {
+    PangoRectangle a, b;
+    pango_layout_index_to_pos(layout.get(), utf8_index(box.control == layout::ControlKind::Password ? std::string() : text, 0), &a);
+    int start = utf8_index(text, state->selection_start), end = utf8_index(text, state->selection_end);
+    if (box.control == layout::ControlKind::Password) {
+      start = int(state->selection_start) * 3;
+      end = int(state->selection_end) * 3;
+    }
+    pango_layout_index_to_pos(layout.get(), std::min(start, int(text.size())), &a);
+    pango_layout_index_to_pos(layout.get(), std::min(end, int(text.size())), &b);
+    cairo_set_source_rgb(m_cr, 0.2, 0.5, 0.95);
+    cairo_rectangle(m_cr, text_x + a.x / float(PANGO_SCALE), line_top + a.y / float(PANGO_SCALE),
+                    (b.x - a.x) / float(PANGO_SCALE), a.height / float(PANGO_SCALE));
+    cairo_fill(m_cr);
+  }
+  set_color(m_cr, s.color);
+  cairo_move_to(m_cr, text_x, baseline - pango_layout_get_baseline(layout.get()) / float(PANGO_SCALE));
+  pango_cairo_show_layout(m_cr, layout.get());
+  if (state && state->caret_visible) {
+    int index = box.control == layout::ControlKind::Password ? int(state->caret) * 3 : utf8_index(text, state->caret);
+    PangoRectangle caret;
+    pango_layout_index_to_pos(layout.get(), std::min(index, int(text.size())), &caret);
+    set_color(m_cr, s.color);
+    cairo_rectangle(m_cr, std::round(text_x + caret.x / float(PANGO_SCALE)), line_top + caret.y / float(PANGO_SCALE), 1,
+                    caret.height / float(PANGO_SCALE));
+    cairo_fill(m_cr);
+  }
+  if (box.control == layout::ControlKind::Select) {
+    // The drop-down arrow.
+    float cx = content.right() - 9, cy = content.y + content.height / 2;
+    set_color(m_cr, s.color);
+    cairo_move_to(m_cr, cx - 4, cy - 2);
+    cairo_line_to(m_cr, cx + 4, cy - 2);
+    cairo_line_to(m_cr, cx, cy + 3);
+    cairo_close_path(m_cr);
+    cairo_fill(m_cr);
+  }
+  cairo_restore(m_cr);
+}
+
+// Chromium's classic scrollbars: a light track and a grey thumb.
+void Painter::paint_scrollbars(const Box* box) {
+  const dom::Element* element = box ? box->element : nullptr;
+  if (box && !element)
+    return;
+  layout::ScrollGeometry geometry = m_view.scroll_geometry(element);
+  auto bar = [&](const Rect& track, bool vertical) {
+    if (track.is_empty())
+      return;
+    cairo_set_source_rgb(m_cr, 0.945, 0.945, 0.945);
+    cairo_rectangle(m_cr, track.x, track.y, track.width, track.height);
+    cairo_fill(m_cr);
+    float length = vertical ? track.height : track.width;
+    float view = vertical ? geometry.view.height : geometry.view.width;
+    float content = vertical ? geometry.content_height : geometry.content_width;
+    float offset = vertical ? geometry.offset.y : geometry.offset.x;
+    if (content <= 0 || view >= content)
+      return;
+    float thumb = std::max(17.0f, length * view / content);
+    float position = (length - thumb) * offset / (content - view);
+    cairo_set_source_rgb(m_cr, 0.757, 0.757, 0.757);
+    if (vertical)
+      cairo_rectangle(m_cr, track.x + 2, track.y + position, track.width - 4, thumb);
+    else
+      cairo_rectangle(m_cr, track.x + position, track.y + 2, thumb, track.height - 4);
+    cairo_fill(m_cr);
+  };
+  bar(geometry.vertical_scrollbar, true);
+  bar(geometry.horizontal_scrollbar, false);
+}
+
+void paint_view(const layout::ViewLayout& view, cairo_t* cr, const layout::Rect& dirty,
+                const TextControlStateQuery& text_control_state) {
+  if (!view.is_laid_out() || !view.box_tree() || !view.state())
+    return;
+  cairo_save(cr);
+  cairo_rectangle(cr, dirty.x, dirty.y, dirty.width, dirty.height);
+  cairo_clip(cr);
+  layout::Point scroll = view.view_to_document({0, 0});
+  cairo_translate(cr, -scroll.x, -scroll.y);
+  Rect document_dirty{dirty.x + scroll.x, dirty.y + scroll.y, dirty.width, dirty.height};
+  Painter painter(view, cr, document_dirty, text_control_state);
+  painter.paint_document();
+  cairo_restore(cr);
+}
+
+}  // namespace paint

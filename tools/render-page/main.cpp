@@ -1,0 +1,88 @@
+// render-page [--size WxH] [--full] [--rects] PAGE.html OUT.png
+//
+// Lays PAGE out in a view of W x H (800 x 600 unless given) and paints it
+// into OUT.png. --full makes the picture as tall as the document; --rects
+// prints the border box of every element that has an id, one a line:
+// "id left top right bottom", document coordinates.
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "document/parser.h"
+#include "layout/view_layout.h"
+#include "paint/painter.h"
+
+int main(int argc, char** argv) {
+  int width = 800, height = 600;
+  bool full = false, rects = false;
+  std::string page, out;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--size" && i + 1 < argc) {
+      if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) {
+        std::cerr << "render-page: --size wants WxH\n";
+        return 2;
+      }
+    } else if (arg == "--full") {
+      full = true;
+    } else if (arg == "--rects") {
+      rects = true;
+    } else if (page.empty()) {
+      page = arg;
+    } else {
+      out = arg;
+    }
+  }
+  if (page.empty() || out.empty()) {
+    std::cerr << "usage: render-page [--size WxH] [--full] [--rects] PAGE.html OUT.png\n";
+    return 2;
+  }
+  std::ifstream file(page, std::ios::binary);
+  if (!file) {
+    std::cerr << "render-page: cannot read " << page << "\n";
+    return 1;
+  }
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  std::string text = bytes.str();
+  std::string folder = std::filesystem::absolute(page).parent_path().string();
+  auto document = dom::parse_html(text, folder);
+  if (!document) {
+    std::cerr << "render-page: cannot parse " << page << "\n";
+    return 1;
+  }
+  layout::ViewLayout view(*document);
+  view.layout(width, height);
+  if (full && view.document_height() > height) {
+    height = int(std::ceil(view.document_height()));
+    view.layout(width, height);
+  }
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(surface);
+  paint::paint_view(view, cr, {0, 0, float(width), float(height)});
+  cairo_destroy(cr);
+  cairo_status_t status = cairo_surface_write_to_png(surface, out.c_str());
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    std::cerr << "render-page: cannot write " << out << "\n";
+    return 1;
+  }
+  if (rects)
+    for (const dom::Element* element : document->elements()) {
+      if (element->id().empty())
+        continue;
+      auto boxes = view.element_boxes(*element);
+      if (!boxes)
+        continue;
+      std::printf("%s %g %g %g %g\n", element->id().c_str(), boxes->border.x, boxes->border.y,
+                  boxes->border.right(), boxes->border.bottom());
+    }
+  return 0;
+}
