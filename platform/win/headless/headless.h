@@ -76,8 +76,10 @@ void click(HWND hwnd, int x, int y);
 // Positive `delta` turns away from the user; WHEEL_DELTA is one notch.
 void mouse_wheel(HWND hwnd, int x, int y, int delta);
 // Keys go to the focus window. `typed` is the text the key types (UTF-8):
-// TranslateMessage makes its WM_CHAR. With Alt held (VK_MENU down) keys
-// arrive as WM_SYSKEYDOWN/WM_SYSKEYUP.
+// TranslateMessage makes its WM_CHAR. Left empty, the keys that type a
+// control character on a real keyboard (Enter "\r", Tab, Backspace,
+// Escape, Space) type it, unless Alt or Ctrl is held. With Alt held
+// (VK_MENU down) keys arrive as WM_SYSKEYDOWN/WM_SYSKEYUP.
 void key_down(int virtual_key, const std::string& typed = {});
 void key_up(int virtual_key);
 // Down and up.
