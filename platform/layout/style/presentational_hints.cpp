@@ -280,15 +280,32 @@ std::optional<ListStyleType> list_type(const dom::Element& e, std::string_view v
   return std::nullopt;
 }
 
+// What an element is, as far as its attributes' meaning goes; worked out
+// once per element rather than once per attribute.
+struct ElementKind {
+  bool is_cell;
+  bool is_table;
+  bool is_row_or_section;
+  bool is_replaced;  // img and friends, with width, height, hspace, border ...
+
+  explicit ElementKind(const dom::Element& e)
+      : is_cell(e.has_tag("td") || e.has_tag("th")),
+        is_table(e.has_tag("table")),
+        is_row_or_section(e.has_tag("tr") || is_table_section(e)),
+        is_replaced(is_replaced_with_dimensions(e))
+  {
+  }
+};
+
 // One attribute of the element.
-void add_attribute_hint(const dom::Element& e, const dom::Attribute& attribute, const HintContext& context,
-                        Hints& hints)
+void add_attribute_hint(const dom::Element& e, const ElementKind& kind, const dom::Attribute& attribute,
+                        const HintContext& context, Hints& hints)
 {
   std::string name = css::to_ascii_lowercase(attribute.name);
   std::string_view value = attribute.value;
-  bool is_cell = e.has_tag("td") || e.has_tag("th");
-  bool is_table = e.has_tag("table");
-  bool is_row_or_section = e.has_tag("tr") || is_table_section(e);
+  bool is_cell = kind.is_cell;
+  bool is_table = kind.is_table;
+  bool is_row_or_section = kind.is_row_or_section;
 
   if (name == "bgcolor") {
     if (is_cell || is_table || is_row_or_section || e.has_tag("body")) {
@@ -368,7 +385,7 @@ void add_attribute_hint(const dom::Element& e, const dom::Attribute& attribute, 
         hints.keyword(PropertyId::CaptionSide, uint8_t(equals(v, "top") ? CaptionSide::Top : CaptionSide::Bottom));
       else if (auto a = block_alignment(v))
         hints.keyword(PropertyId::TextAlign, uint8_t(*a));
-    } else if (is_replaced_with_dimensions(e)) {
+    } else if (kind.is_replaced) {
       add_image_alignment(value, hints);
     } else if (is_cell || is_row_or_section || e.has_tag("div") || e.has_tag("p") || e.has_tag("h1")
                || e.has_tag("h2") || e.has_tag("h3") || e.has_tag("h4") || e.has_tag("h5") || e.has_tag("h6")
@@ -383,7 +400,7 @@ void add_attribute_hint(const dom::Element& e, const dom::Attribute& attribute, 
     }
   } else if (name == "width" || name == "height") {
     PropertyId id = name == "width" ? PropertyId::Width : PropertyId::Height;
-    if (is_replaced_with_dimensions(e) || e.has_tag("hr")) {
+    if (kind.is_replaced || e.has_tag("hr")) {
       if (auto d = parse_dimension(value, false))
         hints.length(id, *d);
     } else if (is_table || is_cell || (e.has_tag("tr") && id == PropertyId::Height)
@@ -398,7 +415,7 @@ void add_attribute_hint(const dom::Element& e, const dom::Attribute& attribute, 
         std::optional<Color> border_color = attribute_color(e, "bordercolor");
         hints.border_sides(float(width), border_color ? BorderStyle::Solid : BorderStyle::Outset, border_color);
       }
-    } else if (e.has_tag("img") || e.has_tag("object") || is_replaced_with_dimensions(e)) {
+    } else if (kind.is_replaced) {
       if (auto width = parse_non_negative_integer(value))
         hints.border_sides(float(*width), BorderStyle::Solid, std::nullopt);
     }
@@ -418,7 +435,7 @@ void add_attribute_hint(const dom::Element& e, const dom::Attribute& attribute, 
     if (e.has_tag("pre"))
       hints.keyword(PropertyId::WhiteSpace, uint8_t(WhiteSpace::PreWrap));
   } else if (name == "hspace" || name == "vspace") {
-    if (is_replaced_with_dimensions(e)) {
+    if (kind.is_replaced) {
       if (auto d = parse_dimension(value, false)) {
         bool horizontal = name == "hspace";
         hints.length(horizontal ? PropertyId::MarginLeft : PropertyId::MarginTop, *d);
@@ -475,13 +492,16 @@ std::optional<int> legacy_font_size_keyword(std::string_view value)
 
 void collect_presentational_hints(const dom::Element& element, const HintContext& context, DeclarationBlock& out)
 {
+  if (element.attributes().empty() && !element.has_tag("td") && !element.has_tag("th"))
+    return;
   Hints hints(out);
-  if (element.has_tag("td") || element.has_tag("th"))
+  ElementKind kind(element);
+  if (kind.is_cell)
     add_table_cell_hints_from_table(element, hints);
-  if (element.has_tag("a") && context.link_color && element.has_attribute("href"))
+  if (context.link_color && element.has_tag("a") && element.has_attribute("href"))
     hints.color(PropertyId::Color, *context.link_color);
   for (const dom::Attribute& attribute : element.attributes())
-    add_attribute_hint(element, attribute, context, hints);
+    add_attribute_hint(element, kind, attribute, context, hints);
 }
 
 }  // namespace style

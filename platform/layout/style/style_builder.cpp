@@ -126,10 +126,33 @@ void copy_property(PropertyId id, ComputedStyle& to, const ComputedStyle& from)
   }
 }
 
-void inherit_properties(ComputedStyle& style, const ComputedStyle& parent)
+// Every inherited property, from Color to CaptionSide in PropertyId.
+void inherit_properties(ComputedStyle& to, const ComputedStyle& from)
 {
-  for (int i = 0; i <= int(PropertyId::CaptionSide); ++i)
-    copy_property(PropertyId(i), style, parent);
+  to.color = from.color;
+  to.font_family = from.font_family;
+  to.font_size = from.font_size;
+  to.font_size_keyword = from.font_size_keyword;
+  to.font_size_is_absolute = from.font_size_is_absolute;
+  to.font_weight = from.font_weight;
+  to.font_style = from.font_style;
+  to.font_variant = from.font_variant;
+  to.line_height = from.line_height;
+  to.text_align = from.text_align;
+  to.text_indent = from.text_indent;
+  to.text_transform = from.text_transform;
+  to.letter_spacing = from.letter_spacing;
+  to.word_spacing = from.word_spacing;
+  to.white_space = from.white_space;
+  to.visibility = from.visibility;
+  to.cursor = from.cursor;
+  to.list_style_type = from.list_style_type;
+  to.list_style_position = from.list_style_position;
+  to.list_style_image = from.list_style_image;
+  to.border_collapse = from.border_collapse;
+  to.border_spacing_horizontal = from.border_spacing_horizontal;
+  to.border_spacing_vertical = from.border_spacing_vertical;
+  to.caption_side = from.caption_side;
 }
 
 class Builder {

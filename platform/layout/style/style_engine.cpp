@@ -122,7 +122,7 @@ StyleEngine::StyleEngine(const dom::Document& document, ParsingMode mode) : m_do
     }
   }
   collect_style_sheets();
-  m_styles.resize(document.elements().size());
+  m_styles.reserve(document.elements().size());
   compute_subtree(document.root());
 }
 
@@ -226,7 +226,11 @@ void StyleEngine::compute_subtree(const dom::Element& root)
       filter.pop(*chain.back());
       chain.pop_back();
     }
-    m_styles[i] = compute_element(element, filter);
+    // The first styling appends; a restyle overwrites.
+    if (i == m_styles.size())
+      m_styles.push_back(compute_element(element, filter));
+    else
+      m_styles[i] = compute_element(element, filter);
     filter.push(element);
     chain.push_back(&element);
   }

@@ -1,8 +1,45 @@
 #include "style/user_agent_style_sheet.h"
 
+#include <string>
+#include <vector>
+
 namespace style {
 
-std::string_view user_agent_style_sheet()
+namespace {
+
+// Nested lists lose their vertical margins, and unordered ones change
+// their bullet with depth. Written out as plain descendant selectors
+// ("ul ul", "ol ul ul", ...) rather than with :is(): bucketed by tag and
+// filtered by ancestor tags, they cost nothing on elements that are not
+// lists.
+std::string nested_list_rules()
+{
+  const char* lists[] = {"dir", "dl", "menu", "ol", "ul"};
+  const char* bulleted[] = {"dir", "menu", "ul"};
+  auto selectors = [](std::initializer_list<std::vector<const char*>> levels) {
+    std::vector<std::string> out {""};
+    for (const std::vector<const char*>& level : levels) {
+      std::vector<std::string> next;
+      for (const std::string& prefix : out) {
+        for (const char* tag : level)
+          next.push_back(prefix.empty() ? tag : prefix + " " + tag);
+      }
+      out = std::move(next);
+    }
+    std::string list;
+    for (const std::string& s : out)
+      list += (list.empty() ? "" : ", ") + s;
+    return list;
+  };
+  std::vector<const char*> all(std::begin(lists), std::end(lists));
+  std::vector<const char*> containers {"dir", "menu", "ol", "ul"};
+  std::vector<const char*> bullets(std::begin(bulleted), std::end(bulleted));
+  return selectors({all, all}) + " { margin-top: 0; margin-bottom: 0 }\n" + selectors({containers, bullets})
+       + " { list-style-type: circle }\n" + selectors({containers, containers, bullets})
+       + " { list-style-type: square }\n";
+}
+
+std::string_view main_rules()
 {
   return R"css(
 html, address, blockquote, body, center, div, figure, figcaption, footer, form, header, hr,
@@ -32,9 +69,6 @@ h1, h2, h3, h4, h5, h6, b, strong, th, optgroup { font-weight: bold }
 ul, menu, dir { list-style-type: disc; margin-top: 1em; margin-bottom: 1em; padding-left: 40px }
 ol { list-style-type: decimal; margin-top: 1em; margin-bottom: 1em; padding-left: 40px }
 li { display: list-item }
-:is(dir, dl, menu, ol, ul) :is(dir, dl, menu, ol, ul) { margin-top: 0; margin-bottom: 0 }
-:is(dir, menu, ol, ul) :is(dir, menu, ul) { list-style-type: circle }
-:is(dir, menu, ol, ul) :is(dir, menu, ol, ul) :is(dir, menu, ul) { list-style-type: square }
 dl { margin-top: 1em; margin-bottom: 1em }
 dd { margin-left: 40px }
 
@@ -101,6 +135,14 @@ iframe { border: 2px inset }
 )css";
 }
 
+}  // namespace
+
+std::string_view user_agent_style_sheet()
+{
+  static const std::string sheet = std::string(main_rules()) + nested_list_rules();
+  return sheet;
+}
+
 std::string_view user_agent_quirks_style_sheet()
 {
   return R"css(
@@ -110,6 +152,8 @@ table {
 }
 form { margin-bottom: 1em }
 input:not([type=image i]), textarea { box-sizing: border-box }
+img[align=left i] { margin-right: 3px }
+img[align=right i] { margin-left: 3px }
 )css";
 }
 

@@ -11,7 +11,8 @@ std::string_view user_agent_style_sheet();
 
 // What quirks mode adds (the HTML Standard's rendering section, "quirks
 // mode" parts): tables do not inherit font properties, forms keep a
-// bottom margin, text controls size their border box.
+// bottom margin, text controls size their border box, floated images keep
+// a 3px gap.
 std::string_view user_agent_quirks_style_sheet();
 
 }  // namespace style
