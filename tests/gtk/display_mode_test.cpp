@@ -5,7 +5,7 @@
 #include <X11/extensions/Xrandr.h>
 #include <gdk/gdkx.h>
 
-#include "display_mode.h"
+#include "winapi.h"
 
 #include <cstring>
 #include <string>
@@ -34,18 +34,24 @@ void add_mode(Display* dpy, unsigned width, unsigned height) {
   XSync(dpy, False);
 }
 
-GdkRectangle screen_rect() { return primary_monitor_rect(gdk_display_get_default()); }
+LONG change_to(int width, int height) {
+  DEVMODEA mode{};
+  mode.dmSize = sizeof mode;
+  mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+  mode.dmPelsWidth = DWORD(width);
+  mode.dmPelsHeight = DWORD(height);
+  return ChangeDisplaySettingsA(&mode, 0);
+}
 
 TEST(DisplayMode, ChangesOnlyToOfferedSizes) {
-  GdkDisplay* display = gdk_display_get_default();
-  Display* dpy = gdk_x11_display_get_xdisplay(display);
-  ASSERT_EQ(screen_rect().width, 1920);
-  ASSERT_EQ(screen_rect().height, 1080);
+  Display* dpy = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+  ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920);
+  ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), 1080);
   add_mode(dpy, 800, 600);
   add_mode(dpy, 1280, 720);
 
   struct Step {
-    int width, height;
+    int width, height;  // 0 by 0: back to the session's mode (no record)
     LONG result;
     int screen_width, screen_height;  // the screen after the step
   };
@@ -54,16 +60,14 @@ TEST(DisplayMode, ChangesOnlyToOfferedSizes) {
       {1024, 768, DISP_CHANGE_BADMODE, 800, 600},  // not offered: nothing changes
       {1280, 720, DISP_CHANGE_SUCCESSFUL, 1280, 720},
       {1280, 720, DISP_CHANGE_SUCCESSFUL, 1280, 720},  // already so
-      {0, 0, DISP_CHANGE_BADMODE, 1280, 720},
-      {1920, 1080, DISP_CHANGE_SUCCESSFUL, 1920, 1080},
+      {0, 0, DISP_CHANGE_SUCCESSFUL, 1920, 1080},
   };
   for (const Step& s : steps) {
-    EXPECT_EQ(set_output_mode(display, nullptr, s.width, s.height), s.result)
-        << s.width << "x" << s.height;
-    GdkRectangle rect = screen_rect();
-    EXPECT_EQ(rect.x, 0);
-    EXPECT_EQ(rect.width, s.screen_width) << s.width << "x" << s.height;
-    EXPECT_EQ(rect.height, s.screen_height) << s.width << "x" << s.height;
+    LONG result = s.width ? change_to(s.width, s.height) : ChangeDisplaySettingsA(nullptr, 0);
+    EXPECT_EQ(result, s.result) << s.width << "x" << s.height;
+    // The screen size follows at once, before any notice from the server.
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), s.screen_width) << s.width << "x" << s.height;
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), s.screen_height) << s.width << "x" << s.height;
     // The X screen follows the output, so nothing lies outside it.
     Window root;
     int x, y;

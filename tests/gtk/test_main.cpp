@@ -1,15 +1,25 @@
 // Tests of the GTK backend run on a display (desktop.sh gives them one).
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 
 #include <cstdio>
+#include <string>
 
+#include "gtk_backend.h"
 #include "winapi.h"
 
+// `--hold-clipboard TEXT`: another program that owns the clipboard, for
+// the clipboard test; it holds TEXT until it is killed.
+int hold_clipboard(const char* text) {
+  gtk_init(nullptr, nullptr);
+  gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), text, -1);
+  gtk_main();
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--hold-clipboard") return hold_clipboard(argv[2]);
   testing::InitGoogleTest(&argc, argv);
-  gdk_set_allowed_backends("x11");
-  if (!gtk_init_check(&argc, &argv)) {
+  if (!gtk_backend::start()) {
     std::fprintf(stderr, "no X display: run these tests through tests/gtk/desktop.sh\n");
     return 1;
   }

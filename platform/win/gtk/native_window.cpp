@@ -18,6 +18,8 @@ win::Insets g_decorated_frame;
 constexpr LPARAM k_previous_state = LPARAM(1) << 30;
 constexpr LPARAM k_transition = LPARAM(1) << 31;
 constexpr int VK_F10 = 0x79;
+// How long configure events may lag behind a placement we asked for.
+constexpr gint64 k_placing_time_us = 1000 * 1000;
 
 LPARAM point_lparam(double x, double y) {
   auto word = [](double v) { return uint32_t(uint16_t(int16_t(std::floor(v)))); };
@@ -158,6 +160,7 @@ win::Insets NativeWindowGtk::insets() const { return is_decorated() ? g_decorate
 
 void NativeWindowGtk::place(const RECT& outer) {
   m_outer = outer;
+  m_placing_until = g_get_monotonic_time() + k_placing_time_us;
   // The window manager places a maximized window itself; what it chose
   // comes back through report_geometry.
   if (m_maximized) return;
@@ -292,6 +295,12 @@ void NativeWindowGtk::report_geometry() {
              x - screen.x + gdk_window_get_width(window) + in.right,
              y - screen.y + gdk_window_get_height(window) + in.bottom};
   bool zoomed = (gdk_window_get_state(window) & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+  if (m_placing_until) {
+    // Until the window manager has carried out the last placement, the
+    // configure events it sends describe earlier states: they are not news.
+    if (!(outer != m_outer) || g_get_monotonic_time() >= m_placing_until) m_placing_until = 0;
+    if (zoomed == m_zoomed) return;
+  }
   if (outer != m_outer || zoomed != m_zoomed) {
     m_outer = outer;
     m_zoomed = zoomed;

@@ -84,6 +84,7 @@ class NativeWindowGtk {
   RECT m_outer;              // the window rectangle as the core last knows it
   bool m_zoomed = false;     // as last reported to the core
   bool m_maximized = false;  // asked to be maximized
+  gint64 m_placing_until = 0;  // monotonic time; 0: no placement under way
   SIZE m_min_track{0, 0};    // outer size, from WM_GETMINMAXINFO
   WidgetPtr m_toplevel;      // owned; destroyed last in the destructor
   GtkWidget* m_area;         // the client area; owned by m_toplevel
