@@ -9,6 +9,8 @@ BOOL HTMLayoutLoadHtml(HWND hwnd, const BYTE* html, UINT count) {
   std::unique_ptr<dom::Document> document = dom::load_html(html, count);
   if (!document) return FALSE;
   api::replace_document(api::get_or_create_view(hwnd), std::move(document));
+  // The new page is painted at the next WM_PAINT.
+  InvalidateRect(hwnd, nullptr, FALSE);
   return TRUE;
 }
 

@@ -12,8 +12,9 @@ static uint32_t subtree_end(const dom::Element& e) {
 }
 
 // Visits the descendants of he that match, in document order; :root in the
-// selector means he. The callback may load a new page into the window, so
-// he is held while it runs: the document stays alive until the walk ends.
+// selector means he. The callback may load a new page into the window: he
+// is held so that the old document outlives the walk, and the walk ends
+// there, as the rest of the old page's elements now answer as gone.
 int HTMLayoutSelectElements(HELEMENT he, LPCSTR selector, HTMLayoutElementCallback callback, LPVOID param) {
   if (!selector || !callback) return HLDOM_INVALID_PARAMETER;
   css::SelectorList list = css::parse_selector_list(selector);
@@ -23,9 +24,11 @@ int HTMLayoutSelectElements(HELEMENT he, LPCSTR selector, HTMLayoutElementCallba
 
   dom::use_element(he);
   const auto& elements = scope->document().elements();
+  const dom::Document& document = scope->document();
   for (uint32_t i = scope->document_order() + 1, end = subtree_end(*scope); i < end; ++i) {
     const dom::Element& candidate = *elements[i];
-    if (css::matches_any(list, candidate, scope) && callback(candidate.handle(), param)) break;
+    if (!css::matches_any(list, candidate, scope)) continue;
+    if (callback(candidate.handle(), param) || dom::is_retired(document)) break;
   }
   dom::unuse_element(he);
   return HLDOM_OK;

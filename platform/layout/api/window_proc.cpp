@@ -1,4 +1,5 @@
 // The engine's window class and window procedure.
+#include "api/layout_ops.h"
 #include "api/view.h"
 #include "htmlayout.h"
 #include "winapi.h"
@@ -8,20 +9,25 @@
 static constexpr const char* kEngineModule = "kestro-layout";
 static constexpr const char* kEngineClassName = "KestroLayout";
 
+// Registers the class on every call: once it exists the registration fails
+// harmlessly, and a platform layer started afresh (as tests do) gets it back.
 LPCSTR HTMLayoutClassNameA() {
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = HTMLayoutProc;
-    wc.hInstance = GetModuleHandleA(kEngineModule);
-    wc.lpszClassName = kEngineClassName;
-    registered = RegisterClassA(&wc) != 0;
-  }
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = HTMLayoutProc;
+  wc.hInstance = GetModuleHandleA(kEngineModule);
+  wc.lpszClassName = kEngineClassName;
+  RegisterClassA(&wc);
   return kEngineClassName;
 }
 
 LRESULT HTMLayoutProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
+    case WM_PAINT:
+      api::paint_window(hwnd);
+      return 0;
+    case WM_SIZE:
+      api::resize_window(hwnd);
+      break;
     case WM_NCDESTROY:
       api::destroy_view(hwnd);
       break;

@@ -99,7 +99,8 @@ void SelectorParser::expect(char c, const char* message) {
 }
 
 bool SelectorParser::is_valid_escape(size_t at) const {
-  return at + 1 < m_text.size() && m_text[at] == '\\' && m_text[at + 1] != '\n';
+  // A backslash at the very end is an escape too: it gives U+FFFD.
+  return at < m_text.size() && m_text[at] == '\\' && (at + 1 == m_text.size() || m_text[at + 1] != '\n');
 }
 
 // CSS Syntax 4.3.9: would the text at `at` start an identifier?
@@ -230,7 +231,8 @@ bool SelectorParser::parse_compound(CompoundSelector& compound, Selector& select
   if (peek() == '|' && !at_end()) fail("namespaces are not supported");
   while (!at_end()) {
     char c = peek();
-    if (selector.pseudo_element != PseudoElement::None && c != ':') fail("nothing may follow a pseudo-element");
+    if (selector.pseudo_element != PseudoElement::None && (c == '#' || c == '.' || c == '['))
+      fail("nothing may follow a pseudo-element");
     if (c == '#') {
       ++m_pos;
       SimpleSelector id;
@@ -298,9 +300,14 @@ SimpleSelector SelectorParser::parse_attribute() {
   else attribute.value = read_identifier();
   skip_whitespace();
   if (starts_identifier(m_pos)) {
+    size_t flag_start = m_pos;
     std::string flag = lower_ascii(read_identifier());
-    if (flag == "i") attribute.ignore_case = true;
-    else if (flag != "s") fail("unknown attribute flag");
+    if (flag == "i") {
+      attribute.ignore_case = true;
+    } else if (flag != "s") {
+      m_pos = flag_start;
+      fail("unknown attribute flag");
+    }
   }
   expect(']', "expected ]");
   return attribute;

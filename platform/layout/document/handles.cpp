@@ -14,6 +14,7 @@ struct HandleBlock {
   HELEMENT first;
   uint32_t count;
   const Document* document;
+  bool retired;  // replaced: only held elements still answer
 };
 
 struct HandleTable {
@@ -29,7 +30,7 @@ HandleTable& table() {
   return t;
 }
 
-const HandleBlock* find_block(HELEMENT handle) {
+HandleBlock* find_block(HELEMENT handle) {
   auto& blocks = table().blocks;
   auto it = std::upper_bound(blocks.begin(), blocks.end(), handle,
                              [](HELEMENT h, const HandleBlock& b) { return h < b.first; });
@@ -53,7 +54,7 @@ ResolvedHandle resolve_handle(HELEMENT handle) {
   if (handle == 0) return {HandleState::Null, nullptr};
   if (handle >= table().next_handle) return {HandleState::NeverIssued, nullptr};
   const HandleBlock* block = find_block(handle);
-  if (!block) return {HandleState::Gone, nullptr};
+  if (!block || (block->retired && table().use_counts.count(handle) == 0)) return {HandleState::Gone, nullptr};
   return {HandleState::Live, block->document->element_by_handle(handle)};
 }
 
@@ -62,7 +63,7 @@ HELEMENT register_handle_block(Document& document, uint32_t count) {
   if (count == 0 || count > UINT32_MAX - t.next_handle) return 0;
   HELEMENT first = t.next_handle;
   t.next_handle += count;
-  t.blocks.push_back({first, count, &document});
+  t.blocks.push_back({first, count, &document, false});
   return first;
 }
 
@@ -105,8 +106,14 @@ int unuse_element(HELEMENT handle) {
 }
 
 void retire_document(std::unique_ptr<Document> document) {
-  if (!document) return;
-  if (table().held_uses.count(document.get()) != 0) table().retired.push_back(std::move(document));
+  if (!document || table().held_uses.count(document.get()) == 0) return;
+  if (HandleBlock* block = find_block(document->first_handle())) block->retired = true;
+  table().retired.push_back(std::move(document));
+}
+
+bool is_retired(const Document& document) {
+  const HandleBlock* block = find_block(document.first_handle());
+  return !block || block->retired;
 }
 
 }  // namespace dom

@@ -8,8 +8,9 @@
 //     document is gone, which answers as handle 0 does;
 //   - 0, or never issued.
 // A replaced document is retired here rather than destroyed while any of
-// its elements is held with HTMLayout_UseElement, so a held element stays
-// readable; the last release destroys the document.
+// its elements is held with HTMLayout_UseElement: the held elements stay
+// readable, every other element of it answers as gone, and the last
+// release destroys the document.
 #pragma once
 
 #include <cstdint>
@@ -45,5 +46,7 @@ int unuse_element(HELEMENT handle);
 // The document is no longer shown: destroyed now, or once the last of its
 // held elements is released.
 void retire_document(std::unique_ptr<Document> document);
+// Whether the document was replaced (and lives on only for held elements).
+bool is_retired(const Document& document);
 
 }  // namespace dom
