@@ -172,7 +172,7 @@ struct OPENFILENAMEA {
 
 struct DEVMODEA {
   BYTE dmDeviceName[32];
-  WORD dmSpecVersion;
+  WORD dmVersion;  // the record's version
   WORD dmDriverVersion;
   WORD dmSize;
   WORD dmDriverExtra;
