@@ -30,5 +30,8 @@ int main(int argc, char** argv) {
                  "(on Wayland, through Xwayland).\n", is_set("DISPLAY") ? std::getenv("DISPLAY") : "");
     return 2;
   }
+  // A link to the player in a game's folder plays that game: the path is
+  // the one the program was started by, not where the link leads.
+  win::set_module_path(argv[0]);
   return win::run_win_main(argc, argv);
 }
