@@ -118,6 +118,22 @@ TEST(CssTokenizer, NumbersStringsUrlsAndEscapes)
   EXPECT_EQ(kept[9].value, "y");
 }
 
+// Inputs that end in the middle of a token or hold bytes CSS never
+// expects: the parser must neither crash nor read past the end.
+TEST(CssParser, TruncatedAndBinaryInput)
+{
+  const std::string inputs[] = {
+      "p{x:\\", "p{x:url(", "p{x:url(a", "p{x:url(a\\", "p{x:'a\\", "@media", "@import", "@",
+      "p{x:1e", "p{x:1e+", "p{x:#", "p{x:-", "p{x:--", "/*", "p{/*", "<!-", "p{x:f(", "u+",
+      std::string("p{x:\0\x00y}\xff\xfe", 10), "\xf0\x9f\x98", "p{x:\\\n}",
+  };
+  for (const std::string& input : inputs) {
+    css::StyleSheet sheet = css::parse_style_sheet(input);
+    EXPECT_LE(sheet.rules.size(), 1u) << input;
+    css::parse_declaration_list(input);
+  }
+}
+
 // Ten thousand unclosed brackets, braces and functions: parsed without
 // recursion, so no stack overflow and no quadratic walk.
 TEST(CssParser, DeepNestingDoesNotRecurse)

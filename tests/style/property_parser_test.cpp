@@ -98,6 +98,15 @@ TEST(PropertyParser, QuirksModeAcceptsUnitlessLengthsAndHashlessColours)
   EXPECT_EQ(parse("line-height: 2", ParsingMode::Quirks), "line-height=2");  // still a number
   EXPECT_EQ(parse("background-color: 008000", ParsingMode::Quirks), "background-color=#008000ff");
   EXPECT_EQ(parse("width: 10; color: ff0000"), "");
+  // Chromium keeps both quirks out of border, border-<side>, background and font.
+  EXPECT_EQ(parse("border: 3 solid 0000ff; background: ff0000; font: 12 serif", ParsingMode::Quirks), "");
+  EXPECT_EQ(parse("padding: 1 2; border-color: f00", ParsingMode::Quirks),
+            "padding-top=1px; padding-right=2px; padding-bottom=1px; padding-left=2px; "
+            "border-top-color=#ff0000ff; border-right-color=#ff0000ff; border-bottom-color=#ff0000ff; "
+            "border-left-color=#ff0000ff");
+  // Digits lose their leading zeros in the token; Chromium pads the rest to six.
+  EXPECT_EQ(parse("color: 00f; background-color: 1a2b3c", ParsingMode::Quirks),
+            "color=#00000fff; background-color=#1a2b3cff");
 }
 
 TEST(PropertyParser, Colours)

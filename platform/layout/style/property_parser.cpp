@@ -1135,6 +1135,19 @@ std::optional<Value::Type> global_keyword(const Components& cs)
   return std::nullopt;
 }
 
+// Quirks mode's unitless lengths and hashless colours reach the
+// longhands and the four-sided shorthands, but not border, border-<side>,
+// background, font or list-style, as in Chromium.
+ParserContext quirks_context_for_shorthand(std::string_view name, const ParserContext& context)
+{
+  if (context.mode != ParsingMode::Quirks || name == "margin" || name == "padding" || name == "border-width"
+      || name == "border-color")
+    return context;
+  ParserContext standards = context;
+  standards.mode = ParsingMode::Standards;
+  return standards;
+}
+
 }  // namespace
 
 std::string resolve_url(std::string_view url, std::string_view base_folder)
@@ -1173,7 +1186,8 @@ bool parse_declaration(const css::Declaration& declaration, const ParserContext&
   } else if (longhand) {
     if (auto v = parse_longhand(*longhand, cs, context))
       longhands.push_back({*longhand, std::move(*v)});
-  } else if (!expand_shorthand(declaration.name, cs, context, longhands)) {
+  } else if (!expand_shorthand(declaration.name, cs, quirks_context_for_shorthand(declaration.name, context),
+                               longhands)) {
     longhands.clear();
   }
   if (longhands.empty())
