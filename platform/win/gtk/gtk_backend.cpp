@@ -1,5 +1,6 @@
 #include "gtk_backend.h"
 
+#include <gdk/gdkx.h>
 #include <unistd.h>
 
 #include <thread>
@@ -242,7 +243,8 @@ std::unique_ptr<GtkBackend> g_backend;
 bool start() {
   // Window placement, frame extents and display modes are X11's.
   gdk_set_allowed_backends("x11");
-  if (!gtk_init_check(nullptr, nullptr)) return false;
+  if (!gtk_init_check(nullptr, nullptr) || !GDK_IS_X11_DISPLAY(gdk_display_get_default()))
+    return false;
   g_backend = std::make_unique<GtkBackend>();
   win::install_backend(g_backend.get());
   return true;
