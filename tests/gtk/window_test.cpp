@@ -248,6 +248,25 @@ void put_key(HWND hwnd, guint keyval, guint16 keycode) {
   }
 }
 
+// Run on a display with no window manager (see CMakeLists.txt): Alt+F4
+// reaches the window as a key, and the layer's default processing closes it.
+TEST_F(WindowTest, AltF4ClosesWithoutAWindowManager) {
+  Display* dpy = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+  if (XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", True) != None) GTEST_SKIP() << "a window manager runs";
+  HWND hwnd = make(WS_POPUPWINDOW, 0, 0, 400, 300);
+  ShowWindow(hwnd, SW_SHOW);
+  ASSERT_TRUE(pump_until([&] { return is_mapped(hwnd); }));
+  xdotool("mousemove 200 150");
+  pump_for(100);
+  xdotool("key alt+F4");
+  EXPECT_TRUE(pump_until([&] { return !IsWindow(hwnd); }));
+  auto keys = messages_of(hwnd, {WM_SYSKEYDOWN});
+  ASSERT_FALSE(keys.empty());
+  EXPECT_EQ(keys.back().wParam, WPARAM(VK_F4));
+  EXPECT_TRUE(keys.back().lParam & KF_ALTDOWN_LPARAM);
+  EXPECT_EQ(messages_of(hwnd, {WM_CLOSE}).size(), 1u);
+}
+
 TEST_F(WindowTest, KeysCarryVirtualKeysAndTypedText) {
   HWND hwnd = make(WS_POPUPWINDOW, 0, 0, 640, 480);
   show(hwnd);
@@ -332,6 +351,15 @@ TEST_F(WindowTest, PaintsThroughTheDrawSignalSharplyAtAnyScale) {
     EXPECT_EQ(p[1], in_line ? 0 : 255) << x;
   }
   g_object_unref(shot);
+
+  // UpdateWindow paints what is invalid before it returns.
+  size_t paints = messages_of(hwnd, {WM_PAINT}).size();
+  RECT part{0, 0, 50, 50};
+  InvalidateRect(hwnd, &part, FALSE);
+  UpdateWindow(hwnd);
+  EXPECT_EQ(messages_of(hwnd, {WM_PAINT}).size(), paints + 1);
+  RECT left;
+  EXPECT_FALSE(GetUpdateRect(hwnd, &left, FALSE));
 }
 
 int g_ticks = 0;
