@@ -395,25 +395,40 @@ void BlockFormattingContext::layout_block_level_children(const Box& container, f
   }
 }
 
+// Floats are placed with tops that never go up (CSS 2.1 section 9.5.1,
+// rule 5), so the floats that can reach y are found from the last one with
+// a top above y + height, going back no further than the tallest float.
+template <typename Visit>
+static void for_each_float_over(const std::vector<PlacedFloat>& floats, float tallest, float y, float height,
+                                Visit visit) {
+  auto end = std::upper_bound(floats.begin(), floats.end(), y + std::max(height, 0.01f),
+                              [](float bottom, const PlacedFloat& f) { return bottom <= f.margin_rect.y; });
+  for (auto it = end; it != floats.begin();) {
+    --it;
+    if (it->margin_rect.y + tallest <= y)
+      break;
+    if (it->margin_rect.bottom() > y && it->margin_rect.width > 0)
+      visit(*it);
+  }
+}
+
 BlockFormattingContext::Space BlockFormattingContext::space_at(float y, float height, float left, float right) const {
   Space space{left, right};
-  for (const PlacedFloat& f : m_floats) {
-    const Rect& r = f.margin_rect;
-    if (r.y >= y + std::max(height, 0.01f) || r.bottom() <= y || r.width <= 0)
-      continue;
+  for_each_float_over(m_floats, m_tallest_float, y, height, [&](const PlacedFloat& f) {
     if (f.is_left)
-      space.left = std::max(space.left, r.right());
+      space.left = std::max(space.left, f.margin_rect.right());
     else
-      space.right = std::min(space.right, r.x);
-  }
+      space.right = std::min(space.right, f.margin_rect.x);
+  });
   return space;
 }
 
 std::optional<float> BlockFormattingContext::next_float_bottom(float y) const {
   std::optional<float> next;
-  for (const PlacedFloat& f : m_floats)
-    if (f.margin_rect.bottom() > y && (!next || f.margin_rect.bottom() < *next))
+  for_each_float_over(m_floats, m_tallest_float, y, m_tallest_float, [&](const PlacedFloat& f) {
+    if (!next || f.margin_rect.bottom() < *next)
       next = f.margin_rect.bottom();
+  });
   return next;
 }
 
@@ -423,8 +438,8 @@ Rect BlockFormattingContext::place_float(const Box& box, float y, float containe
   const UsedValues& used = m_context.state.used(box);
   float width = used.margin_box_width(), height = used.margin_box_height();
   bool is_left = box.style->float_ == style::Float::Left;
-  for (const PlacedFloat& f : m_floats)
-    y = std::max(y, f.margin_rect.y);
+  if (!m_floats.empty())
+    y = std::max(y, m_floats.back().margin_rect.y);
   for (;;) {
     Space space = space_at(y, height, container_left, container_right);
     bool fits = space.right - space.left >= width - 0.01f;
@@ -432,7 +447,7 @@ Rect BlockFormattingContext::place_float(const Box& box, float y, float containe
     if (fits || unobstructed) {
       float x = is_left ? space.left : space.right - width;
       Rect rect{x, y, width, height};
-      m_floats.push_back({&box, rect, is_left});
+      add_float({&box, rect, is_left});
       return rect;
     }
     std::optional<float> next = next_float_bottom(y);
@@ -441,27 +456,27 @@ Rect BlockFormattingContext::place_float(const Box& box, float y, float containe
     y = *next;
   }
   Rect rect{is_left ? container_left : container_right - width, y, width, height};
-  m_floats.push_back({&box, rect, is_left});
+  add_float({&box, rect, is_left});
   return rect;
 }
 
-float BlockFormattingContext::clearance_position(style::Clear clear) const {
-  float y = 0;
-  for (const PlacedFloat& f : m_floats) {
-    bool applies = clear == style::Clear::Both || (clear == style::Clear::Left && f.is_left) ||
-                   (clear == style::Clear::Right && !f.is_left);
-    if (applies)
-      y = std::max(y, f.margin_rect.bottom());
-  }
-  return y;
+void BlockFormattingContext::add_float(const PlacedFloat& placed) {
+  m_floats.push_back(placed);
+  m_tallest_float = std::max(m_tallest_float, placed.margin_rect.height);
+  float& bottom = placed.is_left ? m_left_floats_bottom : m_right_floats_bottom;
+  bottom = std::max(bottom, placed.margin_rect.bottom());
 }
 
-float BlockFormattingContext::floats_bottom() const {
-  float bottom = 0;
-  for (const PlacedFloat& f : m_floats)
-    bottom = std::max(bottom, f.margin_rect.bottom());
-  return bottom;
+float BlockFormattingContext::clearance_position(style::Clear clear) const {
+  switch (clear) {
+    case style::Clear::Left: return m_left_floats_bottom;
+    case style::Clear::Right: return m_right_floats_bottom;
+    case style::Clear::Both: return floats_bottom();
+    default: return 0;
+  }
 }
+
+float BlockFormattingContext::floats_bottom() const { return std::max(m_left_floats_bottom, m_right_floats_bottom); }
 
 void layout_shrink_to_fit_box(LayoutContext& context, const Box& box, float containing_block_width) {
   compute_edges(context, box, containing_block_width);

@@ -142,11 +142,13 @@ private:
   bool bottom_margin_adjoins_last_child(const Box&) const;
   void compute_block_width(const Box&, const Box& container, float available, float containing_block_width);
 
+  void add_float(const PlacedFloat&);
+
   LayoutContext& m_context;
   const Box& m_root;
-  std::vector<PlacedFloat> m_floats;
-  // Bottom margin that escaped from the last laid out container, by box.
-  std::vector<std::pair<const Box*, MarginAccumulator>> m_escaped;
+  std::vector<PlacedFloat> m_floats;  // in placement order, so by nondecreasing top
+  float m_tallest_float = 0;
+  float m_left_floats_bottom = 0, m_right_floats_bottom = 0;
   MarginAccumulator m_last_escaped;
 };
 

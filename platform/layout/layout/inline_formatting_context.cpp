@@ -170,6 +170,14 @@ void InlineFormattingContext::run() {
     result.atomics.push_back(&box);
   };
 
+  // Per line, kept across lines to spare allocations.
+  std::vector<Unit> units;
+  std::vector<int> unit_stack;
+  std::vector<PlacedInline> inlines;
+  std::vector<PlacedAtomic> atomics;
+  std::vector<std::pair<TextFragment, int>> texts;
+  std::vector<std::pair<const Box*, float>> absolutes;
+  std::vector<std::pair<size_t, float>> open_starts;  // index into inlines, start x
   while (p < pieces.size()) {
     float line_left = 0, line_right = width;
     auto find_room = [&] {
@@ -222,13 +230,13 @@ void InlineFormattingContext::run() {
     if (pieces[q - 1].trailing_space > 0)
       while (line_end > line_start && paragraph.text()[line_end - 1] == ' ')
         --line_end;
-    std::vector<Unit> units;
+    units.clear();
     units.push_back({nullptr, -1, strut.ascent, strut.descent});
-    std::vector<int> unit_stack{0};
-    std::vector<PlacedInline> inlines;
-    std::vector<PlacedAtomic> atomics;
-    std::vector<std::pair<TextFragment, int>> texts;
-    std::vector<std::pair<const Box*, float>> absolutes;
+    unit_stack.assign(1, 0);
+    inlines.clear();
+    atomics.clear();
+    texts.clear();
+    absolutes.clear();
     bool has_content = false;
     float x = 0;
 
@@ -246,7 +254,7 @@ void InlineFormattingContext::run() {
       unit_stack.push_back(int(units.size() - 1));
       return int(units.size() - 1);
     };
-    std::vector<std::pair<size_t, float>> open_starts;  // index into inlines, start x
+    open_starts.clear();
     for (const Box* box : open) {
       int unit = open_unit(*box);
       inlines.push_back({box, unit, 0, 0, false, false});

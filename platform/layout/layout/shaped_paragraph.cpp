@@ -231,10 +231,18 @@ const ShapedRun* ShapedParagraph::run_at(uint32_t offset) const {
 
 std::pair<int, int> ShapedParagraph::glyph_range(const ShapedRun& run, uint32_t start, uint32_t end) const {
   const PangoGlyphString* glyphs = run.glyphs.get();
+  int n = glyphs->num_glyphs;
+  const int* clusters = glyphs->log_clusters;
+  auto from = int(start - run.start), to = int(end - run.start);
+  // Left-to-right runs keep their clusters in order.
+  if ((run.item->analysis.level & 1) == 0) {
+    int first = int(std::lower_bound(clusters, clusters + n, from) - clusters);
+    int last = int(std::lower_bound(clusters + first, clusters + n, to) - clusters);
+    return {first, last - first};
+  }
   int first = -1, last = -1;
-  for (int g = 0; g < glyphs->num_glyphs; ++g) {
-    uint32_t byte = run.start + uint32_t(glyphs->log_clusters[g]);
-    if (byte >= start && byte < end) {
+  for (int g = 0; g < n; ++g) {
+    if (clusters[g] >= from && clusters[g] < to) {
       if (first < 0)
         first = g;
       last = g;

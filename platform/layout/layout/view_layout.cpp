@@ -137,19 +137,25 @@ void ViewLayout::layout(int view_width, int view_height) {
   style::Overflow overflow = viewport_overflow(*m_tree);
   bool can_scroll = overflow == style::Overflow::Auto || overflow == style::Overflow::Scroll;
   float width = float(std::max(0, view_width)), height = float(std::max(0, view_height));
-  m_vertical_scrollbar = overflow == style::Overflow::Scroll;
-  m_horizontal_scrollbar = overflow == style::Overflow::Scroll;
-  // A scrollbar takes room, which may make the other one needed: at most
-  // two more passes settle it.
-  for (int pass = 0; pass < 3; ++pass) {
+  // Start from the scrollbars of the last layout: a resize rarely changes
+  // them, and each change costs a pass. A scrollbar takes room, which may
+  // make the other one needed or this one unneeded.
+  bool had_layout = m_state != nullptr;
+  m_vertical_scrollbar = overflow == style::Overflow::Scroll || (had_layout && can_scroll && m_vertical_scrollbar);
+  m_horizontal_scrollbar = overflow == style::Overflow::Scroll || (had_layout && can_scroll && m_horizontal_scrollbar);
+  // A scrollbar found needed without it stays, so the passes end.
+  bool keep_vertical = false, keep_horizontal = false;
+  for (int pass = 0; pass < 4; ++pass) {
     m_state = std::make_unique<LayoutState>(m_tree->boxes().size());
     float w = width - (m_vertical_scrollbar ? kScrollbarThickness : 0);
     float h = height - (m_horizontal_scrollbar ? kScrollbarThickness : 0);
     run_layout(*m_state, std::max(0.0f, w), std::max(0.0f, h), m_document_width, m_document_height);
     if (!can_scroll)
       break;
-    bool vertical = m_vertical_scrollbar || m_document_height > h + 0.5f;
-    bool horizontal = m_horizontal_scrollbar || m_document_width > w + 0.5f;
+    bool vertical = overflow == style::Overflow::Scroll || keep_vertical || m_document_height > h + 0.5f;
+    bool horizontal = overflow == style::Overflow::Scroll || keep_horizontal || m_document_width > w + 0.5f;
+    keep_vertical |= vertical && !m_vertical_scrollbar;
+    keep_horizontal |= horizontal && !m_horizontal_scrollbar;
     if (vertical == m_vertical_scrollbar && horizontal == m_horizontal_scrollbar)
       break;
     m_vertical_scrollbar = vertical;
