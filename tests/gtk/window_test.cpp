@@ -335,7 +335,9 @@ TEST_F(WindowTest, PaintsThroughTheDrawSignalSharplyAtAnyScale) {
   ASSERT_TRUE(pump_until([&] { return !messages_of(hwnd, {WM_PAINT}).empty(); }));
   pump_for(200);
   int scale = gdk_window_get_scale_factor(gdk_of(hwnd));
-  if (const char* wanted = std::getenv("GDK_SCALE")) EXPECT_EQ(scale, std::atoi(wanted));
+  if (const char* wanted = std::getenv("GDK_SCALE")) {
+    EXPECT_EQ(scale, std::atoi(wanted));
+  }
   EXPECT_EQ(g_paint_scale, scale);
   // The red line of one logical pixel covers exactly `scale` device pixels
   // at full strength: nothing was painted small and scaled up.

@@ -1,7 +1,6 @@
 #include "gtk_backend.h"
 
 #include <gdk/gdkx.h>
-#include <unistd.h>
 
 #include <thread>
 
@@ -49,8 +48,6 @@ GtkWindow* GtkBackend::gtk_window_of(HWND hwnd) const {
   return window ? window->gtk_window() : nullptr;
 }
 
-GtkWindow* GtkBackend::owner_window(HWND owner) const { return gtk_window_of(owner); }
-
 // The game's main window is the first window without an owner that is
 // still there: handles only grow.
 GdkWindow* GtkBackend::main_gdk_window() const {
@@ -82,8 +79,8 @@ void GtkBackend::set_show_state(HWND hwnd, win::ShowState state, bool activate) 
   if (NativeWindowGtk* window = find(hwnd)) window->set_show_state(state, activate);
 }
 
-void GtkBackend::set_style(HWND hwnd, DWORD style, DWORD ex_style) {
-  if (NativeWindowGtk* window = find(hwnd)) window->set_style(style, ex_style);
+void GtkBackend::set_style(HWND hwnd, DWORD style, DWORD) {
+  if (NativeWindowGtk* window = find(hwnd)) window->set_style(style);
 }
 
 void GtkBackend::set_title(HWND hwnd, const std::string& title) {
@@ -205,7 +202,7 @@ void GtkBackend::finish_dialog(win::DialogId id, const std::function<void(Answer
 void GtkBackend::open_message_box(win::DialogId id, const win::MessageBoxRequest& request,
                                   std::function<void(int)> done) {
   auto box = std::make_unique<MessageBox>(
-      owner_window(request.owner), request,
+      gtk_window_of(request.owner), request,
       [this, id, done = std::move(done)](int answer) { finish_dialog<int>(id, done, answer); });
   MessageBox* shown = box.get();
   m_message_boxes[id] = std::move(box);
@@ -216,7 +213,7 @@ void GtkBackend::open_file_dialog(win::DialogId id, const win::FileDialogRequest
                                   std::function<void(std::optional<std::string>)> done) {
   using Path = std::optional<std::string>;
   auto dialog = std::make_unique<FileDialog>(
-      owner_window(request.owner), request,
+      gtk_window_of(request.owner), request,
       [this, id, done = std::move(done)](Path path) { finish_dialog<Path>(id, done, std::move(path)); });
   FileDialog* shown = dialog.get();
   m_file_dialogs[id] = std::move(dialog);

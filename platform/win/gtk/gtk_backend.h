@@ -66,7 +66,6 @@ class GtkBackend final : public win::Backend {
 
  private:
   NativeWindowGtk* find(HWND hwnd) const;
-  GtkWindow* owner_window(HWND owner) const;
   GdkWindow* main_gdk_window() const;
   // A dialog was answered: it leaves the table before its answer runs.
   template <typename Answer>

@@ -76,12 +76,12 @@ std::optional<win::Insets> frame_extents(GdkWindow* window) {
   return insets;
 }
 
-bool operator!=(const win::Insets& a, const win::Insets& b) {
-  return a.left != b.left || a.top != b.top || a.right != b.right || a.bottom != b.bottom;
+bool same_insets(const win::Insets& a, const win::Insets& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-bool operator!=(const RECT& a, const RECT& b) {
-  return a.left != b.left || a.top != b.top || a.right != b.right || a.bottom != b.bottom;
+bool same_rect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 // Asks the window manager to set _NET_FRAME_EXTENTS on a window it has not
@@ -107,7 +107,6 @@ NativeWindowGtk::NativeWindowGtk(const win::NativeWindow& window, NativeWindowGt
     : m_hwnd(window.hwnd),
       m_owner(window.owner),
       m_style(window.style),
-      m_ex_style(window.ex_style),
       m_outer(window.outer),
       m_toplevel(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
       m_area(gtk_drawing_area_new()),
@@ -142,7 +141,7 @@ NativeWindowGtk::NativeWindowGtk(const win::NativeWindow& window, NativeWindowGt
   g_signal_connect(m_area, "leave-notify-event", G_CALLBACK(on_crossing), this);
   g_signal_connect(m_area, "draw", G_CALLBACK(on_draw), this);
 
-  set_style(m_style, m_ex_style);
+  set_style(m_style);
   place(m_outer);
   gtk_widget_realize(top);
 }
@@ -211,9 +210,8 @@ void NativeWindowGtk::set_show_state(win::ShowState state, bool activate) {
   if (activate) this->activate();
 }
 
-void NativeWindowGtk::set_style(DWORD style, DWORD ex_style) {
+void NativeWindowGtk::set_style(DWORD style) {
   m_style = style;
-  m_ex_style = ex_style;
   gtk_window_set_decorated(gtk_window(), is_decorated());
   gtk_window_set_resizable(gtk_window(), (style & WS_THICKFRAME) != 0);
   apply_decorations();
@@ -298,10 +296,10 @@ void NativeWindowGtk::report_geometry() {
   if (m_placing_until) {
     // Until the window manager has carried out the last placement, the
     // configure events it sends describe earlier states: they are not news.
-    if (!(outer != m_outer) || g_get_monotonic_time() >= m_placing_until) m_placing_until = 0;
+    if (same_rect(outer, m_outer) || g_get_monotonic_time() >= m_placing_until) m_placing_until = 0;
     if (zoomed == m_zoomed) return;
   }
-  if (outer != m_outer || zoomed != m_zoomed) {
+  if (!same_rect(outer, m_outer) || zoomed != m_zoomed) {
     m_outer = outer;
     m_zoomed = zoomed;
     win::native_geometry_changed(m_hwnd, outer, zoomed);
@@ -362,7 +360,7 @@ gboolean NativeWindowGtk::on_property(GtkWidget*, GdkEventProperty* event, Nativ
   if (!self->is_decorated() || event->atom != gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"))
     return FALSE;
   std::optional<win::Insets> frame = frame_extents(self->gdk_window());
-  if (!frame || !(*frame != g_decorated_frame)) return FALSE;
+  if (!frame || same_insets(*frame, g_decorated_frame)) return FALSE;
   // The frame differs from the one the core reckoned with: keep the window
   // rectangle the core gave and fit the client area into it.
   g_decorated_frame = *frame;

@@ -32,7 +32,6 @@ class NativeWindowGtk {
   NativeWindowGtk(const NativeWindowGtk&) = delete;
   NativeWindowGtk& operator=(const NativeWindowGtk&) = delete;
 
-  HWND hwnd() const { return m_hwnd; }
   HWND owner() const { return m_owner; }
   GtkWindow* gtk_window() const { return GTK_WINDOW(m_toplevel.get()); }
   GdkWindow* gdk_window() const { return gtk_widget_get_window(m_toplevel.get()); }
@@ -40,7 +39,7 @@ class NativeWindowGtk {
 
   void place(const RECT& outer);
   void set_show_state(win::ShowState state, bool activate);
-  void set_style(DWORD style, DWORD ex_style);
+  void set_style(DWORD style);
   void set_title(const std::string& title);
   void set_min_track_size(SIZE size);
   void activate();
@@ -80,7 +79,6 @@ class NativeWindowGtk {
   HWND m_hwnd;
   HWND m_owner;
   DWORD m_style;
-  DWORD m_ex_style;
   RECT m_outer;              // the window rectangle as the core last knows it
   bool m_zoomed = false;     // as last reported to the core
   bool m_maximized = false;  // asked to be maximized
