@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,8 @@ std::vector<SequenceCase> sequence_cases() {
        {"MOUSE_DOWN|S L"}},
   };
 }
+
+void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
 
 class EventSequence : public testing::TestWithParam<SequenceCase> {};
 

@@ -2,13 +2,16 @@
 #include "api/view.h"
 #include "document/parser.h"
 #include "htmlayout.h"
+#include "interact/input_messages.h"
 #include "winapi.h"
 
 BOOL HTMLayoutLoadHtml(HWND hwnd, const BYTE* html, UINT count) {
   if (!IsWindow(hwnd) || (!html && count > 0)) return FALSE;
   std::unique_ptr<dom::Document> document = dom::load_html(html, count);
   if (!document) return FALSE;
-  api::replace_document(api::get_or_create_view(hwnd), std::move(document));
+  api::View& view = api::get_or_create_view(hwnd);
+  api::replace_document(view, std::move(document));
+  interact::document_loaded(view);
   // The new page is painted at the next WM_PAINT.
   InvalidateRect(hwnd, nullptr, FALSE);
   return TRUE;

@@ -2,6 +2,7 @@
 #include "api/layout_ops.h"
 #include "api/view.h"
 #include "htmlayout.h"
+#include "interact/input_messages.h"
 #include "winapi.h"
 
 // The module name under which the engine registers its own class, as a
@@ -21,6 +22,10 @@ LPCSTR HTMLayoutClassNameA() {
 }
 
 LRESULT HTMLayoutProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // Mouse, keys, the cursor and the engine's posted events; what input
+  // does not consume goes on to the processing below.
+  if (std::optional<LRESULT> result = interact::handle_input_message(hwnd, msg, wParam, lParam))
+    return *result;
   switch (msg) {
     case WM_PAINT:
       api::paint_window(hwnd);

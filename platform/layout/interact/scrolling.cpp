@@ -1,89 +1,68 @@
 #include "interact/scrolling.h"
 
 #include <algorithm>
-#include <climits>
-#include <optional>
+#include <cstdlib>
 
 #include "interact/view_input.h"
+#include "api/layout_ops.h"
+#include "layout/view_layout.h"
 
 namespace interact {
 
+using api::laid_out;
+
 namespace {
-
-struct ScrollState {
-  POINT position{};
-  RECT view{};
-  SIZE content{};
-
-  int view_width() const { return view.right - view.left; }
-  int view_height() const { return view.bottom - view.top; }
-  POINT limit() const {
-    return {std::max(0, int(content.cx) - view_width()), std::max(0, int(content.cy) - view_height())};
-  }
-};
-
 enum class Axis { Horizontal, Vertical };
-
-}  // namespace
-
-static std::optional<ScrollState> scroll_state(const dom::Element& element) {
-  ScrollState state;
-  if (HTMLayoutGetScrollInfo(element.handle(), &state.position, &state.view, &state.content) !=
-      HLDOM_OK)
-    return std::nullopt;
-  return state;
 }
 
 // The root always scrolls the view; other elements only when their
 // overflow lets the user scroll (hidden clips but does not).
 static bool lets_user_scroll(api::View& view, const dom::Element& element, Axis axis) {
-  if (&element == &view.document->root()) return true;
   const style::ComputedStyle* style = style_of(view, element);
   if (!style) return false;
   style::Overflow overflow = axis == Axis::Vertical ? style->overflow_y : style->overflow_x;
   return overflow == style::Overflow::Auto || overflow == style::Overflow::Scroll;
 }
 
-// Moves the element's offset by the step, clamped; false when it was
-// already at the limit that way.
-static bool scroll_element(const dom::Element& element, Axis axis, int step) {
-  std::optional<ScrollState> state = scroll_state(element);
-  if (!state) return false;
-  POINT target = state->position;
-  POINT limit = state->limit();
-  if (axis == Axis::Vertical)
-    target.y = LONG(std::clamp<long long>(target.y + (long long)step, 0, limit.y));
-  else
-    target.x = LONG(std::clamp<long long>(target.x + (long long)step, 0, limit.x));
-  if (target.x == state->position.x && target.y == state->position.y) return false;
-  HTMLayoutSetScrollPos(element.handle(), target, FALSE);
+// Moves a scroller (null: the root) by the step, clamped to its content;
+// false when it was already at its limit that way.
+static bool scroll_by(api::View& view, layout::ViewLayout& layout, const dom::Element* scroller,
+                      Axis axis, float step) {
+  layout::Point offset = layout.scroll_offset(scroller);
+  if (axis == Axis::Vertical) offset.y += step;
+  else offset.x += step;
+  if (!layout.set_scroll_offset(scroller, offset)) return false;
+  InvalidateRect(view.hwnd, nullptr, FALSE);
   return true;
 }
 
 // The step for a scroller: a fixed amount, or a page of its view.
-using StepOf = int (*)(const ScrollState&, int sign);
+using StepOf = float (*)(const layout::ScrollGeometry&);
 
 // Walks from the element out to the root: the first scroller that can
 // still move that way takes the whole step, as browsers chain scrolling.
 static void scroll_chain(api::View& view, dom::Element* from, Axis axis, int sign, StepOf step_of) {
-  dom::Element& root = view.document->root();
-  for (dom::Element* element = from; element; element = element->parent()) {
-    if (element == &root) break;
-    if (!lets_user_scroll(view, *element, axis)) continue;
-    std::optional<ScrollState> state = scroll_state(*element);
-    if (state && scroll_element(*element, axis, step_of(*state, sign))) return;
+  layout::ViewLayout* layout = laid_out(view);
+  if (!layout) return;
+  const dom::Element* root = &view.document->root();
+  for (const dom::Element* element = from; element && element != root;
+       element = element->parent()) {
+    if (!layout->is_scroller(element) || !lets_user_scroll(view, *element, axis)) continue;
+    if (scroll_by(view, *layout, element, axis, sign * step_of(layout->scroll_geometry(element))))
+      return;
   }
-  if (std::optional<ScrollState> state = scroll_state(root))
-    scroll_element(root, axis, step_of(*state, sign));
+  scroll_by(view, *layout, nullptr, axis, sign * step_of(layout->scroll_geometry(nullptr)));
 }
 
-static int line_step(const ScrollState&, int sign) { return sign * kScrollLinePx; }
-static int wheel_step(const ScrollState&, int sign) { return sign * kScrollWheelNotchPx; }
+static float line_step(const layout::ScrollGeometry&) { return kScrollLinePx; }
+static float wheel_step(const layout::ScrollGeometry&) { return kScrollWheelNotchPx; }
 // A page keeps an eighth of the view in sight, as Chromium's paging does.
-static int page_step(const ScrollState& state, int sign) {
-  return sign * std::max(1, state.view_height() * 7 / 8);
+static float page_step(const layout::ScrollGeometry& geometry) {
+  return std::max(1.0f, geometry.view.height * 7 / 8);
 }
-static int to_end_step(const ScrollState&, int sign) { return sign * (INT_MAX / 2); }
+static float whole_step(const layout::ScrollGeometry& geometry) {
+  return geometry.content_height + geometry.content_width + 1;
+}
 
 void scroll_by_key(api::View& view, dom::Element* from, UINT key) {
   switch (key) {
@@ -93,8 +72,8 @@ void scroll_by_key(api::View& view, dom::Element* from, UINT key) {
     case VK_RIGHT: return scroll_chain(view, from, Axis::Horizontal, 1, line_step);
     case VK_PRIOR: return scroll_chain(view, from, Axis::Vertical, -1, page_step);
     case VK_NEXT: return scroll_chain(view, from, Axis::Vertical, 1, page_step);
-    case VK_HOME: return scroll_chain(view, from, Axis::Vertical, -1, to_end_step);
-    case VK_END: return scroll_chain(view, from, Axis::Vertical, 1, to_end_step);
+    case VK_HOME: return scroll_chain(view, from, Axis::Vertical, -1, whole_step);
+    case VK_END: return scroll_chain(view, from, Axis::Vertical, 1, whole_step);
   }
 }
 
@@ -103,39 +82,34 @@ void scroll_by_wheel(api::View& view, dom::Element* target, int delta) {
   int notches = std::max(1, std::abs(delta) / WHEEL_DELTA);
   // Away from the user (positive) shows what is above.
   int sign = delta > 0 ? -1 : 1;
-  for (int i = 0; i < notches; ++i)
-    scroll_chain(view, target ? target : &view.document->root(), Axis::Vertical, sign, wheel_step);
+  for (int i = 0; i < notches; ++i) scroll_chain(view, target, Axis::Vertical, sign, wheel_step);
 }
 
 void begin_scrollbar_drag(api::View& view, const HitResult& hit, POINT client) {
-  dom::Element* scroller = hit.scroller ? hit.scroller : &view.document->root();
-  std::optional<ScrollState> state = scroll_state(*scroller);
-  if (!state) return;
+  layout::ViewLayout* layout = laid_out(view);
+  if (!layout) return;
   bool vertical = hit.scrollbar == ScrollbarPart::Vertical;
+  layout::Point offset = layout->scroll_offset(hit.scroller);
   view_input(view).scrollbar_drag =
-      ScrollbarDrag{scroller, vertical, vertical ? int(client.y) : int(client.x),
-                    vertical ? int(state->position.y) : int(state->position.x)};
+      ScrollbarDrag{hit.scroller, vertical, vertical ? int(client.y) : int(client.x),
+                    int(vertical ? offset.y : offset.x)};
 }
 
 // The thumb follows the pointer: a pixel along the track moves the content
-// by content / view pixels.
+// by content / track pixels, the thumb's scale.
 void drag_scrollbar(api::View& view, POINT client) {
-  const ScrollbarDrag& drag = *view_input(view).scrollbar_drag;
-  std::optional<ScrollState> state = scroll_state(*drag.scroller);
-  if (!state) return;
-  int track = drag.vertical ? state->view_height() : state->view_width();
-  int content = drag.vertical ? int(state->content.cy) : int(state->content.cx);
+  layout::ViewLayout* layout = laid_out(view);
+  if (!layout) return;
+  const ScrollbarDrag drag = *view_input(view).scrollbar_drag;
+  layout::ScrollGeometry geometry = layout->scroll_geometry(drag.scroller);
+  const layout::Rect& bar = drag.vertical ? geometry.vertical_scrollbar : geometry.horizontal_scrollbar;
+  float track = drag.vertical ? bar.height : bar.width;
+  float content = drag.vertical ? geometry.content_height : geometry.content_width;
   if (track <= 0) return;
-  int moved = (drag.vertical ? int(client.y) : int(client.x)) - drag.start_pointer;
-  long long offset = drag.start_offset + (long long)moved * content / track;
-  POINT limit = state->limit();
-  POINT target = state->position;
-  if (drag.vertical)
-    target.y = LONG(std::clamp<long long>(offset, 0, limit.y));
-  else
-    target.x = LONG(std::clamp<long long>(offset, 0, limit.x));
-  if (target.x != state->position.x || target.y != state->position.y)
-    HTMLayoutSetScrollPos(drag.scroller->handle(), target, FALSE);
+  float moved = float((drag.vertical ? client.y : client.x) - drag.start_pointer);
+  layout::Point offset = layout->scroll_offset(drag.scroller);
+  (drag.vertical ? offset.y : offset.x) = drag.start_offset + moved * content / track;
+  if (layout->set_scroll_offset(drag.scroller, offset)) InvalidateRect(view.hwnd, nullptr, FALSE);
 }
 
 }  // namespace interact

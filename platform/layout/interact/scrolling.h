@@ -1,8 +1,7 @@
 // Scrolling by the player: the wheel, the scrolling keys and dragging a
 // scrollbar's thumb, for the root and for overflow: auto|scroll elements.
-// All of it goes through the engine's own scroll operations
-// (HTMLayoutGetScrollInfo, HTMLayoutSetScrollPos), so it moves the same
-// state that games move.
+// It moves the layout's scroll offsets, the same state that the engine's
+// scroll operations (HTMLayoutSetScrollPos ...) move for games.
 #pragma once
 
 #include "api/view.h"

@@ -1,0 +1,215 @@
+// What input leaves behind: checked states, chosen options, scroll
+// offsets, :hover, the cursor, text selected with the mouse, and the
+// window closed by Alt+F4.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "document/dom.h"
+#include "document/handles.h"
+#include "engine_window.h"
+#include "headless/headless.h"
+
+namespace interact_test {
+namespace {
+
+namespace hl = win::headless;
+
+const std::string kBlocks =
+    "<style>html,body{margin:0;padding:0}"
+    "a,input,select,div,p{display:block;box-sizing:border-box;width:200px;height:30px;"
+    "margin:0;padding:0;border:0}</style>";
+
+class ControlsState : public testing::Test {
+ protected:
+  void load(const std::string& body) {
+    window.load(kBlocks + body);
+    window.pump();
+  }
+  void click(int x, int y) {
+    hl::click(window.hwnd(), x, y);
+    window.pump();
+    hl::advance(1000);  // the next click is a click of its own
+  }
+  // A click on the centre of the element's border box.
+  void click_on(const char* id) {
+    RECT box{};
+    HTMLayoutGetElementLocation(window.element(id), &box, VIEW_RELATIVE | BORDER_BOX);
+    click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  }
+  void key(int vk) {
+    hl::key_press(vk);
+    window.pump();
+  }
+  VALUE value_of(const char* id) {
+    VALUE value{};
+    HTMLayoutControlGetValue(window.element(id), &value);
+    return value;
+  }
+  POINT root_scroll() {
+    HELEMENT root = 0;
+    HTMLayoutGetRootElement(window.hwnd(), &root);
+    POINT position{};
+    RECT view{};
+    SIZE content{};
+    HTMLayoutGetScrollInfo(root, &position, &view, &content);
+    return position;
+  }
+  std::u16string chosen_value() {
+    VALUE value = value_of("S");
+    if (value.t != T_STRING) return u"<none>";
+    return reinterpret_cast<const char16_t*>(value.d.block + VALUE_STRING_TEXT_OFFSET);
+  }
+  bool has_state(const char* id, dom::State state) {
+    dom::ResolvedHandle resolved = dom::resolve_handle(window.element(id));
+    return resolved.state == dom::HandleState::Live && resolved.element->has_state(state);
+  }
+
+  EngineWindow window;
+};
+
+TEST_F(ControlsState, CheckboxTogglesOnEachClick) {
+  load("<input type=checkbox id=C>");
+  click_on("C");
+  EXPECT_EQ(value_of("C").t, T_BOOL);
+  EXPECT_EQ(value_of("C").d.i, 1);
+  EXPECT_TRUE(has_state("C", dom::State::Checked));
+  click_on("C");
+  EXPECT_EQ(value_of("C").d.i, 0);
+}
+
+TEST_F(ControlsState, RadioClearsTheOthersOfItsGroupOnly) {
+  load("<input type=radio name=g id=A checked><input type=radio name=g id=B>"
+       "<input type=radio name=other id=C checked>");
+  window.take_log();
+  click_on("B");
+  EXPECT_FALSE(has_state("A", dom::State::Checked));
+  EXPECT_TRUE(has_state("B", dom::State::Checked));
+  EXPECT_TRUE(has_state("C", dom::State::Checked));
+  int state_changes = 0;
+  for (const std::string& line : window.take_log())
+    state_changes += line.rfind("posted BUTTON_STATE_CHANGED", 0) == 0;
+  EXPECT_EQ(state_changes, 2);  // both phases, for B alone
+  click_on("B");  // already checked: no change, still a click
+  EXPECT_TRUE(has_state("B", dom::State::Checked));
+}
+
+TEST_F(ControlsState, SelectTakesChosenOptionByMouseAndKeys) {
+  load("<select id=S><option value=1>one<option value=2>two<option value=3>three</select>");
+  click(100, 15);  // opens the list below the select
+  RECT box{};
+  HTMLayoutGetElementLocation(window.element("S"), &box, VIEW_RELATIVE | BORDER_BOX);
+  click(100, box.bottom + 1 + 30);  // the lower half of the second row
+  EXPECT_EQ(chosen_value(), u"2");
+  key(VK_DOWN);  // the select kept the focus
+  EXPECT_EQ(chosen_value(), u"3");
+  key(VK_HOME);
+  EXPECT_EQ(chosen_value(), u"1");
+}
+
+TEST_F(ControlsState, WheelAndKeysScrollTheRoot) {
+  load("<div id=D style='height:3000px'>long</div>");
+  hl::mouse_move(window.hwnd(), 100, 100);
+  hl::mouse_wheel(window.hwnd(), 100, 100, -WHEEL_DELTA);
+  window.pump();
+  EXPECT_EQ(root_scroll().y, 100);
+  key(VK_DOWN);
+  EXPECT_EQ(root_scroll().y, 140);
+  key(VK_END);
+  RECT client{};
+  GetClientRect(window.hwnd(), &client);
+  EXPECT_EQ(root_scroll().y, 3000 - (client.bottom - client.top));
+  key(VK_HOME);
+  EXPECT_EQ(root_scroll().y, 0);
+  key(VK_NEXT);
+  EXPECT_GT(root_scroll().y, 200);
+}
+
+TEST_F(ControlsState, ArrowsInFocusedInputMoveTheCaretNotThePage) {
+  load("<input id=T value=abc><div style='height:3000px'>long</div>");
+  key(VK_DOWN);
+  key(VK_LEFT);
+  EXPECT_EQ(root_scroll().y, 0);
+  key(VK_NEXT);  // an input has no use for Page Down
+  EXPECT_GT(root_scroll().y, 0);
+}
+
+TEST_F(ControlsState, WheelScrollsInnerScrollerFirstThenTheRoot) {
+  load("<div id=S style='height:100px;overflow:auto'><div style='height:150px'>in</div></div>"
+       "<div style='height:3000px'>long</div>");
+  hl::mouse_move(window.hwnd(), 50, 50);
+  hl::mouse_wheel(window.hwnd(), 50, 50, -WHEEL_DELTA);
+  window.pump();
+  POINT inner{};
+  RECT view{};
+  SIZE content{};
+  HTMLayoutGetScrollInfo(window.element("S"), &inner, &view, &content);
+  EXPECT_EQ(inner.y, 50);  // all it can: 150 - 100
+  EXPECT_EQ(root_scroll().y, 0);
+  hl::mouse_wheel(window.hwnd(), 50, 50, -WHEEL_DELTA);
+  window.pump();
+  EXPECT_EQ(root_scroll().y, 100);
+}
+
+TEST_F(ControlsState, HoverHoldsForTheChainAndEndsWhenThePointerLeaves) {
+  load("<div id=O style='height:120px;padding:30px'><div id=I>inner</div></div>");
+  hl::mouse_move(window.hwnd(), 100, 45);
+  window.pump();
+  EXPECT_TRUE(has_state("I", dom::State::Hover));
+  EXPECT_TRUE(has_state("O", dom::State::Hover));
+  SendMessageA(window.hwnd(), WM_MOUSELEAVE, 0, 0);
+  window.pump();
+  EXPECT_FALSE(has_state("I", dom::State::Hover));
+  EXPECT_FALSE(has_state("O", dom::State::Hover));
+  EXPECT_EQ(window.take_log().back(), "MOUSE_LEAVE I");
+}
+
+TEST_F(ControlsState, CursorFollowsCss) {
+  load("<a id=L href=x>link</a><input id=T><p id=P>text</p>");
+  auto cursor_at = [&](int y) {
+    hl::mouse_move(window.hwnd(), 100, y);
+    window.pump();
+    SendMessageA(window.hwnd(), WM_SETCURSOR, window.hwnd(), 1);
+    return SetCursor(0);  // answers the cursor the engine set
+  };
+  EXPECT_EQ(cursor_at(15), LoadCursorA(0, IDC_HAND));
+  EXPECT_EQ(cursor_at(45), LoadCursorA(0, IDC_IBEAM));
+  EXPECT_EQ(cursor_at(75), LoadCursorA(0, IDC_ARROW));
+}
+
+TEST_F(ControlsState, DraggingAcrossInputSelectsItsText) {
+  load("<input id=T value='one two'>");
+  hl::mouse_down(window.hwnd(), hl::Button::Left, 1, 15);
+  hl::mouse_move(window.hwnd(), 190, 15);
+  hl::mouse_up(window.hwnd(), hl::Button::Left, 190, 15);
+  window.pump();
+  hl::key_down(VK_CONTROL);
+  hl::key_press('C');
+  hl::key_up(VK_CONTROL);
+  window.pump();
+  EXPECT_EQ(hl::clipboard_text(), "one two");
+}
+
+TEST_F(ControlsState, DoubleClickInInputSelectsWord) {
+  load("<input id=T value='one two'>");
+  hl::click(window.hwnd(), 3, 15);
+  hl::click(window.hwnd(), 3, 15);
+  window.pump();
+  hl::type_text("X");
+  window.pump();
+  LPCSTR text = nullptr;
+  HTMLayoutGetElementInnerText(window.element("T"), &text);
+  EXPECT_STREQ(text, "X two");
+}
+
+TEST_F(ControlsState, AltF4ClosesWindowWithoutFocusEvents) {
+  load("<input id=T>");
+  window.take_log();
+  hl::alt_f4();
+  window.pump();
+  EXPECT_FALSE(IsWindow(window.hwnd()));
+  for (const std::string& line : window.take_log()) EXPECT_EQ(line.find("FOCUS"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace interact_test
