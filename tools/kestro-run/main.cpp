@@ -118,11 +118,32 @@ struct Player {
 
 Player player;
 
-// The foreground window's page text: the inner text of its root element.
+// The window that steps act on: the newest message popup while one is
+// open (closing a popup nested in another makes the main window active, but
+// the player goes on with the popup that is still open), otherwise the
+// foreground window.
+HWND step_window() {
+  HWND target = GetForegroundWindow();
+  HWND main = appWindowState.mainWindow;
+  for (const win::headless::WindowInfo& w : win::headless::windows()) {
+    if (main != 0 && w.owner == main && w.visible)
+      target = w.hwnd;
+  }
+  return target;
+}
+
+// Keys go to the focus window: the player turns to the step's window first.
+void focus_step_window() {
+  HWND target = step_window();
+  if (target != 0 && GetForegroundWindow() != target)
+    SetForegroundWindow(target);
+}
+
+// The step window's page text: the inner text of its root element.
 std::string page_text() {
   HELEMENT root = 0;
   LPCSTR text = nullptr;
-  if (HTMLayoutGetRootElement(GetForegroundWindow(), &root) != HLDOM_OK || root == 0)
+  if (HTMLayoutGetRootElement(step_window(), &root) != HLDOM_OK || root == 0)
     return "";
   if (HTMLayoutGetElementInnerText(root, &text) != HLDOM_OK || text == nullptr)
     return "";
@@ -263,7 +284,7 @@ HELEMENT element_holding(HELEMENT root, const std::string& text) {
 // The pointer goes to the centre of the target's border box, as much of it
 // as the window shows, then the left button goes down and up there.
 void click_step(const Step& step) {
-  HWND window = GetForegroundWindow();
+  HWND window = step_window();
   HELEMENT root = 0;
   HTMLayoutGetRootElement(window, &root);
   HELEMENT target = step.quoted ? element_holding(root, step.argument)
@@ -284,7 +305,7 @@ void click_step(const Step& step) {
 void shot_step(const Step& step) {
   if (player.shots.empty())
     fail_step(step, "no --shots folder given");
-  if (!win::headless::save_png(GetForegroundWindow(), player.shots + "/" + step.argument))
+  if (!win::headless::save_png(step_window(), player.shots + "/" + step.argument))
     fail_step(step, "the image could not be written");
 }
 
@@ -310,9 +331,11 @@ bool run_step(const Step& step) {
       return false;
     }
     case StepKind::Key:
+      focus_step_window();
       press_key(step.key);
       return true;
     case StepKind::Type:
+      focus_step_window();
       win::headless::type_text(step.argument);
       return true;
     case StepKind::Expect:
