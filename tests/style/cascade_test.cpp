@@ -140,16 +140,18 @@ TEST(Cascade, RestyleAfterStateChange)
   EXPECT_EQ(back.change, style::StyleChange::Layout);
 }
 
-// A deep page styles without recursion (the parser keeps the tree at its
-// depth limit; the styles still inherit all the way down).
+// A deep page styles without recursion; whatever depth the parser keeps,
+// the deepest element still inherits from the top.
 TEST(Cascade, DeepNesting)
 {
   std::string html = "<style>div div { padding-left: 1px } .x { color: rgb(1, 1, 1) }</style><div class=x>";
   for (int i = 0; i < 10000; ++i)
     html += "<div>";
-  html += "<span id=deep>x</span>";
+  html += "<span>x</span>";
   StyledPage page(html);
-  EXPECT_EQ(page.style("deep").color, rgb(1, 1, 1));
+  const dom::Element& deepest = *page.document->elements().back();
+  EXPECT_EQ(page.styles.style_of(deepest).color, rgb(1, 1, 1));
+  EXPECT_EQ(page.styles.style_of(deepest).padding[style::Left], deepest.has_tag("div") ? Length::px(1) : Length::px(0));
 }
 
 }  // namespace

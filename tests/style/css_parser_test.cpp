@@ -57,8 +57,12 @@ const Case cases[] = {
     {"media list with all", "@media print, all { p { a: b } }", "p { a: b; }\n"},
     {"media print skipped", "@media print { p { a: b } } q { c: d }", "q { c: d; }\n"},
     {"media not print kept", "@media not print { p { a: b } }", "p { a: b; }\n"},
-    {"media features are not evaluated", "@media screen and (max-width: 100px) { p { a: b } } q { c: d }",
+    {"media features of the view's size are unknown", "@media screen and (max-width: 100px) { p { a: b } } q { c: d }",
      "q { c: d; }\n"},
+    {"media features that do not depend on the view",
+     "@media (color) { a { a: b } } @media screen and (prefers-color-scheme: dark) { b { a: b } }"
+     "@media not all and (monochrome) { c { a: b } } @media (hover: hover) and (pointer: fine) { d { a: b } }",
+     "a { a: b; }\nc { a: b; }\nd { a: b; }\n"},
     {"nested media", "@media screen { @media print { p { a: b } } q { c: d } }", "q { c: d; }\n"},
     {"stray junk inside media dropped, closing brace kept", "@media all { junk } p { a: b }", "p { a: b; }\n"},
     {"CDO and CDC ignored at the top", "<!-- p { a: b } -->", "p { a: b; }\n"},

@@ -5,6 +5,8 @@
 // never turns into recursion.
 #include "css/parser.h"
 
+#include <optional>
+
 namespace css {
 
 namespace {
@@ -125,20 +127,81 @@ std::vector<Declaration> consume_declaration_list(const Tokens& tokens, size_t b
   return declarations;
 }
 
+// A media feature in parentheses, tokens (begin, end) inside them: true or
+// false for the features that do not depend on the view (a colour screen
+// with a fine pointer and hover, light colour scheme, motion allowed);
+// empty for the rest (width, height, resolution, ...), whose answer style
+// cannot know.
+std::optional<bool> evaluate_media_feature(const Tokens& tokens, size_t begin, size_t end)
+{
+  trim_whitespace(tokens, begin, end);
+  if (begin == end || !tokens[begin].is(TokenType::Ident))
+    return std::nullopt;
+  std::string name = to_ascii_lowercase(tokens[begin].value);
+  size_t i = begin + 1;
+  while (i < end && tokens[i].is(TokenType::Whitespace))
+    ++i;
+  if (i == end) {
+    // A feature alone is true when its value would not be zero or none.
+    if (name == "color" || name == "hover" || name == "pointer" || name == "any-hover" || name == "any-pointer")
+      return true;
+    if (name == "monochrome" || name == "grid")
+      return false;
+    return std::nullopt;
+  }
+  if (!tokens[i].is(TokenType::Colon))
+    return std::nullopt;
+  size_t value_begin = i + 1, value_end = end;
+  trim_whitespace(tokens, value_begin, value_end);
+  if (value_end != value_begin + 1)
+    return std::nullopt;
+  const Token& value = tokens[value_begin];
+  if (value.is(TokenType::Number) && value.is_integer) {
+    // Eight bits per colour component, no monochrome bits.
+    if (name == "color" || name == "min-color")
+      return value.number <= 8;
+    if (name == "max-color")
+      return value.number >= 8;
+    if (name == "monochrome" || name == "min-monochrome")
+      return value.number <= 0;
+    if (name == "max-monochrome")
+      return value.number >= 0;
+    return std::nullopt;
+  }
+  if (!value.is(TokenType::Ident))
+    return std::nullopt;
+  std::string keyword = to_ascii_lowercase(value.value);
+  if (name == "hover" || name == "any-hover")
+    return keyword == "hover";
+  if (name == "pointer" || name == "any-pointer")
+    return keyword == "fine";
+  if (name == "prefers-color-scheme")
+    return keyword == "light";
+  if (name == "prefers-reduced-motion")
+    return keyword == "no-preference";
+  return std::nullopt;
+}
+
 bool is_screen_media_query(const Tokens& tokens, size_t begin, size_t end)
 {
   trim_whitespace(tokens, begin, end);
   bool negated = false;
   std::string_view type;
-  bool has_features = false;
+  bool features_hold = true;
   bool well_formed = true;
   for (size_t i = begin; i < end;) {
     const Token& t = tokens[i];
     if (t.is(TokenType::Whitespace)) {
       ++i;
     } else if (t.is(TokenType::OpenParen)) {
-      has_features = true;
-      i = skip_block(tokens, i, end);
+      size_t close = skip_block(tokens, i, end);
+      size_t inner_end = close > i + 1 && tokens[close - 1].is(TokenType::CloseParen) ? close - 1 : close;
+      std::optional<bool> holds = evaluate_media_feature(tokens, i + 1, inner_end);
+      if (!holds)
+        well_formed = false;  // unknown: the whole query does not match
+      else
+        features_hold = features_hold && *holds;
+      i = close;
     } else if (t.is(TokenType::Ident)) {
       if (t.is_ident("not") && type.empty())
         negated = true;
@@ -156,12 +219,10 @@ bool is_screen_media_query(const Tokens& tokens, size_t begin, size_t end)
       ++i;
     }
   }
-  // Media features need the view's size, which style does not know; a
-  // query that asks for any is taken as not matching.
-  if (!well_formed || has_features || type.empty())
+  if (!well_formed)
     return false;
-  bool screen = equals_ignoring_ascii_case(type, "screen") || equals_ignoring_ascii_case(type, "all");
-  return screen != negated;
+  bool screen = type.empty() || equals_ignoring_ascii_case(type, "screen") || equals_ignoring_ascii_case(type, "all");
+  return (screen && features_hold) != negated;
 }
 
 bool media_tokens_match(const Tokens& tokens, size_t begin, size_t end)

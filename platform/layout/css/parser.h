@@ -46,7 +46,9 @@ size_t skip_block(const std::vector<Token>& tokens, size_t i, size_t end);
 
 // Whether a media query list (the prelude of @media, or the media attribute
 // of <style> and <link>) applies to our screen: a query for screen or all
-// with no media features. An empty list applies.
+// whose media features hold. Features that depend on the view's size are
+// not known to style; a query with one does not apply. An empty list
+// applies.
 bool media_list_matches(std::string_view media_list);
 
 }  // namespace css
