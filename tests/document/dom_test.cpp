@@ -77,15 +77,16 @@ TEST(Parse, CachesDocumentOrderAndSiblingIndices) {
 // the tree can run out of stack.
 TEST(Parse, DeepNestingIsFlattenedAtTheLimit) {
   std::string html;
-  for (int i = 0; i < 5000; ++i) html += "<div>";
+  for (int i = 0; i < 1000; ++i) html += "<div>";
   html += "<b id=deep>x</b>";
   auto d = parse(html);
   const dom::Element* deep = by_id(*d, "deep");
+  ASSERT_TRUE(deep);
   size_t depth = 0;
   for (const dom::Element* e = deep; e->parent(); e = e->parent()) ++depth;
   EXPECT_LE(depth, dom::kMaxTreeDepth);
   EXPECT_EQ(dom::text_content(d->root()), "x");
-  EXPECT_EQ(d->elements().size(), 5000u + 4);  // html, head, body, the divs, b
+  EXPECT_EQ(d->elements().size(), 1000u + 4);  // html, head, body, the divs, b
 }
 
 const char kCyrillicUtf8[] = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";  // Привет

@@ -10,6 +10,7 @@
 
 #include "document/decode.h"
 #include "document/handles.h"
+#include "document/nesting_limit.h"
 #include "document/text_content.h"
 
 namespace dom {
@@ -200,6 +201,8 @@ bool TreeBuilder::build(const GumboNode* gumbo_root) {
 }
 
 std::unique_ptr<Document> parse_html(std::string_view utf8, std::string base_folder) {
+  std::optional<std::string> limited = limit_nesting(utf8);
+  if (limited) utf8 = *limited;
   GumboOptions options = kGumboDefaultOptions;
   options.max_errors = 0;  // we never look at them
   GumboOutput* output = gumbo_parse_with_options(&options, utf8.data(), utf8.size());
