@@ -13,7 +13,7 @@
 #include "htmlayout.h"
 
 namespace layout {
-struct ViewLayout;
+class ViewLayout;
 }
 namespace interact {
 struct ViewInput;
