@@ -240,6 +240,11 @@ std::unique_ptr<GtkBackend> g_backend;
 bool start() {
   // Window placement, frame extents and display modes are X11's.
   gdk_set_allowed_backends("x11");
+  // Everything is drawn with Cairo. Without this GDK probes OpenGL at start,
+  // which loads the GL driver (with Mesa's software one, LLVM): measured on
+  // the demo game, 55 MB more resident memory and twice the time to the
+  // first painted page. A GDK_GL the user set stays as it is.
+  g_setenv("GDK_GL", "disable", FALSE);
   if (!gtk_init_check(nullptr, nullptr) || !GDK_IS_X11_DISPLAY(gdk_display_get_default()))
     return false;
   g_backend = std::make_unique<GtkBackend>();
