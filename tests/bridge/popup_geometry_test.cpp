@@ -51,7 +51,8 @@ TEST(PopupGeometry, FixedAndAutosizedPopupsAreCentred) {
     INT w = info->window.right - info->window.left;
     INT min_width = HTMLayoutGetMinWidth(popup);
     seen.push_back({info->window, info->owner, min_width, HTMLayoutGetMinHeight(popup, w)});
-    headless::key_press(VK_RETURN);
+    // Closed as the popup's own handler closes it; showmsg then returns.
+    PostMessageA(popup, WM_CLOSE, 0, 0);
     return true;
   });
   headless::set_stalled_hook([]() { headless::alt_f4(); });
