@@ -188,6 +188,19 @@ TEST(ComputedValues, QuirksModeTablesDoNotInheritFonts)
   StyledPage standards(markup);
   EXPECT_FLOAT_EQ(standards.style("c").font_size, 20);
   EXPECT_EQ(standards.style("f").margin[Side::Bottom], Length::px(0));
+
+  // Without a mode given, the engine takes the document's: no doctype is quirks.
+  for (auto [prefix, size] : {std::pair {"", 16.0f}, {"<!DOCTYPE html>", 20.0f}}) {
+    auto document = dom::parse_html(std::string(prefix) + markup);
+    style::StyleEngine engine(*document);
+    const dom::Element* cell = nullptr;
+    for (const dom::Element* e : document->elements()) {
+      if (e->id() == "c")
+        cell = e;
+    }
+    ASSERT_TRUE(cell);
+    EXPECT_FLOAT_EQ(engine.style_of(*cell).font_size, size) << prefix;
+  }
 }
 
 TEST(ComputedValues, AnonymousStyleInheritsOnly)

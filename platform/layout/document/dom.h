@@ -204,9 +204,13 @@ class Document {
   // The current folder when the document was loaded: relative URLs of
   // images and style sheets resolve against it.
   const std::string& base_folder() const { return m_base_folder; }
+  // Whether the page's doctype (or its lack) puts it in quirks mode
+  // (HTML Standard, "quirks mode"); style follows Chromium's quirks then.
+  bool is_quirks_mode() const { return m_quirks_mode; }
 
  private:
   friend class TreeBuilder;
+  bool m_quirks_mode = false;
   std::unique_ptr<Element> m_root;
   std::vector<Element*> m_elements;
   HELEMENT m_first_handle = 0;

@@ -157,6 +157,9 @@ void TreeBuilder::init_select(Element& select) {
 }
 
 bool TreeBuilder::build(const GumboNode* gumbo_root) {
+  const GumboNode* gumbo_document = gumbo_root->parent;
+  if (gumbo_document && gumbo_document->type == GUMBO_NODE_DOCUMENT)
+    m_document.m_quirks_mode = gumbo_document->v.document.doc_type_quirks_mode == GUMBO_DOCTYPE_QUIRKS;
   struct Pending {
     const GumboNode* node;
     Element* parent;

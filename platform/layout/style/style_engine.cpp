@@ -111,6 +111,11 @@ StyleChange classify_change(const ComputedStyle& before, const ComputedStyle& af
 
 }  // namespace
 
+StyleEngine::StyleEngine(const dom::Document& document)
+    : StyleEngine(document, document.is_quirks_mode() ? ParsingMode::Quirks : ParsingMode::Standards)
+{
+}
+
 StyleEngine::StyleEngine(const dom::Document& document, ParsingMode mode) : m_document(document), m_mode(mode)
 {
   m_hint_context.base_folder = document.base_folder();

@@ -44,8 +44,10 @@ struct RestyleResult {
 
 class StyleEngine {
  public:
-  // `mode` is quirks mode for documents without a standards doctype.
-  explicit StyleEngine(const dom::Document& document, ParsingMode mode = ParsingMode::Standards);
+  // Styles in the document's own mode (quirks for a page without a
+  // standards doctype), or in the mode given.
+  explicit StyleEngine(const dom::Document& document);
+  StyleEngine(const dom::Document& document, ParsingMode mode);
   ~StyleEngine();
   StyleEngine(const StyleEngine&) = delete;
   StyleEngine& operator=(const StyleEngine&) = delete;
