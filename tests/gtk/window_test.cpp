@@ -209,6 +209,14 @@ TEST_F(WindowTest, OwnedWindowIsTransientAndGoesWithItsOwner) {
   EXPECT_EQ(GetForegroundWindow(), popup);
   EXPECT_TRUE(same(frame_of(popup), {200, 150, 500, 350}));
 
+  // Closing the popup hands the activation, and the keyboard, back to its
+  // owner.
+  DestroyWindow(popup);
+  EXPECT_EQ(GetForegroundWindow(), main);
+  EXPECT_TRUE(pump_until([&] { return has_focus(main); }));
+
+  popup = make(WS_POPUP | WS_SYSMENU, 200, 150, 300, 200, main);
+  show(popup);
   DestroyWindow(main);
   EXPECT_FALSE(IsWindow(popup));
   EXPECT_EQ(installed().gtk_window_of(popup), nullptr);
