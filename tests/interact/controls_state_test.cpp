@@ -3,7 +3,9 @@
 // window closed by Alt+F4.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "document/dom.h"
 #include "document/handles.h"
@@ -149,6 +151,31 @@ TEST_F(ControlsState, WheelScrollsInnerScrollerFirstThenTheRoot) {
   hl::mouse_wheel(window.hwnd(), 50, 50, -WHEEL_DELTA);
   window.pump();
   EXPECT_EQ(root_scroll().y, 100);
+}
+
+TEST_F(ControlsState, DraggingTheRootScrollbarScrolls) {
+  load("<div id=D style='height:3000px'>long</div>");
+  RECT client{};
+  GetClientRect(window.hwnd(), &client);
+  const int x = client.right - 7;  // on the vertical scrollbar
+  window.take_log();
+  hl::mouse_move(window.hwnd(), x, 20);
+  hl::mouse_down(window.hwnd(), hl::Button::Left, x, 20);
+  hl::mouse_move(window.hwnd(), x, 50);
+  hl::mouse_up(window.hwnd(), hl::Button::Left, x, 50);
+  window.pump();
+  // The thumb moved 30 px along a track as tall as the view: the content
+  // moves 30 * content / track.
+  HELEMENT root = 0;
+  HTMLayoutGetRootElement(window.hwnd(), &root);
+  POINT position{};
+  RECT view{};
+  SIZE content{};
+  HTMLayoutGetScrollInfo(root, &position, &view, &content);
+  EXPECT_NEAR(position.y, 30.0 * content.cy / (view.bottom - view.top), 1.0);
+  // The press belongs to the root, not to the element under the bar.
+  std::vector<std::string> log = window.take_log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "MOUSE_DOWN html"), log.end());
 }
 
 TEST_F(ControlsState, HoverHoldsForTheChainAndEndsWhenThePointerLeaves) {

@@ -59,6 +59,20 @@ BOOL replace_document_on_sinking_mouse_down(EngineWindow& w, UINT group, void* r
   return FALSE;
 }
 
+BOOL replace_document_on_mouse_up(EngineWindow& w, UINT group, void* record) {
+  if (group == HANDLE_MOUSE && *static_cast<UINT*>(record) == MOUSE_UP)
+    w.load("<p id=N>next page</p>");
+  return FALSE;
+}
+
+// What the message popup does: Enter's release closes the window.
+BOOL destroy_window_on_enter_up(EngineWindow& w, UINT group, void* record) {
+  auto* key = static_cast<KEY_PARAMS*>(record);
+  if (group == HANDLE_KEY && key->cmd == KEY_UP && key->key_code == VK_RETURN)
+    DestroyWindow(w.hwnd());
+  return FALSE;
+}
+
 BOOL destroy_window_on_sinking_mouse_down(EngineWindow& w, UINT group, void* record) {
   if (group == HANDLE_MOUSE && *static_cast<UINT*>(record) == (MOUSE_DOWN | SINKING))
     DestroyWindow(w.hwnd());
@@ -128,6 +142,12 @@ std::vector<SequenceCase> sequence_cases() {
         "posted EDIT_VALUE_CHANGED T", "KEY_UP|S T 73", "KEY_UP T 73",
         "KEY_DOWN|S T 13", "KEY_DOWN T 13", "KEY_CHAR|S T 13", "KEY_CHAR T 13",
         "KEY_UP|S T 13", "KEY_UP T 13"}},
+      {"KeysWithoutFocusGoToRoot",
+       "<p id=P>text</p>",
+       nullptr,
+       [](EngineWindow& w) { press_key(w, 'A', "a"); },
+       {"KEY_DOWN|S html 65", "KEY_DOWN html 65", "KEY_CHAR|S html 97", "KEY_CHAR html 97",
+        "KEY_UP|S html 65", "KEY_UP html 65"}},
       {"TabAcrossThreeControlsWraps",
        "<input id=A><button id=B>b</button><a id=C href=x>c</a>",
        nullptr,
@@ -253,6 +273,28 @@ std::vector<SequenceCase> sequence_cases() {
        },
        [](EngineWindow& w) { press_and_release(w, 1); },
        {"MOUSE_DOWN|S L", "posted DOCUMENT_COMPLETE|S html", "posted DOCUMENT_COMPLETE html"}},
+      {"PostedClickOfReplacedDocumentIsDropped",
+       "<button id=B>go</button>",
+       [](EngineWindow& w) {
+         move_to_row(w, 0);
+         w.on_event = [&w](HELEMENT, UINT group, void* record) {
+           return replace_document_on_mouse_up(w, group, record);
+         };
+       },
+       [](EngineWindow& w) { press_and_release(w, 0); },
+       {"MOUSE_DOWN|S B", "FOCUS_GOT|S B>-", "FOCUS_GOT B>-", "BUTTON_PRESS|S B",
+        "BUTTON_PRESS B", "MOUSE_DOWN B", "MOUSE_UP|S B", "MOUSE_UP B",
+        "posted DOCUMENT_COMPLETE|S html", "posted DOCUMENT_COMPLETE html"}},
+      {"PopupClosedByEnterUpSendsNothingMore",
+       "<input id=T>",
+       [](EngineWindow& w) {
+         w.on_event = [&w](HELEMENT, UINT group, void* record) {
+           return destroy_window_on_enter_up(w, group, record);
+         };
+       },
+       [](EngineWindow& w) { press_key(w, VK_RETURN, "\r"); },
+       {"KEY_DOWN|S T 13", "KEY_DOWN T 13", "KEY_CHAR|S T 13", "KEY_CHAR T 13",
+        "KEY_UP|S T 13", "KEY_UP T 13"}},
       {"HandlerDestroysWindowInSinkingPhase",
        "<input id=F><a id=L href=next>next</a>",
        [](EngineWindow& w) {

@@ -98,32 +98,18 @@ layout::Rect border_rect_of(const layout::ViewLayout& layout, const layout::Box&
   return border;
 }
 
-// An inline box is hit on its fragments, one per line, not on the
-// rectangle around them all.
-bool inline_box_contains(const layout::ViewLayout& layout, const layout::Box& box,
-                         layout::Point p) {
-  const layout::Box* container = layout::coordinate_parent(box);
-  const layout::InlineLayout* lines = container ? layout.state()->inline_layout(*container) : nullptr;
+// Where the layout puts an inline box's fragments: in its container's
+// content box, moved by the box's relative offset, which only the box's
+// own rectangle from the layout tells.
+layout::Point fragment_shift(const layout::ViewLayout& layout, const layout::Box& box,
+                             layout::Point origin, const layout::InlineLayout& lines) {
+  if (box.style->position != style::Position::Relative) return origin;
   std::optional<layout::ElementBoxes> boxes = layout.element_boxes(*box.element);
-  if (!lines || !boxes) return false;
-  // The fragments are in the container's content box; their union is
-  // where the layout places the element, which gives the shift to the page.
-  std::vector<layout::Rect> fragments;
-  layout::Rect united;
-  for (const layout::InlineBoxFragment& fragment : lines->inline_boxes) {
-    if (fragment.box != &box) continue;
-    united = fragments.empty() ? fragment.rect : united.united(fragment.rect);
-    fragments.push_back(fragment.rect);
-  }
-  float dx = boxes->border.x - united.x, dy = boxes->border.y - united.y;
-  for (const layout::Rect& fragment : fragments)
-    if (fragment.contains(p.x - dx, p.y - dy)) return true;
-  return false;
-}
-
-bool box_contains(const layout::ViewLayout& layout, const layout::Box& box, layout::Point p) {
-  if (box.kind == layout::BoxKind::Inline) return inline_box_contains(layout, box, p);
-  return border_rect_of(layout, box).contains(p.x, p.y);
+  std::optional<layout::Rect> united;
+  for (const layout::InlineBoxFragment& fragment : lines.inline_boxes)
+    if (fragment.box == &box) united = united ? united->united(fragment.rect) : fragment.rect;
+  if (!boxes || !united) return origin;
+  return {boxes->border.x - united->x, boxes->border.y - united->y};
 }
 
 // Clipping ancestors hide what lies outside their padding box. An
@@ -145,19 +131,46 @@ bool is_hittable(const layout::Box& box) {
          box.style->visibility == style::Visibility::Visible;
 }
 
-const layout::Box* topmost_box(const layout::ViewLayout& layout, layout::Point p) {
-  const layout::Box* best = nullptr;
-  PaintKey best_key;
-  for (const layout::Box* box : layout.box_tree()->boxes()) {
-    if (!is_hittable(*box) || !box_contains(layout, *box, p) || is_clipped_away(layout, *box, p))
-      continue;
-    PaintKey key = paint_key(*box);
-    if (!best || key >= best_key) {  // later in tree order wins a tie, as it paints later
-      best = box;
-      best_key = std::move(key);
+// The candidate that paints last, by paint key, of those under the point.
+class TopmostBox {
+ public:
+  TopmostBox(const layout::ViewLayout& layout, layout::Point p) : m_layout(layout), m_point(p) {}
+
+  void consider(const layout::Box& box) {
+    if (!is_hittable(box) || is_clipped_away(m_layout, box, m_point)) return;
+    PaintKey key = paint_key(box);
+    if (!m_best || key >= m_best_key) {  // later in tree order wins a tie: it paints later
+      m_best = &box;
+      m_best_key = std::move(key);
     }
   }
-  return best;
+  const layout::Box* best() const { return m_best; }
+
+ private:
+  const layout::ViewLayout& m_layout;
+  layout::Point m_point;
+  const layout::Box* m_best = nullptr;
+  PaintKey m_best_key;
+};
+
+// Inline boxes are hit on their fragments, one per line, found through the
+// container that laid them out; every other box on its border box.
+const layout::Box* topmost_box(const layout::ViewLayout& layout, layout::Point p) {
+  TopmostBox topmost(layout, p);
+  for (const layout::Box* box : layout.box_tree()->boxes()) {
+    if (box->kind == layout::BoxKind::Inline) continue;
+    const layout::InlineLayout* lines = layout.state()->inline_layout(*box);
+    if (lines && !lines->inline_boxes.empty()) {
+      const layout::Point origin = layout.content_origin(*box);
+      for (const layout::InlineBoxFragment& fragment : lines->inline_boxes) {
+        if (!fragment.box->element) continue;
+        layout::Point shift = fragment_shift(layout, *fragment.box, origin, *lines);
+        if (fragment.rect.contains(p.x - shift.x, p.y - shift.y)) topmost.consider(*fragment.box);
+      }
+    }
+    if (box->element && border_rect_of(layout, *box).contains(p.x, p.y)) topmost.consider(*box);
+  }
+  return topmost.best();
 }
 
 // Layout answers const elements of the view's own document.
