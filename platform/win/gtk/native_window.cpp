@@ -260,7 +260,12 @@ void NativeWindowGtk::set_min_track_size(SIZE size) {
 }
 
 void NativeWindowGtk::activate() {
-  gtk_window_present_with_time(gtk_window(), gtk_get_current_event_time());
+  // Activation comes from a queued message, after GTK's event is gone: the
+  // time of the player's last input tells the window manager that the
+  // player asked for it, so that it does not refuse it as focus stealing.
+  guint32 time = gtk_get_current_event_time();
+  if (!time) time = gdk_x11_display_get_user_time(gtk_widget_get_display(m_toplevel.get()));
+  gtk_window_present_with_time(gtk_window(), time);
   gtk_widget_grab_focus(m_area);
 }
 
