@@ -134,6 +134,9 @@ TEST(Cascade, RestyleAfterStateChange)
   ASSERT_EQ(layout.changed.size(), 1u);
   EXPECT_EQ(layout.changed[0], &page.element("inner"));
 
+  // No rule looks at :focus: naming the state skips the work.
+  EXPECT_EQ(page.styles.restyle_after_state_change(changed_box, dom::State::Focus).change, style::StyleChange::None);
+
   box.set_state(dom::State::Hover, false);
   style::RestyleResult back = page.styles.restyle_after_state_change(changed_box);
   EXPECT_EQ(page.style("inner").margin[style::Top], Length::px(16));

@@ -95,6 +95,17 @@ void copy_paint_only_properties(ComputedStyle& to, const ComputedStyle& from)
   to.opacity = from.opacity;
 }
 
+uint8_t state_dependency_of(dom::State state)
+{
+  switch (state) {
+  case dom::State::Hover: return DependsOnHover;
+  case dom::State::Active: return DependsOnActive;
+  case dom::State::Focus: return DependsOnFocus;
+  case dom::State::Checked: return DependsOnChecked;
+  default: return DependsOnOtherState;
+  }
+}
+
 StyleChange classify_change(const ComputedStyle& before, const ComputedStyle& after)
 {
   if (before == after)
@@ -241,10 +252,13 @@ void StyleEngine::compute_subtree(const dom::Element& root)
   }
 }
 
-RestyleResult StyleEngine::restyle_after_state_change(std::span<const dom::Element* const> elements)
+RestyleResult StyleEngine::restyle_after_state_change(std::span<const dom::Element* const> elements,
+                                                      std::optional<dom::State> state)
 {
   RestyleResult result;
   uint8_t dependencies = user_agent_rules().state_dependencies() | m_author_rules.state_dependencies();
+  if (state)
+    dependencies &= state_dependency_of(*state);
   if (!dependencies || elements.empty())
     return result;
   bool reaches_siblings = m_author_rules.has_state_before_sibling_combinator();

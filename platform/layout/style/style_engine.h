@@ -14,6 +14,7 @@
 // such a change can reach and reports what layout has to redo.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -26,6 +27,7 @@
 namespace dom {
 class Document;
 class Element;
+enum class State : uint32_t;
 }  // namespace dom
 
 namespace style {
@@ -61,8 +63,10 @@ class StyleEngine {
   // whose flags changed, e.g. every element that entered or left :hover).
   // Computes again the styles those changes can affect: the elements, their
   // descendants, and their later siblings' subtrees when a sibling
-  // combinator follows a state pseudo-class somewhere.
-  RestyleResult restyle_after_state_change(std::span<const dom::Element* const> elements);
+  // combinator follows a state pseudo-class somewhere. Naming the state
+  // that changed lets a change no rule looks at cost nothing.
+  RestyleResult restyle_after_state_change(std::span<const dom::Element* const> elements,
+                                           std::optional<dom::State> state = std::nullopt);
 
  private:
   void collect_style_sheets();
