@@ -93,6 +93,21 @@ void TreeBuilder::add_character_data(std::unique_ptr<CharacterData> node, Elemen
 
 void TreeBuilder::index_siblings(Element& parent) {
   const auto& children = parent.m_element_children;
+  // Most elements have a handful of children: counting by hand beats a map.
+  if (children.size() <= 16) {
+    for (uint32_t i = 0; i < children.size(); ++i) {
+      Element& child = *children[i];
+      child.m_element_index = i;
+      child.m_index_of_type = 0;
+      child.m_count_of_type = 0;
+      for (uint32_t j = 0; j < children.size(); ++j) {
+        if (children[j]->m_tag_name != child.m_tag_name) continue;
+        if (j < i) ++child.m_index_of_type;
+        ++child.m_count_of_type;
+      }
+    }
+    return;
+  }
   std::unordered_map<std::string_view, uint32_t> seen;
   for (uint32_t i = 0; i < children.size(); ++i) {
     children[i]->m_element_index = i;
@@ -175,6 +190,7 @@ bool TreeBuilder::build(const GumboNode* gumbo_root) {
       case GUMBO_NODE_TEMPLATE: {
         const GumboElement& source = p.node->v.element;
         Element* e = add_element(source, p.parent);
+        e->m_children.reserve(source.children.length);
         // Below the deepest level allowed, children go beside their parent.
         bool too_deep = p.depth + 1 > kMaxTreeDepth;
         Element* child_parent = too_deep ? p.parent : e;
