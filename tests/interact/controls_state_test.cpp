@@ -229,6 +229,20 @@ TEST_F(ControlsState, DoubleClickInInputSelectsWord) {
   EXPECT_STREQ(text, "X two");
 }
 
+TEST_F(ControlsState, CaretBlinksForAWhileThenRestsShown) {
+  load("<input id=T>");
+  ASSERT_TRUE(hl::next_timer_due().has_value());  // the caret's blink
+  for (int elapsed = 0; elapsed < 6000; elapsed += 100) {
+    hl::advance(100);
+    window.pump();
+  }
+  // An idle page runs no timer, so a walkthrough that waits knows nothing
+  // more can happen.
+  EXPECT_FALSE(hl::next_timer_due().has_value());
+  key(VK_LEFT);  // a caret move blinks it again
+  EXPECT_TRUE(hl::next_timer_due().has_value());
+}
+
 TEST_F(ControlsState, AltF4ClosesWindowWithoutFocusEvents) {
   load("<input id=T>");
   window.take_log();

@@ -2,6 +2,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "api/layout_ops.h"
@@ -46,49 +47,48 @@ const style::ComputedStyle* style_of(api::View& view, const dom::Element& elemen
   return layout ? &layout->styles().style_of(element) : nullptr;
 }
 
-// The text as the control shows it: a password as one bullet per character.
-static std::string shown_text(const dom::Element& control) {
-  if (!is_password(control)) return control.control_text();
-  std::u16string bullets(control_text16(control).size(), u'\u2022');
-  return utf16_to_utf8(bullets);
-}
-
-// UTF-16 units before a byte offset of UTF-8 text.
-static size_t utf16_units_before(const std::string& utf8, size_t byte_offset) {
+// UTF-16 units in the first `count` characters (code points) of UTF-8 text.
+static size_t utf16_units_of_characters(const std::string& utf8, size_t count) {
   size_t units = 0;
-  for (size_t i = 0; i < byte_offset && i < utf8.size(); ++i) {
+  for (size_t i = 0; i < utf8.size() && count > 0; ++i) {
     unsigned char c = static_cast<unsigned char>(utf8[i]);
     if ((c & 0xC0) == 0x80) continue;
     units += c >= 0xF0 ? 2 : 1;
+    --count;
   }
   return units;
 }
 
+// Lays the control's text out as the painter does (a password as one
+// bullet a character, a textarea wrapped beside its scrollbar) and asks
+// Pango which character the point falls on.
 size_t text_position_at(api::View& view, const dom::Element& control, POINT client) {
   layout::ViewLayout* layout = laid_out(view);
   if (!layout) return 0;
   std::optional<layout::ElementBoxes> boxes = layout->element_boxes(control);
   if (!boxes) return 0;
-  const std::string text = shown_text(control);
+  const std::string& text = control.control_text();
+  const glong characters = g_utf8_strlen(text.data(), glong(text.size()));
+  std::string shown;
+  if (is_password(control))
+    for (glong i = 0; i < characters; ++i) shown += "\u2022";
+  else
+    shown = text;
   const layout::Point content = layout->document_to_view({boxes->content.x, boxes->content.y});
   PangoLayout* pango = pango_layout_new(layout::FontCache::the().context());
   pango_layout_set_font_description(
       pango, layout::font_of(layout->styles().style_of(control)).description.get());
-  pango_layout_set_text(pango, text.data(), int(text.size()));
-  if (lines_of(control) == Lines::Multiple) {
-    pango_layout_set_width(pango, int(boxes->content.width * PANGO_SCALE));
-    pango_layout_set_wrap(pango, PANGO_WRAP_WORD_CHAR);
-  }
+  pango_layout_set_text(pango, shown.data(), int(shown.size()));
+  if (lines_of(control) == Lines::Multiple)
+    pango_layout_set_width(
+        pango, int((boxes->content.width - layout::kScrollbarThickness) * PANGO_SCALE));
   int index = 0, trailing = 0;
   pango_layout_xy_to_index(pango, int((client.x - content.x) * PANGO_SCALE),
                            int((client.y - content.y) * PANGO_SCALE), &index, &trailing);
   // A click past the middle of a character puts the caret after it.
-  const char* after = g_utf8_offset_to_pointer(text.data() + index, trailing);
-  size_t byte_offset = size_t(after - text.data());
+  glong character = g_utf8_pointer_to_offset(shown.data(), shown.data() + index) + trailing;
   g_object_unref(pango);
-  size_t position = utf16_units_before(text, byte_offset);
-  if (is_password(control)) position = std::min(position, control_text16(control).size());
-  return position;
+  return utf16_units_of_characters(text, size_t(std::min<glong>(character, characters)));
 }
 
 }  // namespace interact
