@@ -48,7 +48,7 @@ nav, section, search, dl, dt, dd, ol, ul, menu, dir, fieldset, details, summary,
 option, frameset, frame { display: block }
 
 head, link, meta, script, style, title, base, template, area, datalist, param, noembed,
-noframes, rp, audio:not([controls]), [hidden] { display: none }
+noframes, rp, audio:not([controls]), dialog:not([open]), [hidden] { display: none }
 input[type=hidden i] { display: none !important }
 
 body { margin: 8px }
@@ -127,10 +127,19 @@ input[type=radio i] {
 }
 input[type=file i], input[type=image i] { padding: 0; border: none; background-color: transparent; cursor: default }
 input[type=image i] { cursor: pointer }
+input[type=search i] { box-sizing: border-box }
+input[type=color i] {
+  border: 1px solid black; background-color: #efefef; box-sizing: border-box; cursor: default
+}
+input[type=range i] { margin: 2px; padding: 0; border: none; color: #9d968e; cursor: default }
+input[type=date i], input[type=time i], input[type=datetime-local i], input[type=month i], input[type=week i] {
+  padding: 0 0 0 1px; cursor: default
+}
 label { cursor: default }
 fieldset { margin: 0 2px; padding: 0.35em 0.75em 0.625em; border: 2px groove #efefef }
 legend { padding: 0 2px }
-option { padding: 0 2px 1px; white-space: nowrap }
+optgroup { white-space: normal }
+option { padding: 0 2px 1px; white-space: nowrap; font-weight: normal }
 iframe { border: 2px inset }
 )css";
 }
