@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+
 namespace {
 
 std::string decode(std::string_view bytes) {
@@ -49,15 +52,40 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Decode, NullBytesGiveEmptyText) { EXPECT_EQ(dom::decode_html(nullptr, 0), ""); }
 
-// Bytes that are not UTF-8 and declare nothing go through the ANSI code
-// page; whatever it is, the result is valid UTF-8 and keeps the ASCII.
-TEST(Decode, UndeclaredNonUtf8UsesAnsiCodePage) {
-  std::string out = decode("<p>" + kPrivet1251 + "</p>");
-  EXPECT_TRUE(dom::is_valid_utf8(out));
-  EXPECT_TRUE(out.starts_with("<p>"));
-  EXPECT_TRUE(out.ends_with("</p>"));
-  if (GetACP() == 1251) {
-    EXPECT_EQ(out, "<p>" + kPrivetUtf8 + "</p>");
+// The ANSI code page follows the locale's character set.
+class ScopedLocale {
+ public:
+  explicit ScopedLocale(const char* lc_all) {
+    if (const char* old = std::getenv("LC_ALL")) m_old = old;
+    setenv("LC_ALL", lc_all, 1);
+  }
+  ~ScopedLocale() {
+    if (m_old) setenv("LC_ALL", m_old->c_str(), 1);
+    else unsetenv("LC_ALL");
+  }
+
+ private:
+  std::optional<std::string> m_old;
+};
+
+// Bytes that are not UTF-8 and declare nothing go through the ANSI code page.
+TEST(Decode, UndeclaredNonUtf8UsesTheAnsiCodePage) {
+  {
+    ScopedLocale russian("ru_RU.CP1251");
+    ASSERT_EQ(GetACP(), 1251u);
+    EXPECT_EQ(decode("<p>" + kPrivet1251 + "</p>"), "<p>" + kPrivetUtf8 + "</p>");
+  }
+  {
+    ScopedLocale western("en_US.CP1252");
+    EXPECT_EQ(decode("<p>caf\xE9</p>"), "<p>caf\xC3\xA9</p>");
+  }
+  {
+    // A UTF-8 locale cannot read such bytes: they become U+FFFD.
+    ScopedLocale utf8("C.UTF-8");
+    std::string out = decode("<p>" + kPrivet1251 + "</p>");
+    EXPECT_TRUE(dom::is_valid_utf8(out));
+    EXPECT_TRUE(out.starts_with("<p>\xEF\xBF\xBD"));
+    EXPECT_TRUE(out.ends_with("</p>"));
   }
 }
 

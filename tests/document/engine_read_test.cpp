@@ -126,7 +126,10 @@ TEST_F(EngineRead, CyrillicPagesInUtf8AndWindows1251) {
       {"utf-8", "<p id=x title='" + word + "'>" + word + " <i>" + word + "</i></p>"},
       {"windows-1251", "<meta charset=windows-1251><p id=x title='" + word1251 + "'>" + word1251 + " <i>" + word1251 +
                            "</i></p>"},
+      // Undeclared and not UTF-8: read in the ANSI code page, 1251 here.
+      {"ANSI", "<p id=x title='" + word1251 + "'>" + word1251 + " <i>" + word1251 + "</i></p>"},
   };
+  setenv("LC_ALL", "ru_RU.CP1251", 1);
   for (const Case& c : cases) {
     load(c.page);
     HELEMENT p = find("#x");
@@ -136,6 +139,7 @@ TEST_F(EngineRead, CyrillicPagesInUtf8AndWindows1251) {
     HTMLayoutGetAttributeByName(p, "title", &title);
     EXPECT_EQ(std::u16string(title), u"\u041F\u0440\u0438\u0432\u0435\u0442") << c.name;
   }
+  unsetenv("LC_ALL");
 }
 
 // DESIGN.md section 4: how a handle answers after the page it came from
