@@ -5,7 +5,6 @@
 #include <gumbo.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <unordered_map>
 
 #include "document/decode.h"
@@ -32,13 +31,15 @@ static std::string tag_name_of(const GumboElement& element) {
   return lower_ascii(std::string_view(piece.data, piece.length));
 }
 
+static bool is_html_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
 static std::vector<std::string> split_class_names(const std::string& value) {
   std::vector<std::string> names;
   size_t i = 0;
   while (i < value.size()) {
-    while (i < value.size() && strchr(" \t\n\r\f", value[i]) && value[i]) ++i;
+    while (i < value.size() && is_html_space(value[i])) ++i;
     size_t start = i;
-    while (i < value.size() && !(strchr(" \t\n\r\f", value[i]) && value[i])) ++i;
+    while (i < value.size() && !is_html_space(value[i])) ++i;
     if (i > start) names.push_back(value.substr(start, i - start));
   }
   return names;
