@@ -26,7 +26,7 @@ namespace {
 constexpr int kViewWidth = 800;
 constexpr int kViewHeight = 3000;
 // Raise these as the engine gets closer to Chromium.
-constexpr double kMinimumShareWithin2px = 0.90;
+constexpr double kMinimumShareWithin2px = 0.97;
 constexpr size_t kChromiumsAtOnce = 8;
 
 struct Edges {

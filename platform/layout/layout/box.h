@@ -82,8 +82,9 @@ struct Box {
   bool is_inline_level() const;
   bool is_block_container() const { return kind == BoxKind::BlockContainer || kind == BoxKind::TableCell || kind == BoxKind::TableCaption; }
   bool is_atomic_inline() const;
-  bool is_floating() const { return style->is_floating() && !is_absolutely_positioned(); }
-  bool is_absolutely_positioned() const { return style->is_out_of_flow_positioned(); }
+  // Text shares its parent's style record, so only the parent floats or is positioned.
+  bool is_floating() const { return kind != BoxKind::Text && style->is_floating() && !is_absolutely_positioned(); }
+  bool is_absolutely_positioned() const { return kind != BoxKind::Text && style->is_out_of_flow_positioned(); }
   bool is_out_of_flow() const { return is_floating() || is_absolutely_positioned(); }
   bool is_replaced() const { return kind == BoxKind::Image || kind == BoxKind::Control; }
   bool is_table_part() const { return kind >= BoxKind::Table; }

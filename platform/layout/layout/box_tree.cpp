@@ -18,10 +18,12 @@ bool Box::is_inline_level() const {
     case BoxKind::Inline:
     case BoxKind::Text:
     case BoxKind::LineBreak:
-    case BoxKind::Image:
-    case BoxKind::Control:
     case BoxKind::ListMarker:
       return true;
+    case BoxKind::Image:
+    case BoxKind::Control:
+      return style->display == Display::Inline || style->display == Display::InlineBlock ||
+             style->display == Display::InlineTable;
     case BoxKind::BlockContainer:
     case BoxKind::Table:
       return style->display == Display::InlineBlock || style->display == Display::InlineTable;
@@ -31,8 +33,10 @@ bool Box::is_inline_level() const {
 }
 
 bool Box::is_atomic_inline() const {
-  if (kind == BoxKind::Image || kind == BoxKind::Control || kind == BoxKind::ListMarker)
+  if (kind == BoxKind::ListMarker)
     return true;
+  if (kind == BoxKind::Image || kind == BoxKind::Control)
+    return is_inline_level();
   return (kind == BoxKind::BlockContainer || kind == BoxKind::Table) && is_inline_level();
 }
 
@@ -323,8 +327,9 @@ std::unique_ptr<Box> BoxTreeBuilder::build_element(const dom::Element& element, 
   }
   if (element.control_kind() == dom::ControlKind::Button && element.has_tag("input")) {
     // input type=button/submit/reset shows its value as its only content.
-    std::string label = element.control_text();
-    if (label.empty() && !element.has_attribute("value")) {
+    const std::string* value = element.attribute("value");
+    std::string label = value ? *value : std::string();
+    if (!value) {
       const std::string* type = element.attribute("type");
       if (type && g_ascii_strcasecmp(type->c_str(), "submit") == 0)
         label = "Submit";

@@ -177,6 +177,7 @@ void InlineFormattingContext::run() {
   std::vector<PlacedAtomic> atomics;
   std::vector<std::pair<TextFragment, int>> texts;
   std::vector<std::pair<const Box*, float>> absolutes;
+  std::vector<PlacedAtomic> breaks;
   std::vector<std::pair<size_t, float>> open_starts;  // index into inlines, start x
   while (p < pieces.size()) {
     float line_left = 0, line_right = width;
@@ -237,6 +238,7 @@ void InlineFormattingContext::run() {
     atomics.clear();
     texts.clear();
     absolutes.clear();
+    breaks.clear();
     bool has_content = false;
     float x = 0;
 
@@ -351,7 +353,11 @@ void InlineFormattingContext::run() {
           has_content = true;
           break;
         }
-        case InlineItem::Type::ForcedBreak: has_content = true; break;
+        case InlineItem::Type::ForcedBreak:
+          // A br has a place too: no width, the height of its font.
+          breaks.push_back({item.box, unit_stack.back(), x});
+          has_content = true;
+          break;
         case InlineItem::Type::Absolute: absolutes.emplace_back(item.box, x); break;
         case InlineItem::Type::Float: break;
       }
@@ -470,6 +476,12 @@ void InlineFormattingContext::run() {
       rect.height = metrics.ascent + metrics.descent + used.padding.top + used.padding.bottom + used.border.top +
                     used.border.bottom;
       result.inline_boxes.push_back({placed.box, rect, placed.is_first, placed.is_last});
+    }
+    for (const PlacedAtomic& placed : breaks) {
+      const FontMetrics& metrics = font_of(*placed.box->style).metrics;
+      float box_baseline = baseline + units[size_t(placed.unit)].baseline;
+      Rect rect{placed.x + shift, box_baseline - metrics.ascent, 0, metrics.ascent + metrics.descent};
+      result.inline_boxes.push_back({placed.box, rect, true, true});
     }
     for (const PlacedAtomic& placed : atomics) {
       UsedValues& used = m_context.state.used(*placed.box);

@@ -66,7 +66,7 @@ ReplacedSize intrinsic_replaced_size(const Box& box) {
           widest = std::max(widest, measure_text(style, option_text(option)));
         });
       // The inner padding and the drop-down arrow.
-      return {std::ceil(widest) + 24, line + 2};
+      return {std::ceil(widest) + 20, line + 2};
     }
     case ControlKind::Button: return {measure_text(style, box.control_label), line};
   }

@@ -449,9 +449,15 @@ void TableFormattingContext::run() {
     float spanned = vs * float(cell.row_span - 1);
     for (int r = cell.row; r < cell.row + cell.row_span; ++r)
       spanned += row_height[size_t(r)];
+    // What the spanned rows lack goes to them in proportion to their
+    // heights, or evenly when they have none.
     float height = m_context.state.used(*cell.box).border_box_height();
-    if (height > spanned)
-      row_height[size_t(cell.row + cell.row_span - 1)] += height - spanned;
+    if (height <= spanned)
+      continue;
+    float extra = height - spanned, rows_height = spanned - vs * float(cell.row_span - 1);
+    for (int r = cell.row; r < cell.row + cell.row_span; ++r)
+      row_height[size_t(r)] += rows_height > 0 ? extra * row_height[size_t(r)] / rows_height
+                                              : extra / float(cell.row_span);
   }
 
   // Rows in their groups, cells in their rows.

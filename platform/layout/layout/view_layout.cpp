@@ -260,7 +260,7 @@ std::optional<ElementBoxes> ViewLayout::element_boxes(const dom::Element& elemen
   if (!box || !m_laid_out)
     return std::nullopt;
   const UsedValues& used = m_state->used(*box);
-  if (box->kind == BoxKind::Inline) {
+  if (box->kind == BoxKind::Inline || box->kind == BoxKind::LineBreak) {
     // The union of its fragments on every line (CSSOM View, getBoundingClientRect).
     const Box* container = coordinate_parent(*box);
     InlineLayout* lines = container ? m_state->inline_layout(*container) : nullptr;
@@ -289,7 +289,7 @@ std::optional<ElementBoxes> ViewLayout::element_boxes(const dom::Element& elemen
                     border.height};
     return boxes;
   }
-  if (box->kind == BoxKind::LineBreak || box->kind == BoxKind::Text)
+  if (box->kind == BoxKind::Text)
     return std::nullopt;
   Point origin = content_origin(*box);
   float dx = origin.x - used.offset_x, dy = origin.y - used.offset_y;

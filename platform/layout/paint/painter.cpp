@@ -39,8 +39,15 @@ void set_color(cairo_t* cr, style::Color c, float alpha = 1) {
   cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0 * alpha);
 }
 
-style::Color shade(style::Color c, float factor) {
-  auto f = [factor](uint8_t v) { return uint8_t(std::clamp(v * factor, 0.0f, 255.0f)); };
+// The darker shade of inset, outset, groove and ridge borders, as Chromium
+// computes it: the brightest channel loses a third of full intensity and
+// the others keep their proportion; black darkens to a dark grey.
+style::Color dark(style::Color c) {
+  if (c.r == 0 && c.g == 0 && c.b == 0)
+    return {0x54, 0x54, 0x54, c.a};
+  float v = std::max({c.r, c.g, c.b}) / 255.0f;
+  float multiplier = v == 0 ? 0 : std::max(0.0f, (v - 0.33f) / v);
+  auto f = [multiplier](uint8_t channel) { return uint8_t(std::clamp(channel * multiplier, 0.0f, 255.0f)); };
   return {f(c.r), f(c.g), f(c.b), c.a};
 }
 
@@ -204,16 +211,16 @@ void paint_border_side(cairo_t* cr, const Rect& outer, const Rect& inner, const 
     }
     case BorderStyle::Inset:
     case BorderStyle::Outset: {
-      bool dark = (border.style == BorderStyle::Inset) == top_left;
-      fill_between(outer, inner, dark ? shade(border.color, 0.5f) : border.color);
+      bool darker = (border.style == BorderStyle::Inset) == top_left;
+      fill_between(outer, inner, darker ? dark(border.color) : border.color);
       return;
     }
     case BorderStyle::Groove:
     case BorderStyle::Ridge: {
       bool dark_outside = (border.style == BorderStyle::Groove) == top_left;
       Rect middle = inset(outer, scaled(0.5f));
-      fill_between(outer, middle, dark_outside ? shade(border.color, 0.5f) : border.color);
-      fill_between(middle, inner, dark_outside ? border.color : shade(border.color, 0.5f));
+      fill_between(outer, middle, dark_outside ? dark(border.color) : border.color);
+      fill_between(middle, inner, dark_outside ? border.color : dark(border.color));
       return;
     }
     default: fill_between(outer, inner, border.color); return;
@@ -523,8 +530,35 @@ void Painter::paint_background(const Box& box, const Rect& border, const Rect& p
   cairo_restore(m_cr);
 }
 
+// Chromium draws text fields, drop-downs and buttons whose borders the
+// page left as the user agent set them (inset or outset) in its own
+// theme: a one-pixel grey frame with rounded corners.
+static bool has_themed_frame(const Box& box) {
+  bool is_control = (box.kind == BoxKind::Control && box.control != layout::ControlKind::Checkbox &&
+                     box.control != layout::ControlKind::Radio) ||
+                    (box.element && box.element->control_kind() == dom::ControlKind::Button);
+  if (!is_control)
+    return false;
+  for (int side = 0; side < 4; ++side) {
+    style::BorderStyle s = box.style->border[side].style;
+    if (s != style::BorderStyle::Inset && s != style::BorderStyle::Outset)
+      return false;
+  }
+  return true;
+}
+
 void Painter::paint_borders(const Box& box, const Rect& border) {
   const layout::UsedValues& used = m_state.used(box);
+  if (has_themed_frame(box)) {
+    Radii radii;
+    for (int c = 0; c < 4; ++c)
+      radii.h[c] = radii.v[c] = 2;
+    rounded_rect_path(m_cr, inset(border, {0.5, 0.5, 0.5, 0.5}), radii);
+    cairo_set_line_width(m_cr, 1);
+    set_color(m_cr, box.style->border[style::Top].color);
+    cairo_stroke(m_cr);
+    return;
+  }
   if (const auto* collapsed = m_state.collapsed_borders(box)) {
     // Collapsed borders are centred on the grid lines: half lies outside
     // the cell's border box.
@@ -643,11 +677,39 @@ void Painter::paint_marker(const Box& marker) {
     cairo_paint(m_cr);
     return;
   }
+  set_color(m_cr, marker.style->color);
+  float baseline = origin.y + used.last_baseline;
+  style::ListStyleType type = marker.parent ? marker.parent->style->list_style_type : style::ListStyleType::Disc;
+  for (const Box* item = marker.parent; item; item = item->parent)
+    if (item->style->display == style::Display::ListItem) {
+      type = item->style->list_style_type;
+      break;
+    }
+  if (type == style::ListStyleType::Disc || type == style::ListStyleType::Circle ||
+      type == style::ListStyleType::Square) {
+    // Chromium draws these symbols as shapes a third of the ascent wide,
+    // centred on the middle of the x-height.
+    const layout::FontMetrics& metrics = layout::font_of(*marker.style).metrics;
+    float size = std::floor((metrics.ascent * 2 / 3 + 1) / 2) + 1;
+    float x = origin.x + 1, y = std::round(baseline - metrics.x_height / 2 - size / 2);
+    if (type == style::ListStyleType::Square) {
+      cairo_rectangle(m_cr, x, y, size, size);
+      cairo_fill(m_cr);
+    } else {
+      cairo_arc(m_cr, x + size / 2, y + size / 2, type == style::ListStyleType::Circle ? size / 2 - 0.5 : size / 2, 0,
+                2 * M_PI);
+      if (type == style::ListStyleType::Circle) {
+        cairo_set_line_width(m_cr, 1);
+        cairo_stroke(m_cr);
+      } else {
+        cairo_fill(m_cr);
+      }
+    }
+    return;
+  }
   LayoutPtr text(pango_cairo_create_layout(m_cr));
   pango_layout_set_font_description(text.get(), layout::font_of(*marker.style).description.get());
   pango_layout_set_text(text.get(), marker.text.data(), int(marker.text.size()));
-  set_color(m_cr, marker.style->color);
-  float baseline = origin.y + used.last_baseline;
   cairo_move_to(m_cr, origin.x, baseline - pango_layout_get_baseline(text.get()) / float(PANGO_SCALE));
   pango_cairo_show_layout(m_cr, text.get());
 }
