@@ -4,27 +4,14 @@
 #include <string_view>
 
 #include "interact/caret.h"
+#include "interact/html_integer.h"
 #include "interact/interaction_state.h"
 #include "interact/layout_access.h"
+#include "interact/select_list.h"
 #include "interact/text_control.h"
 #include "interact/view_input.h"
 
 namespace interact {
-
-// HTML's rules for parsing integers: leading spaces, a sign, digits.
-static std::optional<long> parse_html_integer(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||
-                             text[i] == '\r' || text[i] == '\f'))
-    ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  if (i >= text.size() || text[i] < '0' || text[i] > '9') return std::nullopt;
-  long value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-    if (value < 1000000000) value = value * 10 + (text[i] - '0');
-  return negative ? -value : value;
-}
 
 static std::optional<long> tab_index(const dom::Element& element) {
   const std::string* value = element.attribute("tabindex");
@@ -82,7 +69,7 @@ void set_focus_silently(api::View& view, dom::Element* target) {
   ViewInput& input = view_input(view);
   dom::Element* old = input.focus;
   if (old == target) return;
-  if (input.open_select == old) input.open_select = nullptr;
+  if (input.open_select && input.open_select == old) close_select_list(view);
   input.focus = target;
   input.selecting_text = false;
   input.pending_high_surrogate = 0;

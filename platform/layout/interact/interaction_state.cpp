@@ -23,10 +23,11 @@ static void invalidate_element(api::View& view, const dom::Element& element, int
 
 // Restyles what the changed elements reach, then repaints the elements
 // whose style changed, or everything when boxes moved.
-static void restyle(api::View& view, std::span<const dom::Element* const> elements) {
+static void restyle(api::View& view, std::span<const dom::Element* const> elements,
+                    dom::State state) {
   layout::ViewLayout* layout = laid_out(view);
   if (!layout) return;
-  style::RestyleResult result = layout->styles().restyle_after_state_change(elements);
+  style::RestyleResult result = layout->styles().restyle_after_state_change(elements, state);
   switch (result.change) {
     case style::StyleChange::None: break;
     case style::StyleChange::Paint:
@@ -50,7 +51,7 @@ void set_state(api::View& view, std::span<dom::Element* const> elements, dom::St
     // The focus ring and a checkbox's mark are drawn from the state itself.
     invalidate_element(view, *element, state == dom::State::Focus ? kRingOutset : 0);
   }
-  if (!changed.empty()) restyle(view, changed);
+  if (!changed.empty()) restyle(view, changed, state);
 }
 
 void set_state(api::View& view, dom::Element& element, dom::State state, bool on) {

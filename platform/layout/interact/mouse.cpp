@@ -61,11 +61,19 @@ static void move_state_chain(api::View& view, dom::Element* from, dom::Element* 
                              dom::State state) {
   size_t from_depth = depth_of(from), to_depth = depth_of(to);
   std::vector<dom::Element*> left, entered;
-  while (from_depth > to_depth) left.push_back(from), from = from->parent(), --from_depth;
-  while (to_depth > from_depth) entered.push_back(to), to = to->parent(), --to_depth;
+  for (; from_depth > to_depth; --from_depth) {
+    left.push_back(from);
+    from = from->parent();
+  }
+  for (; to_depth > from_depth; --to_depth) {
+    entered.push_back(to);
+    to = to->parent();
+  }
   while (from != to) {
-    left.push_back(from), from = from->parent();
-    entered.push_back(to), to = to->parent();
+    left.push_back(from);
+    from = from->parent();
+    entered.push_back(to);
+    to = to->parent();
   }
   if (!left.empty()) set_state(view, left, state, false);
   if (!entered.empty()) set_state(view, entered, state, true);

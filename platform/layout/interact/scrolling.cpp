@@ -60,8 +60,9 @@ static float wheel_step(const layout::ScrollGeometry&) { return kScrollWheelNotc
 static float page_step(const layout::ScrollGeometry& geometry) {
   return std::max(1.0f, geometry.view.height * 7 / 8);
 }
+// Home and End: past the end of the content, which the clamp stops at.
 static float whole_step(const layout::ScrollGeometry& geometry) {
-  return geometry.content_height + geometry.content_width + 1;
+  return geometry.content_height + 1;
 }
 
 void scroll_by_key(api::View& view, dom::Element* from, UINT key) {

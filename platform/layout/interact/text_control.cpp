@@ -1,5 +1,7 @@
 #include "interact/text_control.h"
 
+#include "interact/html_integer.h"
+
 namespace interact {
 
 std::u16string utf8_to_utf16(const std::string& text) {
@@ -36,14 +38,9 @@ Lines lines_of(const dom::Element& element) {
 
 std::optional<size_t> max_length(const dom::Element& element) {
   const std::string* value = element.attribute("maxlength");
-  if (!value) return std::nullopt;
-  size_t i = 0;
-  while (i < value->size() && ((*value)[i] == ' ' || (*value)[i] == '\t')) ++i;
-  if (i >= value->size() || (*value)[i] < '0' || (*value)[i] > '9') return std::nullopt;
-  size_t length = 0;
-  for (; i < value->size() && (*value)[i] >= '0' && (*value)[i] <= '9'; ++i)
-    if (length < 100000000) length = length * 10 + size_t((*value)[i] - '0');
-  return length;
+  std::optional<long> length = value ? parse_html_integer(*value) : std::nullopt;
+  if (!length || *length < 0) return std::nullopt;
+  return size_t(*length);
 }
 
 bool is_password(const dom::Element& element) {
