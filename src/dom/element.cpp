@@ -137,13 +137,13 @@ std::u16string AnsiToWide(const std::string& ansi) {
 // leaves its fourth byte to start a new, usually broken, sequence. One
 // broken sequence empties the whole result.
 std::u16string Utf8ToWide(const std::string& bytes) {
-  std::u16string wide;
-  wide.reserve(bytes.size());
   size_t n = bytes.size();
+  std::u16string wide(n, u'\0');  // never more units than bytes
+  size_t count = 0;
   for (size_t i = 0; i < n;) {
     unsigned b0 = BYTE(bytes[i]);
     if (b0 < 0x80) {
-      wide.push_back(char16_t(b0));
+      wide[count++] = char16_t(b0);
       i++;
       continue;
     }
@@ -154,12 +154,13 @@ std::u16string Utf8ToWide(const std::string& bytes) {
     unsigned b1 = BYTE(bytes[i + 1]);
     if (length == 3) {
       unsigned b2 = BYTE(bytes[i + 2]);
-      wide.push_back(char16_t(((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F)));
+      wide[count++] = char16_t(((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F));
     } else {
-      wide.push_back(char16_t(((b0 & 0x1F) << 6) | (b1 & 0x3F)));
+      wide[count++] = char16_t(((b0 & 0x1F) << 6) | (b1 & 0x3F));
     }
     i += length;
   }
+  wide.resize(count);
   return wide;
 }
 
