@@ -197,6 +197,38 @@ TEST_F(WindowTest, PopupThenFramedStyleOnTheLiveWindow) {
   EXPECT_EQ(size_hints(hwnd).min_width, 640 - frame.left - frame.right);
   EXPECT_EQ(size_hints(hwnd).min_height, 360 - frame.top - frame.bottom);
   EXPECT_FALSE(IsZoomed(hwnd));
+
+  // The player maximizes it with the window manager, then restores it.
+  // Maximized, the client area is what the window manager gave it; as on
+  // Win32, the frame's borders may then lie off the screen.
+  gtk_window_maximize(gtk);
+  EXPECT_TRUE(pump_until([&] {
+    GetClientRect(hwnd, &client);
+    return IsZoomed(hwnd) && client.right == 1920 && client.right == gdk_window_get_width(gdk_of(hwnd)) &&
+           client.bottom == gdk_window_get_height(gdk_of(hwnd));
+  }));
+  gtk_window_unmaximize(gtk);
+  EXPECT_TRUE(pump_until([&] {
+    GetWindowRect(hwnd, &rect);
+    return !IsZoomed(hwnd) && same(frame_of(hwnd), wanted) && same(frame_of(hwnd), rect);
+  })) << IsZoomed(hwnd) << " frame " << frame_of(hwnd).x << "," << frame_of(hwnd).y << " "
+      << frame_of(hwnd).width << "x" << frame_of(hwnd).height << " rect " << rect.left << ","
+      << rect.top << "," << rect.right << "," << rect.bottom;
+
+  // And the game does the same through the layer.
+  ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+  EXPECT_TRUE(pump_until([&] {
+    GetClientRect(hwnd, &client);
+    return (gdk_window_get_state(gdk_of(hwnd)) & GDK_WINDOW_STATE_MAXIMIZED) && client.right == 1920 &&
+           client.bottom == gdk_window_get_height(gdk_of(hwnd));
+  })) << "state " << gdk_window_get_state(gdk_of(hwnd)) << " client " << client.right << "x" << client.bottom
+      << " gdk " << gdk_window_get_width(gdk_of(hwnd)) << "x" << gdk_window_get_height(gdk_of(hwnd));
+  EXPECT_TRUE(IsZoomed(hwnd));
+  ShowWindow(hwnd, SW_RESTORE);
+  EXPECT_TRUE(pump_until([&] {
+    GetWindowRect(hwnd, &rect);
+    return !IsZoomed(hwnd) && same(frame_of(hwnd), wanted) && same(frame_of(hwnd), rect);
+  }));
 }
 
 TEST_F(WindowTest, OwnedWindowIsTransientAndGoesWithItsOwner) {

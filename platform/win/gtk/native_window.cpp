@@ -153,16 +153,22 @@ NativeWindowGtk::~NativeWindowGtk() {
   g_signal_handlers_disconnect_by_data(m_area, this);
   g_signal_handlers_disconnect_by_data(m_im.get(), this);
   gtk_im_context_set_client_window(m_im.get(), nullptr);
+  if (m_recheck_source) g_source_remove(m_recheck_source);
+}
+
+bool NativeWindowGtk::is_maximized_natively() const {
+  GdkWindow* window = gdk_window();
+  return window && (gdk_window_get_state(window) & GDK_WINDOW_STATE_MAXIMIZED);
 }
 
 win::Insets NativeWindowGtk::insets() const { return is_decorated() ? g_decorated_frame : win::Insets{}; }
 
 void NativeWindowGtk::place(const RECT& outer) {
   m_outer = outer;
-  m_placing_until = g_get_monotonic_time() + k_placing_time_us;
   // The window manager places a maximized window itself; what it chose
   // comes back through report_geometry.
-  if (m_maximized) return;
+  if (m_maximized || is_maximized_natively()) return;
+  m_placing_until = g_get_monotonic_time() + k_placing_time_us;
   GdkRectangle screen = primary_monitor_rect(gtk_widget_get_display(m_toplevel.get()));
   // GTK places a toplevel by its frame's top-left corner (north-west gravity).
   gtk_window_move(gtk_window(), screen.x + outer.left, screen.y + outer.top);
@@ -301,8 +307,16 @@ void NativeWindowGtk::report_geometry() {
   if (m_placing_until) {
     // Until the window manager has carried out the last placement, the
     // configure events it sends describe earlier states: they are not news.
-    if (same_rect(outer, m_outer) || g_get_monotonic_time() >= m_placing_until) m_placing_until = 0;
-    if (zoomed == m_zoomed) return;
+    // Should it never carry it out, what it did instead is reported once
+    // the wait is over.
+    gint64 now = g_get_monotonic_time();
+    if (same_rect(outer, m_outer) || now >= m_placing_until) {
+      m_placing_until = 0;
+    } else if (zoomed == m_zoomed) {
+      if (!m_recheck_source)
+        m_recheck_source = g_timeout_add(guint((m_placing_until - now) / 1000 + 1), on_recheck, this);
+      return;
+    }
   }
   if (!same_rect(outer, m_outer) || zoomed != m_zoomed) {
     m_outer = outer;
@@ -351,6 +365,13 @@ gboolean NativeWindowGtk::on_delete(GtkWidget*, GdkEvent*, NativeWindowGtk* self
   return TRUE;
 }
 
+gboolean NativeWindowGtk::on_recheck(gpointer self) {
+  auto* window = static_cast<NativeWindowGtk*>(self);
+  window->m_recheck_source = 0;
+  window->report_geometry();
+  return G_SOURCE_REMOVE;
+}
+
 gboolean NativeWindowGtk::on_configure(GtkWidget*, GdkEventConfigure*, NativeWindowGtk* self) {
   self->report_geometry();
   return FALSE;
@@ -362,7 +383,10 @@ gboolean NativeWindowGtk::on_window_state(GtkWidget*, GdkEventWindowState*, Nati
 }
 
 gboolean NativeWindowGtk::on_property(GtkWidget*, GdkEventProperty* event, NativeWindowGtk* self) {
-  if (!self->is_decorated() || event->atom != gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"))
+  // A maximized window's frame is the window manager's special case (often
+  // no borders), not the frame of decorated windows.
+  if (!self->is_decorated() || self->is_maximized_natively() ||
+      event->atom != gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"))
     return FALSE;
   std::optional<win::Insets> frame = frame_extents(self->gdk_window());
   if (!frame || same_insets(*frame, g_decorated_frame)) return FALSE;

@@ -55,6 +55,7 @@ class NativeWindowGtk {
  private:
   bool is_decorated() const { return is_decorated_style(m_style); }
   win::Insets insets() const;
+  bool is_maximized_natively() const;
   void apply_decorations();
   void apply_size_hints();
   void resize_client_to(const RECT& outer);
@@ -62,6 +63,7 @@ class NativeWindowGtk {
   void post_key(GdkEventKey* event, const std::string& typed);
 
   static gboolean on_delete(GtkWidget*, GdkEvent*, NativeWindowGtk* self);
+  static gboolean on_recheck(gpointer self);
   static gboolean on_configure(GtkWidget*, GdkEventConfigure*, NativeWindowGtk* self);
   static gboolean on_window_state(GtkWidget*, GdkEventWindowState*, NativeWindowGtk* self);
   static gboolean on_property(GtkWidget*, GdkEventProperty* event, NativeWindowGtk* self);
@@ -83,6 +85,7 @@ class NativeWindowGtk {
   bool m_zoomed = false;     // as last reported to the core
   bool m_maximized = false;  // asked to be maximized
   gint64 m_placing_until = 0;  // monotonic time; 0: no placement under way
+  guint m_recheck_source = 0;  // the timeout that looks again once that time is over
   SIZE m_min_track{0, 0};    // outer size, from WM_GETMINMAXINFO
   WidgetPtr m_toplevel;      // owned; destroyed last in the destructor
   GtkWidget* m_area;         // the client area; owned by m_toplevel
