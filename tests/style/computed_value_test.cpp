@@ -166,6 +166,7 @@ TEST(ComputedValues, UserAgentDefaultsMatchChromium)
   EXPECT_EQ(page.style("a").cursor, style::Cursor::Pointer);
   EXPECT_FLOAT_EQ(page.style("table").border_spacing_horizontal, 2);
   EXPECT_EQ(page.style("th").text_align, style::TextAlign::Center);
+  EXPECT_EQ(page.style("body").text_align, style::TextAlign::Start);
   EXPECT_EQ(page.style("th").vertical_align.keyword, style::VerticalAlignKeyword::Middle);
   EXPECT_NEAR(page.style("text").font_size, 13.3333, 0.001);
   EXPECT_EQ(page.style("text").border[Side::Top].width, 2);

@@ -18,7 +18,8 @@ TEST(PresentationalHints, Tables)
       <td id=td2 nowrap width=30 height=40 bgcolor=#0f0 align=center valign=bottom>y</td></tr></table>
     <table id=t0 border=0 width=0><tr><td id=td0>a</td></tr></table>
     <table id=tcolor border=2 bordercolor=red cellpadding=0><tr><td id=tdcolor>a</td></tr></table>
-    <table id=tleft align=left><tr><td>a</td></tr></table>)",
+    <table id=tleft align=left><tr><td>a</td></tr></table>
+    <table><tr align=right><th id=th-right>a</th></tr><tr style="text-align: left"><th id=th-left>b</th></tr></table>)",
                   style::ParsingMode::Standards, "/game");
   const style::ComputedStyle& t = page.style("t");
   EXPECT_EQ(t.border[Side::Top].width, 1);
@@ -64,6 +65,9 @@ TEST(PresentationalHints, Tables)
   EXPECT_EQ(page.style("tdcolor").padding[Side::Top], Length::px(0));
 
   EXPECT_EQ(page.style("tleft").float_, style::Float::Left);
+  // A th centres only where its row is aligned to start.
+  EXPECT_EQ(page.style("th-right").text_align, style::TextAlign::WebkitRight);
+  EXPECT_EQ(page.style("th-left").text_align, style::TextAlign::Left);
 }
 
 TEST(PresentationalHints, FontAndLegacyColours)

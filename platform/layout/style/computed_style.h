@@ -120,6 +120,9 @@ enum class TextAlign : uint8_t {
   WebkitCenter,
   WebkitLeft,
   WebkitRight,
+  // The initial value: left, as our text runs left to right. Kept apart
+  // from an explicit left because a th centres only under a start.
+  Start,
 };
 
 enum class VerticalAlignKeyword : uint8_t {
@@ -273,7 +276,7 @@ struct ComputedStyle {
   FontStyle font_style = FontStyle::Normal;
   FontVariant font_variant = FontVariant::Normal;
   LineHeight line_height;
-  TextAlign text_align = TextAlign::Left;
+  TextAlign text_align = TextAlign::Start;
   Length text_indent;  // px or percent of the containing block's width
   TextTransform text_transform = TextTransform::None;
   float letter_spacing = 0;  // px; `normal` is 0

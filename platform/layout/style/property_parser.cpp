@@ -124,9 +124,9 @@ const Keyword white_space_keywords[] = {
     K("pre-wrap", WhiteSpace::PreWrap), K("pre-line", WhiteSpace::PreLine), K("break-spaces", WhiteSpace::PreWrap)};
 const Keyword text_align_keywords[] = {
     K("left", TextAlign::Left), K("right", TextAlign::Right), K("center", TextAlign::Center),
-    K("justify", TextAlign::Justify), K("start", TextAlign::Left), K("end", TextAlign::Right),
+    K("justify", TextAlign::Justify), K("start", TextAlign::Start), K("end", TextAlign::Right),
     K("-webkit-center", TextAlign::WebkitCenter), K("-webkit-left", TextAlign::WebkitLeft),
-    K("-webkit-right", TextAlign::WebkitRight)};
+    K("-webkit-right", TextAlign::WebkitRight), K("-internal-center", TextAlignInternalCenter)};
 const Keyword text_transform_keywords[] = {
     K("none", TextTransform::None), K("capitalize", TextTransform::Capitalize),
     K("uppercase", TextTransform::Uppercase), K("lowercase", TextTransform::Lowercase)};

@@ -397,7 +397,12 @@ class Builder {
       else
         m_style.line_height = {LineHeight::Type::Px, to_px(v.first)};
       break;
-    case PropertyId::TextAlign: m_style.text_align = TextAlign(kw()); break;
+    case PropertyId::TextAlign:
+      if (kw() == TextAlignInternalCenter)
+        m_style.text_align = parent().text_align == TextAlign::Start ? TextAlign::Center : parent().text_align;
+      else
+        m_style.text_align = TextAlign(kw());
+      break;
     case PropertyId::TextIndent: m_style.text_indent = to_length(v.first); break;
     case PropertyId::TextTransform: m_style.text_transform = TextTransform(kw()); break;
     case PropertyId::LetterSpacing: m_style.letter_spacing = to_px(v.first); break;

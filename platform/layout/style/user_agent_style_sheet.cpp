@@ -97,7 +97,7 @@ colgroup { display: table-column-group }
 tr { display: table-row; vertical-align: inherit; border-color: inherit }
 table > tr { vertical-align: middle }
 td, th { display: table-cell; vertical-align: inherit; padding: 1px }
-th { text-align: center }
+th { text-align: -internal-center }
 
 input, textarea, select, button {
   margin: 0; font: 13.333333px Arial; color: black; letter-spacing: normal; word-spacing: normal;

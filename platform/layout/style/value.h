@@ -71,6 +71,9 @@ enum FontSizeKeyword : uint8_t {
   FontSizeSmaller = 10,
 };
 enum FontWeightKeyword : uint8_t { FontWeightBolder = 1, FontWeightLighter = 2 };
+// th's alignment (HTML Standard, "tables" rendering): center under a
+// parent aligned to start, else the parent's alignment.
+constexpr uint8_t TextAlignInternalCenter = 0xFE;
 enum AutoKeyword : uint8_t { KeywordAuto = 1, KeywordNone = 2, KeywordNormal = 3 };
 
 struct PropertyDeclaration {
