@@ -221,7 +221,10 @@ void NativeWindowGtk::set_style(DWORD style) {
   gtk_window_set_decorated(gtk_window(), is_decorated());
   gtk_window_set_resizable(gtk_window(), (style & WS_THICKFRAME) != 0);
   apply_decorations();
-  resize_client_to(m_outer);
+  if (m_maximized || is_maximized_natively())
+    apply_size_hints();
+  else
+    resize_client_to(m_outer);
 }
 
 void NativeWindowGtk::apply_decorations() {
