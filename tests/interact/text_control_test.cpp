@@ -108,6 +108,19 @@ TEST_F(TextControl, TextAreaLinesAndCaretColumns) {
   EXPECT_EQ(hl::clipboard_text(), "cd");
 }
 
+TEST_F(TextControl, UpMovesToThePreviousWrappedLine) {
+  load("<textarea id=A style='width:90px;font:16px monospace'>aaaa bbbb cccc dddd</textarea>");
+  HELEMENT a = window.element("A");
+  with_modifier(VK_CONTROL, VK_END);
+  key(VK_UP);  // one text line, wrapped: Up stays inside it, above the caret
+  type("X");
+  std::string text = inner_text(a);
+  size_t x = text.find('X');
+  ASSERT_NE(x, std::string::npos);
+  EXPECT_GT(x, 0u);
+  EXPECT_LT(x, text.size() - 1);
+}
+
 TEST_F(TextControl, MaxLengthStopsTypingAndItsEvents) {
   load("<input id=T maxlength=3>");
   window.take_log();

@@ -1,6 +1,5 @@
 // What input needs from layout: where elements are on the screen, which
-// element is under a point, scrolling geometry, and where a text control's
-// caret positions lie. Client coordinates throughout (the window's client
+// element is under a point, and their computed style. Client coordinates throughout (the window's client
 // area, after scrolling), unless a name says document coordinates.
 #pragma once
 
@@ -33,8 +32,5 @@ RECT element_client_rect(api::View& view, const dom::Element& element);
 // when the view is not scrolled).
 POINT client_to_document(api::View& view, POINT client);
 const style::ComputedStyle* style_of(api::View& view, const dom::Element& element);
-
-// The caret position (UTF-16 offset) in a text control nearest a point.
-size_t text_position_at(api::View& view, const dom::Element& control, POINT client);
 
 }  // namespace interact

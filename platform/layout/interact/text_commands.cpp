@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "interact/caret.h"
+#include "interact/control_text_layout.h"
 #include "interact/interaction_state.h"
 #include "interact/layout_access.h"
 #include "interact/posted_events.h"
@@ -90,13 +91,21 @@ Delivery text_key_down(DocumentRef ref, dom::Element& control, UINT key, UINT al
     set_selection(*view, control, move_caret(text, selection, how, extend));
     return Delivery::Default;
   };
+  // Up and Down go by the lines as shown, wrapped ones included.
+  auto move_line = [&](int lines) {
+    std::optional<ControlTextLayout> shown = ControlTextLayout::of(*view, control);
+    if (!shown) return move(lines < 0 ? CaretMove::LineUp : CaretMove::LineDown);
+    size_t position = shown->position_on_line(selection.caret, lines);
+    set_selection(*view, control, place_caret(text, selection, position, extend));
+    return Delivery::Default;
+  };
   switch (key) {
     case VK_LEFT: return move(control_key ? CaretMove::WordBackward : CaretMove::CharacterBackward);
     case VK_RIGHT: return move(control_key ? CaretMove::WordForward : CaretMove::CharacterForward);
     case VK_HOME: return move(control_key ? CaretMove::TextStart : CaretMove::LineStart);
     case VK_END: return move(control_key ? CaretMove::TextEnd : CaretMove::LineEnd);
-    case VK_UP: return move(CaretMove::LineUp);
-    case VK_DOWN: return move(CaretMove::LineDown);
+    case VK_UP: return move_line(-1);
+    case VK_DOWN: return move_line(1);
     case VK_BACK: return apply_if_any(ref, control, delete_backward(text, selection));
     case VK_DELETE:
       if (shift) return cut_selection(ref, *view, control, text, selection);
@@ -155,7 +164,9 @@ Delivery text_char(DocumentRef ref, dom::Element& control, char16_t unit) {
 
 void place_caret_at(api::View& view, dom::Element& control, POINT client, Extend extend) {
   const std::u16string text = control_text16(control);
-  size_t position = text_position_at(view, control, client);
+  std::optional<ControlTextLayout> shown = ControlTextLayout::of(view, control);
+  if (!shown) return;
+  size_t position = shown->position_at(client);
   set_selection(view, control, place_caret(text, view_input(view).selection, position, extend));
 }
 
