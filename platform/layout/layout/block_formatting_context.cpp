@@ -275,9 +275,32 @@ void BlockFormattingContext::layout_container(const Box& container, float x, flo
     used.scroll_height = std::max(used.scroll_height, natural + used.padding.top + used.padding.bottom);
 }
 
+// Quirks mode: the default margins of paragraphs, lists and headings at the
+// top and bottom of a table cell are dropped, as browsers drop them (the
+// HTML Standard's rendering section, "quirky" margins). Only elements whose
+// margins the user-agent sheet sets are concerned.
+static bool has_quirky_margins(const Box& box) {
+  if (!box.element)
+    return false;
+  static const char* const tags[] = {"p", "ul", "ol", "dl", "h1", "h2", "h3", "h4", "h5", "h6",
+                                     "blockquote", "pre", "form", "menu", "dir", "listing", "xmp"};
+  for (const char* tag : tags)
+    if (box.element->has_tag(tag))
+      return true;
+  return false;
+}
+
 void BlockFormattingContext::layout_block_level_children(const Box& container, float x, float y) {
   UsedValues& container_used = m_context.state.used(container);
   float width = container_used.content_width;
+  const Box* first_in_flow = nullptr;
+  const Box* last_in_flow = nullptr;
+  if (m_context.quirks_mode && container.kind == BoxKind::TableCell)
+    for (auto& child : container.children)
+      if (!child->is_out_of_flow()) {
+        first_in_flow = first_in_flow ? first_in_flow : child.get();
+        last_in_flow = child.get();
+      }
   bool absorbing = &container != &m_root && top_margin_adjoins_first_child(container);
   MarginAccumulator pending;
   float cursor = 0;
@@ -306,8 +329,12 @@ void BlockFormattingContext::layout_block_level_children(const Box& container, f
     }
 
     compute_edges(m_context, child, width);
+    bool drops_top_margin = &child == first_in_flow && has_quirky_margins(child);
+    bool drops_bottom_margin = &child == last_in_flow && has_quirky_margins(child);
+    if (drops_top_margin)
+      used.margin.top = 0;
     MarginAccumulator candidate = pending;
-    if (!absorbing) {
+    if (!absorbing && !drops_top_margin) {
       MarginAccumulator chain;
       collect_top_margin_chain(child, width, chain);
       candidate.add(chain);
@@ -376,6 +403,8 @@ void BlockFormattingContext::layout_block_level_children(const Box& container, f
     }
     absorbing = false;
     cursor = border_top + used.border_box_height();
+    if (drops_bottom_margin)
+      used.margin.bottom = 0;
     pending = {};
     pending.add(used.margin.bottom);
     if (bottom_margin_adjoins_last_child(child))

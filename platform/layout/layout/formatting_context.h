@@ -45,6 +45,9 @@ public:
   LayoutState& state;
   ParagraphCache& paragraphs;
   float viewport_width, viewport_height;
+  // The document's doctype asked for quirks mode (the HTML Standard's
+  // rendering quirks then apply, the line height one among them).
+  bool quirks_mode = false;
   // Absolutely positioned boxes met in flow, with their static position
   // stored as their offset; placed once their containing block is laid out.
   std::vector<const Box*> absolutes;

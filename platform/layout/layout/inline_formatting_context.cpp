@@ -59,6 +59,8 @@ struct Unit {
   float shift = 0;     // from the parent's baseline, positive down
   float baseline = 0;  // from the root baseline, after the line is placed
   style::VerticalAlignKeyword align = style::VerticalAlignKeyword::Baseline;
+  bool is_atomic = false;
+  bool has_text = false;  // text or a forced break on this line, in it or below it
 };
 
 struct PlacedInline {
@@ -257,6 +259,10 @@ void InlineFormattingContext::run() {
       return int(units.size() - 1);
     };
     open_starts.clear();
+    auto mark_text = [&](int unit) {
+      for (; unit >= 0 && !units[size_t(unit)].has_text; unit = units[size_t(unit)].parent)
+        units[size_t(unit)].has_text = true;
+    };
     for (const Box* box : open) {
       int unit = open_unit(*box);
       inlines.push_back({box, unit, 0, 0, false, false});
@@ -320,6 +326,7 @@ void InlineFormattingContext::run() {
             fragment.descent = metrics.descent;
             x += fragment.width;
             texts.emplace_back(fragment, unit_stack.back());
+            mark_text(unit_stack.back());
             has_content = true;
             s = run_end;
           }
@@ -340,6 +347,7 @@ void InlineFormattingContext::run() {
           const style::ComputedStyle& parent_style =
               unit.parent == 0 ? container_style : *units[size_t(unit.parent)].box->style;
           unit.shift = baseline_shift(box, unit, parent_style);
+          unit.is_atomic = true;
           if (box.kind == BoxKind::ListMarker) {
             unit.shift = 0;
             unit.align = style::VerticalAlignKeyword::Baseline;
@@ -356,6 +364,7 @@ void InlineFormattingContext::run() {
         case InlineItem::Type::ForcedBreak:
           // A br has a place too: no width, the height of its font.
           breaks.push_back({item.box, unit_stack.back(), x});
+          mark_text(unit_stack.back());
           has_content = true;
           break;
         case InlineItem::Type::Absolute: absolutes.emplace_back(item.box, x); break;
@@ -427,12 +436,28 @@ void InlineFormattingContext::run() {
     }
 
     // Vertical placement (CSS 2.1 section 10.8.1).
+    auto has_vertical_edges = [&](const Box* box) {
+      if (!box)
+        return false;
+      const UsedValues& used = m_context.state.used(*box);
+      return used.border.top + used.border.bottom + used.padding.top + used.padding.bottom > 0;
+    };
+    // In quirks mode a line of boxes without text may have no root strut
+    // at all: start from the first unit that counts.
+    bool started = !m_context.quirks_mode;
     float top = 0, bottom = 0;
     for (size_t u = 0; u < units.size(); ++u) {
       Unit& unit = units[u];
       unit.baseline = u == 0 ? 0 : units[size_t(unit.parent)].baseline + unit.shift;
       if (unit.align == style::VerticalAlignKeyword::Top || unit.align == style::VerticalAlignKeyword::Bottom)
         continue;
+      if (m_context.quirks_mode && !unit.is_atomic && !unit.has_text && !has_vertical_edges(unit.box))
+        continue;  // the HTML Standard's line height calculation quirk
+      if (!started) {
+        top = unit.baseline - unit.ascent;
+        bottom = unit.baseline + unit.descent;
+        started = true;
+      }
       top = std::min(top, unit.baseline - unit.ascent);
       bottom = std::max(bottom, unit.baseline + unit.descent);
     }
@@ -481,6 +506,8 @@ void InlineFormattingContext::run() {
       const FontMetrics& metrics = font_of(*placed.box->style).metrics;
       float box_baseline = baseline + units[size_t(placed.unit)].baseline;
       Rect rect{placed.x + shift, box_baseline - metrics.ascent, 0, metrics.ascent + metrics.descent};
+      if (m_context.quirks_mode)
+        rect = {placed.x + shift, box_baseline, 0, 0};  // a box of line-height zero, at its baseline
       result.inline_boxes.push_back({placed.box, rect, true, true});
     }
     for (const PlacedAtomic& placed : atomics) {

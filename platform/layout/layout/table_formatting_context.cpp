@@ -315,15 +315,29 @@ void TableFormattingContext::distribute_width(float grid_width) {
     }
     return;
   }
-  // Between the minimum and the targets: every column gets its minimum
-  // and a share of the rest in proportion to what it lacks.
+  // Between the minimums and the targets: from their minimums, percentage
+  // columns grow towards their share first, then fixed columns towards
+  // their width, then the rest towards their maximum, each group in
+  // proportion to what its columns lack.
   float room = std::max(0.0f, grid_width - min_sum);
-  float lack = target_sum - min_sum;
-  for (size_t i = 0; i < n; ++i) {
-    const Column& c = m_columns[i];
-    float want = target[i] - c.min;
-    m_columns[i].width = c.min + (lack > 0 ? room * want / lack : 0);
-  }
+  for (size_t i = 0; i < n; ++i)
+    m_columns[i].width = m_columns[i].min;
+  auto grow = [&](auto in_group) {
+    float lack = 0;
+    for (size_t i = 0; i < n; ++i)
+      if (in_group(m_columns[i]))
+        lack += target[i] - m_columns[i].width;
+    if (lack <= 0 || room <= 0)
+      return;
+    float share = std::min(1.0f, room / lack);
+    for (size_t i = 0; i < n; ++i)
+      if (in_group(m_columns[i]))
+        m_columns[i].width += (target[i] - m_columns[i].width) * share;
+    room -= std::min(room, lack);
+  };
+  grow([](const Column& c) { return c.percent.has_value(); });
+  grow([](const Column& c) { return !c.percent && c.fixed.has_value(); });
+  grow([](const Column& c) { return !c.percent && !c.fixed; });
 }
 
 // CSS 2.1 section 17.6.2.1: of the borders that meet on a grid line the

@@ -77,6 +77,7 @@ void ViewLayout::run_layout(LayoutState& state, float width, float height, float
   if (!root)
     return;
   LayoutContext context(*m_tree, state, *m_paragraphs, width, height);
+  context.quirks_mode = m_document.is_quirks_mode();
   compute_edges(context, *root, width);
   UsedValues& used = state.used(*root);
   if (root->kind == BoxKind::Table) {
@@ -177,6 +178,7 @@ float ViewLayout::min_content_width() {
   LayoutState scratch(m_tree->boxes().size());
   LayoutContext context(*m_tree, scratch, *m_paragraphs, float(std::max(0, m_view_width)),
                         float(std::max(0, m_view_height)));
+  context.quirks_mode = m_document.is_quirks_mode();
   compute_edges(context, *root, 0);
   const UsedValues& used = scratch.used(*root);
   return context.intrinsic_sizes(*root).min_content + used.margin.left + used.margin.right + used.border.left +
