@@ -13,6 +13,7 @@
 #include <iconv.h>
 
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -269,6 +270,8 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount,
   }
   size_t count = wideCount == -1 ? std::char_traits<char16_t>::length(wide) + 1 : size_t(wideCount);
   bool used_default = false;
+  // UTF-8 has no default character of its own choosing (Win32 refuses one
+  // for it); a lone surrogate becomes '?'.
   char default_char = cp != CP_UTF8 && defaultChar ? *defaultChar : '?';
   auto text = encode(cp, std::u16string_view(wide, count), default_char, &used_default);
   if (!text) {

@@ -4,6 +4,7 @@
 // pump runs, so other windows repaint and timers tick, and the owner is
 // disabled so that it takes no input. A quit request fetched by the pump
 // closes the dialog unanswered and is posted again for the loop outside.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>

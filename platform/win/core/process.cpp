@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -127,7 +129,9 @@ DWORD GetLastError() { return core().last_error; }
 
 void SetLastError(DWORD error) { core().last_error = error; }
 
+// As on Win32, the program's static destructors do not run: the process may
+// end from inside an engine callback, with the engine's state still in use.
 void ExitProcess(UINT exitCode) {
   std::fflush(nullptr);
-  std::exit(int(exitCode));
+  std::_Exit(int(exitCode));
 }
