@@ -34,12 +34,15 @@ std::string make_page(size_t bytes) {
 // 20 KB, 100 KB and 1 MB.
 void page_sizes(benchmark::internal::Benchmark* b) { b->Arg(20 << 10)->Arg(100 << 10)->Arg(1 << 20); }
 
+// With the options our parser uses: errors are not recorded.
 void BM_GumboAlone(benchmark::State& state) {
   std::string page = make_page(size_t(state.range(0)));
+  GumboOptions options = kGumboDefaultOptions;
+  options.max_errors = 0;
   for (auto _ : state) {
-    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, page.data(), page.size());
+    GumboOutput* output = gumbo_parse_with_options(&options, page.data(), page.size());
     benchmark::DoNotOptimize(output->root);
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    gumbo_destroy_output(&options, output);
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(page.size()));
 }
@@ -55,6 +58,18 @@ void BM_DecodeAndParse(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(page.size()));
 }
 BENCHMARK(BM_DecodeAndParse)->Apply(page_sizes)->Unit(benchmark::kMillisecond);
+
+// 1 MB of unclosed <div> tags: gumbo alone needs minutes for it, as its
+// time grows with the square of the depth; the nesting guard cuts it down.
+void BM_ParseDeeplyNestedPage(benchmark::State& state) {
+  std::string page;
+  while (page.size() < (1u << 20)) page += "<div>";
+  for (auto _ : state) {
+    auto document = dom::parse_html(page);
+    benchmark::DoNotOptimize(document.get());
+  }
+}
+BENCHMARK(BM_ParseDeeplyNestedPage)->Unit(benchmark::kMillisecond);
 
 void BM_Decode(benchmark::State& state) {
   std::string page = make_page(size_t(state.range(0)));
