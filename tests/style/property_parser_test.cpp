@@ -203,6 +203,8 @@ TEST(PropertyParser, FamiliesUrlsAndKeywords)
       {"font-family: inherit, serif", ""},
       {"background-image: url('img/a b.png')", "background-image=url(/game/img/a b.png)"},
       {"background-image: url(/abs/x.png)", "background-image=url(/abs/x.png)"},
+      {"background-image: url(img\\\\bg%20one.png?v=2#top)", "background-image=url(/game/img/bg one.png)"},
+      {"background-image: url(file:///abs/y.png)", "background-image=url(/abs/y.png)"},
       {"background-image: none", "background-image=url()"},
       {"cursor: url(x.cur), pointer", "cursor=k3"},
       {"cursor: url(x.cur)", ""},

@@ -31,15 +31,46 @@ Value global_value(Value::Type type)
   return v;
 }
 
+int hex_digit(char c)
+{
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  return -1;
+}
+
+std::string file_path_of_url(std::string_view url)
+{
+  if (url.size() >= 7 && css::equals_ignoring_ascii_case(url.substr(0, 7), "file://"))
+    url.remove_prefix(7);
+  url = url.substr(0, url.find_first_of("?#"));
+  std::string path;
+  for (size_t i = 0; i < url.size(); ++i) {
+    if (url[i] == '%' && i + 2 < url.size() && hex_digit(url[i + 1]) >= 0 && hex_digit(url[i + 2]) >= 0) {
+      path += char(hex_digit(url[i + 1]) * 16 + hex_digit(url[i + 2]));
+      i += 2;
+    } else {
+      path += url[i] == '\\' ? '/' : url[i];
+    }
+  }
+  return path;
+}
+
 }  // namespace
 
+// A URL names a local file as a browser reads a file: URL: a query or
+// fragment is no part of the path, %XX escapes are decoded, and "\" is a
+// path separator (the URL Standard's rule for special schemes), which
+// pages written on Windows rely on.
 std::string resolve_url(std::string_view url, std::string_view base_folder)
 {
-  if (url.starts_with("file://"))
-    url.remove_prefix(7);
+  std::string path = file_path_of_url(url);
   bool has_scheme = false;
-  for (size_t i = 0; i < url.size(); ++i) {
-    char c = url[i];
+  for (size_t i = 0; i < path.size(); ++i) {
+    char c = path[i];
     if (c == ':') {
       has_scheme = i > 1;  // "C:" is a drive, not a scheme
       break;
@@ -47,13 +78,13 @@ std::string resolve_url(std::string_view url, std::string_view base_folder)
     if (!std::isalnum((unsigned char)c) && c != '+' && c != '-' && c != '.')
       break;
   }
-  if (has_scheme || url.starts_with("/") || base_folder.empty())
-    return std::string(url);
-  std::string path(base_folder);
-  if (!path.ends_with('/'))
-    path += '/';
-  path += url;
-  return path;
+  if (has_scheme || path.starts_with("/") || base_folder.empty())
+    return path;
+  std::string resolved(base_folder);
+  if (!resolved.ends_with('/'))
+    resolved += '/';
+  resolved += path;
+  return resolved;
 }
 
 bool parse_declaration(const css::Declaration& declaration, const ParserContext& context, DeclarationBlock& out)

@@ -35,7 +35,8 @@ bool parse_declaration(const css::Declaration& declaration, const ParserContext&
 
 DeclarationBlock parse_declarations(const std::vector<css::Declaration>& declarations, const ParserContext& context);
 
-// A URL as written, made a path against `base_folder`.
+// The file a URL names, as a path against `base_folder`: the query and
+// fragment dropped, %XX escapes decoded, "\" read as "/".
 std::string resolve_url(std::string_view url, std::string_view base_folder);
 
 }  // namespace style
