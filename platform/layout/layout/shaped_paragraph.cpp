@@ -1,6 +1,7 @@
 #include "layout/shaped_paragraph.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "layout/font.h"
 
@@ -60,6 +61,44 @@ void ShapedParagraph::collect_items(const Box& container) {
       m_items.push_back({InlineItem::Type::Atomic, &child, position, position + 3});
     }
   }
+}
+
+// Break opportunities of plain Latin and Cyrillic prose without asking
+// Pango, which is much of the cost of a page. For letters, digits, spaces,
+// no-break spaces and the punctuation . , ; : ! ? ' " ( ) UAX #14 allows a
+// break only after a space, after a forced newline, and after a hyphen
+// between a letter or digit and a letter (rules LB21 and LB25). Any other
+// character sends the paragraph to Pango's full algorithm.
+static bool find_simple_breaks(const std::string& text, std::vector<uint8_t>& break_before) {
+  auto is_letter_byte = [](unsigned char c) {
+    return g_ascii_isalnum(c) || (c >= 0x80 && c <= 0xBF) || (c >= 0xD0 && c <= 0xD3);
+  };
+  size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      if (!(g_ascii_isalnum(c) || c == ' ' || c == '\n' || std::strchr(".,;:!?'\"()-", c)))
+        return false;
+      continue;
+    }
+    // Cyrillic (U+0400 to U+04FF) and U+00A0 only.
+    if ((c >= 0xD0 && c <= 0xD3) || (c == 0xC2 && i + 1 < n && static_cast<unsigned char>(text[i + 1]) == 0xA0)) {
+      ++i;
+      continue;
+    }
+    return false;
+  }
+  for (size_t i = 1; i < n; ++i) {
+    char previous = text[i - 1], c = text[i];
+    if (previous == '\n')
+      break_before[i] = 2;
+    else if (previous == ' ' && c != ' ')
+      break_before[i] = 1;
+    else if (previous == '-' && i >= 2 && is_letter_byte(static_cast<unsigned char>(text[i - 2])) &&
+             !g_ascii_isdigit(c) && is_letter_byte(static_cast<unsigned char>(c)) && (g_ascii_isalpha(c) || (c & 0x80)))
+      break_before[i] = 1;
+  }
+  return true;
 }
 
 void ShapedParagraph::shape() {
@@ -136,6 +175,8 @@ void ShapedParagraph::shape() {
   for (size_t byte = 0; byte < m_text.size(); ++byte)
     m_x[byte + 1] = m_x[byte] + advance[byte];
 
+  if (find_simple_breaks(m_text, m_break_before))
+    return;
   glong n_chars = g_utf8_strlen(m_text.data(), glong(m_text.size()));
   std::vector<PangoLogAttr> log_attrs(size_t(n_chars) + 1);
   pango_get_log_attrs(m_text.data(), int(m_text.size()), -1, pango_language_from_string("en"), log_attrs.data(),
