@@ -243,6 +243,25 @@ TEST_F(ControlsState, CaretBlinksForAWhileThenRestsShown) {
   EXPECT_TRUE(hl::next_timer_due().has_value());
 }
 
+// A handler may run a nested message loop (a message popup) from a press:
+// the mouse must not be held by this window meanwhile.
+TEST_F(ControlsState, CaptureIsTakenAfterThePressHandlers) {
+  load("<div id=D>text</div>");
+  HWND captured_in_handler = 1;
+  window.on_event = [&](HELEMENT, UINT group, void* record) -> BOOL {
+    if (group == HANDLE_MOUSE && *static_cast<UINT*>(record) == MOUSE_DOWN)
+      captured_in_handler = GetCapture();
+    return FALSE;
+  };
+  hl::mouse_down(window.hwnd(), hl::Button::Left, 100, 15);
+  window.pump();
+  EXPECT_EQ(captured_in_handler, 0u);
+  EXPECT_EQ(GetCapture(), window.hwnd());  // held while the button is down
+  hl::mouse_up(window.hwnd(), hl::Button::Left, 100, 15);
+  window.pump();
+  EXPECT_EQ(GetCapture(), 0u);
+}
+
 TEST_F(ControlsState, AltF4ClosesWindowWithoutFocusEvents) {
   load("<input id=T>");
   window.take_log();

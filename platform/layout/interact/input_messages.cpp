@@ -67,10 +67,14 @@ std::optional<LRESULT> handle_input_message(HWND hwnd, UINT msg, WPARAM wParam, 
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
       mouse_button_up(ref, point_of(lParam), button_of_message(msg), mouse_alt_state(wParam));
-      // A press whose document was replaced leaves no record to end it.
+      // Released after the handlers and the click, with the last button;
+      // this also ends a press whose document was replaced meanwhile.
       if (!(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && IsWindow(hwnd) &&
           GetCapture() == hwnd)
         ReleaseCapture();
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (HWND(lParam) != hwnd) mouse_capture_lost(ref);
       return 0;
     case WM_MOUSEWHEEL: {
       POINT client = point_of(lParam);  // screen coordinates, as Windows sends them

@@ -119,6 +119,14 @@ Delivery mouse_move(DocumentRef ref, POINT client, UINT buttons, UINT alt_state)
   return deliver_mouse(ref, *view, MOUSE_MOVE, now, client, buttons, alt_state);
 }
 
+static int virtual_key_of(UINT button) {
+  switch (button) {
+    case MAIN_MOUSE_BUTTON: return VK_LBUTTON;
+    case PROP_MOUSE_BUTTON: return VK_RBUTTON;
+    default: return VK_MBUTTON;
+  }
+}
+
 static bool is_double_click(const ViewInput& input, dom::Element* target, UINT button, DWORD time,
                             POINT client) {
   if (!input.last_press) return false;
@@ -180,7 +188,6 @@ Delivery mouse_button_down(DocumentRef ref, POINT client, UINT button, UINT alt_
   ViewInput& input = view_input(*view);
   // A press while a select's list is open picks from the list or closes it.
   if (input.open_select && select_list_press(*view, client)) return Delivery::Default;
-  if (input.buttons_held == 0) SetCapture(view->hwnd);
   input.buttons_held |= button;
   const HitResult hit = hit_test(*view, client);
   UINT cmd = MOUSE_DOWN;
@@ -191,11 +198,34 @@ Delivery mouse_button_down(DocumentRef ref, POINT client, UINT button, UINT alt_
     input.last_press = PressRecord{hit.element, button, time, client};
   }
   if (button == MAIN_MOUSE_BUTTON || !input.pressed) input.pressed = hit.element;
-  return deliver_mouse(ref, *view, cmd, hit.element, client, input.buttons_held, alt_state,
-                       [&](api::View&) {
-                         if (button != MAIN_MOUSE_BUTTON) return Delivery::Default;
-                         return left_press_action(ref, hit, client, cmd);
-                       });
+  const HWND hwnd = view->hwnd;
+  Delivery delivery =
+      deliver_mouse(ref, *view, cmd, hit.element, client, input.buttons_held, alt_state,
+                    [&](api::View&) {
+                      if (button != MAIN_MOUSE_BUTTON) return Delivery::Default;
+                      return left_press_action(ref, hit, client, cmd);
+                    });
+  // The capture is taken once the handlers are done: one that runs a
+  // nested message loop (a message popup) must not find the mouse held
+  // by this window. By then the button may be up already.
+  if (delivery != Delivery::Gone && GetKeyState(virtual_key_of(button)) < 0 &&
+      GetCapture() != hwnd)
+    SetCapture(hwnd);
+  return delivery;
+}
+
+void mouse_capture_lost(DocumentRef ref) {
+  api::View* view = resolve(ref);
+  if (!view) return;
+  ViewInput& input = view_input(*view);
+  if (input.buttons_held == 0) return;
+  move_state_chain(*view, input.pressed, nullptr, dom::State::Active);
+  if (input.pressed_control) set_state(*view, *input.pressed_control, dom::State::Active, false);
+  input.buttons_held = 0;
+  input.pressed = nullptr;
+  input.pressed_control = nullptr;
+  input.selecting_text = false;
+  input.scrollbar_drag.reset();
 }
 
 // What a left release does between the phases: :active goes, drags end,
@@ -219,7 +249,6 @@ Delivery mouse_button_up(DocumentRef ref, POINT client, UINT button, UINT alt_st
   ViewInput& input = view_input(*view);
   if (!(input.buttons_held & button)) return Delivery::Default;  // its press went elsewhere
   input.buttons_held &= ~button;
-  if (input.buttons_held == 0) ReleaseCapture();
   dom::Element* pressed = input.pressed;
   if (input.buttons_held == 0) input.pressed = nullptr;
   return deliver_mouse(ref, *view, MOUSE_UP, pressed, client, input.buttons_held | button,

@@ -16,6 +16,9 @@ Delivery mouse_button_down(DocumentRef ref, POINT client, UINT button, UINT alt_
 Delivery mouse_button_up(DocumentRef ref, POINT client, UINT button, UINT alt_state);
 // delta in WHEEL_DELTA units, positive away from the user.
 Delivery mouse_wheel(DocumentRef ref, POINT client, int delta, UINT alt_state);
+// Another window took the mouse while a button was held: the press ends
+// without a release (no MOUSE_UP, no click).
+void mouse_capture_lost(DocumentRef ref);
 // The pointer left the window: the hovered element is left.
 Delivery mouse_left_window(DocumentRef ref);
 
