@@ -143,6 +143,23 @@ TEST(Cascade, RestyleAfterStateChange)
   EXPECT_EQ(back.change, style::StyleChange::Layout);
 }
 
+// A sibling combinator after a state pseudo-class carries the change to
+// later siblings.
+TEST(Cascade, RestyleReachesSiblingsThroughCombinators)
+{
+  StyledPage page(R"(<style>input:checked + label { font-weight: bold } input:checked ~ p { color: rgb(1, 2, 3) }</style>
+    <div><input id=box type=checkbox><label id=label>a</label><span>b</span><p id=p>c</p></div>)");
+  dom::Element& box = const_cast<dom::Element&>(page.element("box"));
+  box.set_state(dom::State::Checked, true);
+  const dom::Element* changed[] = {&box};
+  style::RestyleResult result = page.styles.restyle_after_state_change(changed, dom::State::Checked);
+  EXPECT_EQ(result.change, style::StyleChange::Layout);
+  std::vector<const dom::Element*> expected {&page.element("label"), &page.element("p")};
+  EXPECT_EQ(result.changed, expected);
+  EXPECT_EQ(page.style("label").font_weight, 700);
+  EXPECT_EQ(page.style("p").color, rgb(1, 2, 3));
+}
+
 // A deep page styles without recursion; whatever depth the parser keeps,
 // the deepest element still inherits from the top.
 TEST(Cascade, DeepNesting)

@@ -93,6 +93,7 @@ void copy_paint_only_properties(ComputedStyle& to, const ComputedStyle& from)
   to.text_decoration_line = from.text_decoration_line;
   to.text_decoration_color = from.text_decoration_color;
   to.opacity = from.opacity;
+  to.z_index = from.z_index;  // stacking order: painting only
 }
 
 uint8_t state_dependency_of(dom::State state)
@@ -112,9 +113,8 @@ StyleChange classify_change(const ComputedStyle& before, const ComputedStyle& af
     return StyleChange::None;
   ComputedStyle layout_part = after;
   copy_paint_only_properties(layout_part, before);
-  // Opacity below 1 makes a stacking context, which changes painting order
-  // only; border styles matter for layout through their widths alone,
-  // which are compared as they are.
+  // Border styles matter for layout through their widths alone, which are
+  // compared as they are.
   for (int i = 0; i < 4; ++i)
     layout_part.border[i].style = before.border[i].style;
   return layout_part == before ? StyleChange::Paint : StyleChange::Layout;
