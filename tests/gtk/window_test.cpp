@@ -364,8 +364,20 @@ TEST_F(WindowTest, MouseButtonsWheelAndLeave) {
   auto wheel = messages_of(hwnd, {WM_MOUSEWHEEL});
   EXPECT_EQ(SHORT(wheel[0].wParam >> 16), WHEEL_DELTA);
   EXPECT_EQ(wheel[0].lParam, LPARAM(150 | (160 << 16)));  // screen coordinates, as Win32 gives
+  // Captured, the window follows the pointer beyond its edges.
+  SetCapture(hwnd);
   xdotool("mousemove 700 700");
+  auto at = [&](int x, int y) {
+    for (const Recorded& r : messages_of(hwnd, {WM_MOUSEMOVE}))
+      if (r.lParam == LPARAM(x | (y << 16))) return true;
+    return false;
+  };
+  EXPECT_TRUE(pump_until([&] { return at(600, 600); }));
+  ReleaseCapture();
   EXPECT_TRUE(pump_until([&] { return !messages_of(hwnd, {WM_MOUSELEAVE}).empty(); }));
+  xdotool("mousemove 750 750");
+  pump_for(100);
+  EXPECT_FALSE(at(650, 650));
 }
 
 // Run once as it is and once with GDK_SCALE=2 (see CMakeLists.txt).
