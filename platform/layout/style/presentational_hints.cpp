@@ -297,33 +297,99 @@ struct ElementKind {
   }
 };
 
+enum class HintAttribute : uint8_t {
+  Align,
+  Background,
+  Bgcolor,
+  Border,
+  Cellspacing,
+  Clear,
+  Color,
+  Face,
+  Height,
+  Hspace,
+  Leftmargin,
+  Marginheight,
+  Marginwidth,
+  Noshade,
+  Nowrap,
+  Size,
+  Text,
+  Topmargin,
+  Type,
+  Valign,
+  Vspace,
+  Width,
+  Wrap,
+};
+
+// The attributes that carry presentation, found by name ignoring case.
+std::optional<HintAttribute> hint_attribute(std::string_view name)
+{
+  static const std::pair<std::string_view, HintAttribute> names[] = {
+      {"align", HintAttribute::Align},
+      {"background", HintAttribute::Background},
+      {"bgcolor", HintAttribute::Bgcolor},
+      {"border", HintAttribute::Border},
+      {"cellspacing", HintAttribute::Cellspacing},
+      {"clear", HintAttribute::Clear},
+      {"color", HintAttribute::Color},
+      {"face", HintAttribute::Face},
+      {"height", HintAttribute::Height},
+      {"hspace", HintAttribute::Hspace},
+      {"leftmargin", HintAttribute::Leftmargin},
+      {"marginheight", HintAttribute::Marginheight},
+      {"marginwidth", HintAttribute::Marginwidth},
+      {"noshade", HintAttribute::Noshade},
+      {"nowrap", HintAttribute::Nowrap},
+      {"size", HintAttribute::Size},
+      {"text", HintAttribute::Text},
+      {"topmargin", HintAttribute::Topmargin},
+      {"type", HintAttribute::Type},
+      {"valign", HintAttribute::Valign},
+      {"vspace", HintAttribute::Vspace},
+      {"width", HintAttribute::Width},
+      {"wrap", HintAttribute::Wrap},
+  };
+  if (name.size() > 12)
+    return std::nullopt;
+  for (const auto& [known, attribute] : names) {
+    if (css::equals_ignoring_ascii_case(name, known))
+      return attribute;
+  }
+  return std::nullopt;
+}
+
 // One attribute of the element.
 void add_attribute_hint(const dom::Element& e, const ElementKind& kind, const dom::Attribute& attribute,
                         const HintContext& context, Hints& hints)
 {
-  std::string name = css::to_ascii_lowercase(attribute.name);
+  std::optional<HintAttribute> known = hint_attribute(attribute.name);
+  if (!known)
+    return;
+  HintAttribute attribute_name = *known;
   std::string_view value = attribute.value;
   bool is_cell = kind.is_cell;
   bool is_table = kind.is_table;
   bool is_row_or_section = kind.is_row_or_section;
 
-  if (name == "bgcolor") {
+  if (attribute_name == HintAttribute::Bgcolor) {
     if (is_cell || is_table || is_row_or_section || e.has_tag("body")) {
       if (auto c = parse_legacy_color(value))
         hints.color(PropertyId::BackgroundColor, *c);
     }
-  } else if (name == "background") {
+  } else if (attribute_name == HintAttribute::Background) {
     if (is_cell || is_table || is_row_or_section || e.has_tag("body")) {
       std::string_view url = trimmed(value);
       if (!url.empty())
         hints.image(PropertyId::BackgroundImage, resolve_url(url, context.base_folder));
     }
-  } else if (name == "text") {
+  } else if (attribute_name == HintAttribute::Text) {
     if (e.has_tag("body")) {
       if (auto c = parse_legacy_color(value))
         hints.color(PropertyId::Color, *c);
     }
-  } else if (name == "color") {
+  } else if (attribute_name == HintAttribute::Color) {
     if (e.has_tag("font")) {
       if (auto c = parse_legacy_color(value))
         hints.color(PropertyId::Color, *c);
@@ -333,14 +399,14 @@ void add_attribute_hint(const dom::Element& e, const ElementKind& kind, const do
         hints.color(PropertyId::BackgroundColor, *c);
       }
     }
-  } else if (name == "face") {
+  } else if (attribute_name == HintAttribute::Face) {
     if (e.has_tag("font")) {
       css::Declaration declaration {"font-family", css::tokenize(css::preprocess(value)), false};
       DeclarationBlock block;
       if (parse_declaration(declaration, {}, block))
         hints.add(PropertyId::FontFamily, block.front().value);
     }
-  } else if (name == "size") {
+  } else if (attribute_name == HintAttribute::Size) {
     if (e.has_tag("font")) {
       if (auto k = legacy_font_size_keyword(value))
         hints.keyword(PropertyId::FontSize, uint8_t(*k));
@@ -352,13 +418,13 @@ void add_attribute_hint(const dom::Element& e, const ElementKind& kind, const do
           hints.px(PropertyId::BorderBottomWidth, 0);
       }
     }
-  } else if (name == "noshade") {
+  } else if (attribute_name == HintAttribute::Noshade) {
     if (e.has_tag("hr") && !e.has_attribute("color")) {
       Color gray {128, 128, 128, 255};
       hints.border_sides(1, BorderStyle::Solid, gray);
       hints.color(PropertyId::BackgroundColor, gray);
     }
-  } else if (name == "align") {
+  } else if (attribute_name == HintAttribute::Align) {
     if (is_table) {
       std::string_view v = trimmed(value);
       if (equals(v, "left") || equals(v, "right")) {
@@ -393,13 +459,13 @@ void add_attribute_hint(const dom::Element& e, const ElementKind& kind, const do
       if (auto a = block_alignment(value))
         hints.keyword(PropertyId::TextAlign, uint8_t(*a));
     }
-  } else if (name == "valign") {
+  } else if (attribute_name == HintAttribute::Valign) {
     if (is_cell || is_row_or_section || e.has_tag("col") || e.has_tag("colgroup")) {
       if (auto a = cell_vertical_alignment(value))
         hints.keyword(PropertyId::VerticalAlign, uint8_t(*a));
     }
-  } else if (name == "width" || name == "height") {
-    PropertyId id = name == "width" ? PropertyId::Width : PropertyId::Height;
+  } else if (attribute_name == HintAttribute::Width || attribute_name == HintAttribute::Height) {
+    PropertyId id = attribute_name == HintAttribute::Width ? PropertyId::Width : PropertyId::Height;
     if (kind.is_replaced || e.has_tag("hr")) {
       if (auto d = parse_dimension(value, false))
         hints.length(id, *d);
@@ -408,7 +474,7 @@ void add_attribute_hint(const dom::Element& e, const ElementKind& kind, const do
       if (auto d = parse_dimension(value, true))
         hints.length(id, *d);
     }
-  } else if (name == "border") {
+  } else if (attribute_name == HintAttribute::Border) {
     if (is_table) {
       int width = table_border(e);
       if (width > 0) {
@@ -419,7 +485,7 @@ void add_attribute_hint(const dom::Element& e, const ElementKind& kind, const do
       if (auto width = parse_non_negative_integer(value))
         hints.border_sides(float(*width), BorderStyle::Solid, std::nullopt);
     }
-  } else if (name == "cellspacing") {
+  } else if (attribute_name == HintAttribute::Cellspacing) {
     if (is_table) {
       if (auto spacing = parse_non_negative_integer(value)) {
         Value v;
@@ -428,26 +494,26 @@ void add_attribute_hint(const dom::Element& e, const ElementKind& kind, const do
         hints.add(PropertyId::BorderSpacing, v);
       }
     }
-  } else if (name == "nowrap") {
+  } else if (attribute_name == HintAttribute::Nowrap) {
     if (is_cell)
       hints.keyword(PropertyId::WhiteSpace, uint8_t(WhiteSpace::Nowrap));
-  } else if (name == "wrap") {
+  } else if (attribute_name == HintAttribute::Wrap) {
     if (e.has_tag("pre"))
       hints.keyword(PropertyId::WhiteSpace, uint8_t(WhiteSpace::PreWrap));
-  } else if (name == "hspace" || name == "vspace") {
+  } else if (attribute_name == HintAttribute::Hspace || attribute_name == HintAttribute::Vspace) {
     if (kind.is_replaced) {
       if (auto d = parse_dimension(value, false)) {
-        bool horizontal = name == "hspace";
+        bool horizontal = attribute_name == HintAttribute::Hspace;
         hints.length(horizontal ? PropertyId::MarginLeft : PropertyId::MarginTop, *d);
         hints.length(horizontal ? PropertyId::MarginRight : PropertyId::MarginBottom, *d);
       }
     }
-  } else if (name == "type") {
+  } else if (attribute_name == HintAttribute::Type) {
     if (e.has_tag("ul") || e.has_tag("ol") || e.has_tag("li")) {
       if (auto t = list_type(e, value))
         hints.keyword(PropertyId::ListStyleType, uint8_t(*t));
     }
-  } else if (name == "clear") {
+  } else if (attribute_name == HintAttribute::Clear) {
     if (e.has_tag("br")) {
       std::string_view v = trimmed(value);
       if (equals(v, "left"))
@@ -457,12 +523,12 @@ void add_attribute_hint(const dom::Element& e, const ElementKind& kind, const do
       else if (equals(v, "all") || equals(v, "both"))
         hints.keyword(PropertyId::Clear, uint8_t(Clear::Both));
     }
-  } else if (name == "marginwidth" || name == "leftmargin" || name == "marginheight" || name == "topmargin") {
+  } else if (attribute_name == HintAttribute::Marginwidth || attribute_name == HintAttribute::Leftmargin || attribute_name == HintAttribute::Marginheight || attribute_name == HintAttribute::Topmargin) {
     // Chromium reads leftmargin as marginwidth and topmargin as
     // marginheight: each sets both margins of its axis.
     if (e.has_tag("body")) {
       if (auto d = parse_dimension(value, false)) {
-        bool horizontal = name == "marginwidth" || name == "leftmargin";
+        bool horizontal = attribute_name == HintAttribute::Marginwidth || attribute_name == HintAttribute::Leftmargin;
         hints.length(horizontal ? PropertyId::MarginLeft : PropertyId::MarginTop, *d);
         hints.length(horizontal ? PropertyId::MarginRight : PropertyId::MarginBottom, *d);
       }
