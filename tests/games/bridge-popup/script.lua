@@ -1,6 +1,7 @@
 -- showmsg answers: Enter keeps the answer, Escape empties it, a popup
 -- without an editable element answers the default text or the previous
 -- answer, a CANCEL button empties it, other buttons keep the typed line.
+-- The names and values NAME, INPUT and CANCEL match only as written.
 local record = io.open("record.txt", "w")
 local function log(line)
   record:write(line, "\n")
@@ -22,3 +23,12 @@ log("typed, OK: [" .. showmsg(ask, "six", 400, 300, false) .. "]")
 log("typed, Escape: [" .. showmsg(ask, "seven", 400, 300, false) .. "]")
 window.msg_def_text(42)
 log("number default, Enter: [" .. showmsg(message, "eight", 300, 200, false) .. "]")
+window.msg_def_text("def")
+log("preset INPUT, Enter: [" ..
+    showmsg('<html><body><input NAME="INPUT" type="text" value="preset"></body></html>', "nine", 300, 200, false) .. "]")
+window.msg_def_text("def")
+log("preset lower-case name, Enter: [" ..
+    showmsg('<html><body><input name="INPUT" type="text" value="preset"></body></html>', "ten", 300, 200, false) .. "]")
+log("typed, Cancel in other case: [" ..
+    showmsg('<html><body><input NAME="INPUT" type="text"><button NAME="Cancel">Cancel</button></body></html>',
+            "eleven", 300, 200, false) .. "]")
