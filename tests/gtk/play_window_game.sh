@@ -9,10 +9,10 @@
 # is not built, or when kestro-run cannot get through the same play-through
 # headless (the engine's input, the popup or the dialogs not there yet).
 set -u
-kestro=$1
-kestro_run=$2
-game=$3
-shot=$4
+kestro=$(readlink -f "$1")
+kestro_run=$(readlink -f "$2")
+game=$(readlink -f "$3")
+shot=$(readlink -f "$4")
 if [ ! -x "$kestro" ] || [ ! -x "$kestro_run" ]; then
   echo "skipped: the player is not built"
   exit 77
@@ -30,9 +30,8 @@ rm -rf "$headless"
 
 work=$(mktemp -d)
 cp -r "$game"/. "$work"/
-ln -s "$(readlink -f "$kestro")" "$work/kestro"
+ln -s "$kestro" "$work/kestro"
 cd "$work" || exit 1
-start_ms=$(date +%s%3N)
 ./kestro >player.log 2>&1 &
 player=$!
 
@@ -66,7 +65,6 @@ window_named() {
 # The main window: popup style, the size of the screen, at its top-left.
 main=$(window_named "Kestro 2")
 [ -n "$main" ] || fail "the main window did not appear"
-echo "first window after $(($(date +%s%3N) - start_ms)) ms"
 wait_for "window 0 0 1920 1080 false"
 wait_for "screen 1920 1080"
 geometry=$(xdotool getwindowgeometry "$main")
