@@ -5,6 +5,8 @@
 
 #include "layout/font.h"
 
+#include <unordered_map>
+
 namespace layout {
 
 static constexpr char kObjectReplacement[] = "\xEF\xBF\xBC";  // U+FFFC, 3 bytes
@@ -61,6 +63,103 @@ void ShapedParagraph::collect_items(const Box& container) {
       m_items.push_back({InlineItem::Type::Atomic, &child, position, position + 3});
     }
   }
+}
+
+// Shaping word by word through a cache, as Chromium's word shape cache
+// does: the words of a page repeat, and shaping is the cost of text. A
+// left-to-right run is cut after each run of spaces; each word is shaped
+// with its spaces and the next character, so that kerning with a space
+// comes out as in the whole run, and its glyphs are kept by font and text.
+// Right-to-left runs are shaped whole.
+namespace {
+
+struct ShapedWord {
+  std::vector<PangoGlyphInfo> glyphs;
+  std::vector<int> clusters;  // relative to the word
+};
+
+struct WordKey {
+  PangoFont* font;
+  std::string text;  // the word, its spaces and the character after them
+  size_t length;     // of the word and its spaces
+  bool operator==(const WordKey&) const = default;
+};
+
+struct WordKeyHash {
+  size_t operator()(const WordKey& key) const {
+    return std::hash<std::string_view>()(key.text) * 31 + std::hash<const void*>()(key.font);
+  }
+};
+
+class WordCache {
+public:
+  // The glyphs of the first `length` bytes of `text`, shaped whole.
+  const ShapedWord& shaped(std::string_view text, size_t length, const PangoAnalysis& analysis) {
+    WordKey key{analysis.font, std::string(text), length};
+    auto found = m_words.find(key);
+    if (found != m_words.end())
+      return found->second;
+    if (m_words.size() > kMaximumWords) {
+      m_words.clear();
+      m_fonts.clear();
+    }
+    // The font stays alive while its words are cached, so its address
+    // names it.
+    if (m_fonts.emplace(analysis.font, nullptr).second)
+      m_fonts[analysis.font].reset(PANGO_FONT(g_object_ref(analysis.font)));
+    std::unique_ptr<PangoGlyphString, GlyphStringDeleter> glyphs(pango_glyph_string_new());
+    pango_shape_with_flags(text.data(), int(text.size()), text.data(), int(text.size()), &analysis, glyphs.get(),
+                           PANGO_SHAPE_NONE);
+    ShapedWord shaped;
+    for (int g = 0; g < glyphs->num_glyphs; ++g)
+      if (size_t(glyphs->log_clusters[g]) < length) {
+        shaped.glyphs.push_back(glyphs->glyphs[g]);
+        shaped.clusters.push_back(glyphs->log_clusters[g]);
+      }
+    return m_words.emplace(std::move(key), std::move(shaped)).first->second;
+  }
+
+private:
+  static constexpr size_t kMaximumWords = 50000;
+  std::unordered_map<WordKey, ShapedWord, WordKeyHash> m_words;
+  std::unordered_map<PangoFont*, GObjectPtr<PangoFont>> m_fonts;
+};
+
+WordCache& word_cache() {
+  static WordCache cache;
+  return cache;
+}
+
+}  // namespace
+
+void ShapedParagraph::shape_by_words(std::string_view text, const PangoAnalysis& analysis, PangoGlyphString* out) {
+  if ((analysis.level & 1) != 0 || !analysis.font) {
+    pango_shape_with_flags(text.data(), int(text.size()), text.data(), int(text.size()), &analysis, out,
+                           PANGO_SHAPE_NONE);
+    return;
+  }
+  m_word_glyphs.clear();
+  m_word_clusters.clear();
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = start;
+    while (end < text.size() && text[end] != ' ')
+      ++end;
+    while (end < text.size() && text[end] == ' ')
+      ++end;
+    // The next character goes along so that a space kerns with it as it
+    // would in the whole run.
+    size_t context = end < text.size() ? size_t(g_utf8_next_char(text.data() + end) - text.data()) : end;
+    context = std::min(context, text.size());
+    const ShapedWord& word = word_cache().shaped(text.substr(start, context - start), end - start, analysis);
+    m_word_glyphs.insert(m_word_glyphs.end(), word.glyphs.begin(), word.glyphs.end());
+    for (int cluster : word.clusters)
+      m_word_clusters.push_back(cluster + int(start));
+    start = end;
+  }
+  pango_glyph_string_set_size(out, int(m_word_glyphs.size()));
+  std::copy(m_word_glyphs.begin(), m_word_glyphs.end(), out->glyphs);
+  std::copy(m_word_clusters.begin(), m_word_clusters.end(), out->log_clusters);
 }
 
 // Break opportunities of plain Latin and Cyrillic prose without asking
@@ -125,8 +224,8 @@ void ShapedParagraph::shape() {
     run.start = uint32_t(run.item->offset);
     run.end = uint32_t(run.item->offset + run.item->length);
     run.glyphs.reset(pango_glyph_string_new());
-    pango_shape_with_flags(m_text.data() + run.start, int(run.end - run.start), m_text.data(), int(m_text.size()),
-                           &run.item->analysis, run.glyphs.get(), PANGO_SHAPE_NONE);
+    shape_by_words(std::string_view(m_text).substr(run.start, run.end - run.start), run.item->analysis,
+                   run.glyphs.get());
     m_runs.push_back(std::move(run));
   }
   g_list_free(items);

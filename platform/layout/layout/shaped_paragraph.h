@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "layout/box.h"
@@ -74,6 +75,7 @@ private:
   void collect_items(const Box& container);
   void shape();
   void make_pieces();
+  void shape_by_words(std::string_view text, const PangoAnalysis&, PangoGlyphString* out);
 
   std::string m_text;
   std::vector<InlineItem> m_items;
@@ -82,6 +84,8 @@ private:
   std::vector<double> m_x;           // pen position before each byte
   std::vector<uint8_t> m_break_before;  // per byte: 1 a break opportunity, 2 a mandatory break
   std::vector<uint8_t> m_can_wrap;    // per byte: the text's white-space allows wrapping
+  std::vector<PangoGlyphInfo> m_word_glyphs;  // scratch of shape_by_words
+  std::vector<int> m_word_clusters;
 };
 
 }  // namespace layout
