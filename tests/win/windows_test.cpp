@@ -277,5 +277,30 @@ TEST_F(WindowTest, TitleAndClassName) {
   EXPECT_STREQ(buffer, "Test");
 }
 
+// What a window manager does to a window reaches the program as Win32 would
+// tell it: a new rectangle as WM_MOVE and WM_SIZE, activation as WM_ACTIVATE
+// and the focus, the close button as a posted WM_CLOSE.
+TEST_F(WindowTest, WindowManagerChangesArriveAsMessages) {
+  HWND first = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, {0, 0, 400, 300});
+  HWND second = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, {0, 0, 400, 300});
+  pump();
+  g_log.clear();
+  win::native_geometry_changed(first, {-8, -8, 1928, 1088}, true);
+  EXPECT_TRUE(IsZoomed(first));
+  EXPECT_EQ(messages_of(first, {WM_PAINT}), (std::vector<UINT>{WM_MOVE, WM_SIZE}));
+  EXPECT_EQ(g_log.back().wParam, SIZE_MAXIMIZED);
+
+  win::native_activated(first);
+  EXPECT_EQ(GetActiveWindow(), first);
+  EXPECT_EQ(GetFocus(), first);
+  g_log.clear();
+  win::native_activated(first);  // already active: nothing
+  EXPECT_TRUE(g_log.empty());
+
+  win::native_close_requested(second);
+  pump();
+  EXPECT_FALSE(IsWindow(second));
+}
+
 }  // namespace
 }  // namespace wintest
