@@ -52,6 +52,8 @@ static Delivery key_down_action(DocumentRef ref, api::View& view, dom::Element& 
   if (!view_input(view).focus) return key_down_elsewhere(view, target, key);
   const ControlRole role = role_of(target);
   if (is_pressable(role) && key == VK_SPACE) {
+    // A held key repeats its key down; the control is pressed once.
+    if (view_input(view).space_pressed == &target) return Delivery::Default;
     view_input(view).space_pressed = &target;
     return press_control(ref, target, BY_KEY_CLICK);
   }
