@@ -38,6 +38,29 @@ TEST(ComputedValues, LengthUnits)
   EXPECT_FLOAT_EQ(page.style("pct").line_height.value, 36);
 }
 
+TEST(ComputedValues, Calc)
+{
+  StyledPage page(R"(<html style="font-size: 10px"><div id=c style="font-size: 20px; width: calc(100% - 20px);
+      margin-left: calc(1em + 2px); padding-left: calc(10px - 20px); text-indent: calc(50% / 2);
+      max-width: calc(2 * (1rem + 5%)); margin-right: calc(5px - 1em); border-left: calc(0.5em) solid"></div>)");
+  const style::ComputedStyle& c = page.style("c");
+  EXPECT_EQ(c.width, Length::calc(-20, 100));
+  EXPECT_FLOAT_EQ(c.width.resolve(200), 180);
+  EXPECT_EQ(c.margin[Side::Left], Length::px(22));
+  EXPECT_EQ(c.padding[Side::Left], Length::px(0));     // negative where lengths cannot be: 0
+  EXPECT_EQ(c.margin[Side::Right], Length::px(-15));   // margins may be negative
+  EXPECT_EQ(c.text_indent, Length::percent(25));
+  EXPECT_EQ(c.max_width, Length::calc(20, 10));
+  EXPECT_EQ(c.border[Side::Left].width, 10);
+
+  std::string deep = "<div id=d style='width: 5px; width: ";
+  for (int i = 0; i < 10000; ++i)
+    deep += "calc(";
+  deep += "1px'></div>";
+  StyledPage nested(deep);
+  EXPECT_EQ(nested.style("d").width, Length::px(5));  // too deep to read: dropped
+}
+
 TEST(ComputedValues, ExUsesTheFontsXHeight)
 {
   StyledPage page(R"(<div id=serif style="width: 1ex"></div><div id=sans style="width: 1ex; font-family: sans-serif"></div>)");

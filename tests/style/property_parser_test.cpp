@@ -24,6 +24,12 @@ std::string describe(const Value& v)
   case Value::Type::Keyword: return "k" + std::to_string(v.keyword);
   case Value::Type::Dimension: return describe(v.first);
   case Value::Type::Pair: return describe(v.first) + " " + describe(v.second);
+  case Value::Type::Calc: {
+    std::string out = v.keyword ? "calc>=0(" : "calc(";
+    for (const style::Dimension& term : v.terms)
+      out += (out.back() == '(' ? "" : " + ") + describe(term);
+    return out + ")";
+  }
   case Value::Type::Color:
     std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x%02x", v.color.r, v.color.g, v.color.b, v.color.a);
     return buffer;
@@ -71,7 +77,20 @@ TEST(PropertyParser, LengthsAndUnits)
       {"margin-left: -5px", "margin-left=-5px"},
       {"padding-left: -1px", ""},
       {"width: 10vw", ""},               // viewport units are not supported
-      {"width: calc(10px + 1em)", ""},
+      {"width: calc(10px + 1em)", "width=calc>=0(10px + 1em)"},
+      {"margin-left: calc(100% - 2 * (1em + 4px))", "margin-left=calc(100% + -8px + -2em)"},
+      {"width: calc(3px * 2 + 1px)", "width=7px"},
+      {"width: -webkit-calc(100% / 4)", "width=25%"},
+      {"width: calc(0)", "width=0px"},
+      {"width: calc(1px + 2)", ""},          // a length plus a number
+      {"width: calc(1px * 2px)", ""},
+      {"width: calc(1px / 0)", ""},
+      {"width: calc(1px+2px)", ""},          // "+" needs whitespace around it
+      {"width: calc(1px + 2vw)", ""},
+      {"width: calc(10%", "width=10%"},      // an unclosed function closes at the end
+      {"border-top-width: calc(50% + 1px)", ""},
+      {"vertical-align: calc(1px + 1px)", ""},
+      {"font-size: calc(1em + 1px)", ""},
       {"width: 10px 20px", ""},
       {"width: auto", "width=k1"},
       {"max-width: none", "max-width=k2"},

@@ -43,7 +43,9 @@ inline void PrintTo(const Color& c, std::ostream* os)
 }
 inline void PrintTo(const Length& l, std::ostream* os)
 {
-  static const char* types[] = {"px", "%", "auto", "none"};
+  static const char* types[] = {"px", "%", "auto", "none", "px + "};
   *os << l.value << types[int(l.type)];
+  if (l.is_calc())
+    *os << l.calc_percent << "%";
 }
 }  // namespace style

@@ -44,22 +44,29 @@ struct Length {
     Percent,  // value in percent (50 means 50%)
     Auto,
     None,     // max-width, max-height
+    Calc,     // calc() mixing both: value px plus calc_percent percent
   };
   Type type = Type::Px;
   float value = 0;
+  float calc_percent = 0;  // the percentage part of a Calc
 
   static constexpr Length px(float v) { return {Type::Px, v}; }
   static constexpr Length percent(float v) { return {Type::Percent, v}; }
   static constexpr Length make_auto() { return {Type::Auto, 0}; }
   static constexpr Length none() { return {Type::None, 0}; }
+  static constexpr Length calc(float px, float percent) { return {Type::Calc, px, percent}; }
 
   bool is_px() const { return type == Type::Px; }
   bool is_percent() const { return type == Type::Percent; }
   bool is_auto() const { return type == Type::Auto; }
   bool is_none() const { return type == Type::None; }
+  bool is_calc() const { return type == Type::Calc; }
+  // Whether the length needs a percentage base (a percentage or a calc()
+  // holding one).
+  bool has_percent() const { return type == Type::Percent || type == Type::Calc; }
   // A percentage of a base that layout does not know yet (an auto-height
   // containing block) acts as auto for heights (CSS 2.1 section 10.5).
-  bool is_definite() const { return type == Type::Px || type == Type::Percent; }
+  bool is_definite() const { return type == Type::Px || type == Type::Percent || type == Type::Calc; }
 
   // Pixels against the base a percentage refers to; auto and none give
   // `fallback`.
@@ -68,6 +75,7 @@ struct Length {
     switch (type) {
     case Type::Px: return value;
     case Type::Percent: return value * percentage_base / 100.0f;
+    case Type::Calc: return value + calc_percent * percentage_base / 100.0f;
     default: return fallback;
     }
   }

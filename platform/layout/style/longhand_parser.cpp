@@ -7,6 +7,7 @@
 #include <cmath>
 #include <span>
 
+#include "style/calc_parser.h"
 #include "style/color_parser.h"
 
 namespace style {
@@ -150,6 +151,7 @@ enum LengthFlags : unsigned {
   AllowPercent = 1,
   AllowNegative = 2,
   AllowUnitlessQuirk = 4,
+  AllowCalc = 8,
 };
 
 std::optional<Unit> length_unit(std::string_view name)
@@ -199,8 +201,31 @@ std::optional<Dimension> parse_length(const Component& c, unsigned flags, const 
   }
 }
 
+// calc() where the property takes it. A negative result is valid even
+// where negative lengths are not: it computes to 0 (CSS Values and Units
+// Level 3, section 8.1.4, range checking).
+std::optional<Value> calc_value(const Component& c, unsigned flags)
+{
+  auto terms = parse_calc_length(c);
+  if (!terms)
+    return std::nullopt;
+  for (const Dimension& term : *terms) {
+    if (term.unit == Unit::Percent && !(flags & AllowPercent))
+      return std::nullopt;
+  }
+  if (terms->size() == 1 && ((flags & AllowNegative) || terms->front().value >= 0))
+    return dimension_value(terms->front());
+  Value v;
+  v.type = Value::Type::Calc;
+  v.keyword = (flags & AllowNegative) ? 0 : 1;
+  v.terms = std::move(*terms);
+  return v;
+}
+
 std::optional<Value> length_value(const Component& c, unsigned flags, const ParserContext& context)
 {
+  if ((flags & AllowCalc) && c.token().is(TokenType::Function))
+    return calc_value(c, flags);
   if (auto d = parse_length(c, flags, context))
     return dimension_value(*d);
   return std::nullopt;
@@ -512,7 +537,7 @@ std::optional<Value> parse_border_width(const Component& c, const ParserContext&
 {
   if (auto k = keyword(c, border_width_keywords))
     return dimension_value({float(*k), Unit::Px});
-  return length_value(c, AllowUnitlessQuirk, context);
+  return length_value(c, AllowUnitlessQuirk | AllowCalc, context);
 }
 
 std::optional<Value> parse_opacity(const Component& c)
@@ -540,7 +565,7 @@ std::optional<Value> parse_spacing(const Component& c, const ParserContext& cont
 {
   if (c.is_ident("normal"))
     return dimension_value({0, Unit::Px});
-  return length_value(c, AllowNegative | AllowUnitlessQuirk, context);
+  return length_value(c, AllowNegative | AllowUnitlessQuirk | AllowCalc, context);
 }
 
 std::optional<Value> keyword_only(const Components& cs, std::span<const Keyword> table)
@@ -561,8 +586,8 @@ std::optional<Value> parse_longhand(PropertyId id, const Components& cs, const P
     return std::nullopt;
   const Component& c = cs[0];
   bool single = cs.size() == 1;
-  constexpr unsigned offset = AllowPercent | AllowNegative | AllowUnitlessQuirk;
-  constexpr unsigned size = AllowPercent | AllowUnitlessQuirk;
+  constexpr unsigned offset = AllowPercent | AllowNegative | AllowUnitlessQuirk | AllowCalc;
+  constexpr unsigned size = AllowPercent | AllowUnitlessQuirk | AllowCalc;
   switch (id) {
   case PropertyId::Color:
   case PropertyId::BackgroundColor:
@@ -647,7 +672,7 @@ std::optional<Value> parse_longhand(PropertyId id, const Components& cs, const P
   case PropertyId::VerticalAlign:
     if (auto k = keyword(c, vertical_align_keywords); k && single)
       return keyword_value(*k);
-    return single ? length_value(c, offset, context) : std::nullopt;
+    return single ? length_value(c, offset & ~AllowCalc, context) : std::nullopt;
   case PropertyId::TextDecoration: return parse_text_decoration(cs, context);
   case PropertyId::Opacity: return single ? parse_opacity(c) : std::nullopt;
   }

@@ -300,13 +300,30 @@ class Builder {
     return Length::px(to_px(d));
   }
 
-  // A length that may also be auto or none.
+  // A length that may also be auto, none or calc().
   Length to_length(const Value& v) const
   {
     if (v.type == Value::Type::Keyword)
       return v.keyword == KeywordNone ? Length::none() : Length::make_auto();
-    return to_length(v.first);
+    if (v.type != Value::Type::Calc)
+      return to_length(v.first);
+    float px = 0, percent = 0;
+    for (const Dimension& term : v.terms) {
+      if (term.unit == Unit::Percent)
+        percent += term.value;
+      else
+        px += to_px(term);
+    }
+    bool clamps = v.keyword == 1;
+    if (percent == 0)
+      return Length::px(clamps ? std::max(px, 0.0f) : px);
+    if (px == 0)
+      return Length::percent(clamps ? std::max(percent, 0.0f) : percent);
+    return Length::calc(px, percent);
   }
+
+  // A length without percentages, perhaps from calc().
+  float to_px(const Value& v) const { return v.type == Value::Type::Calc ? to_length(v).value : to_px(v.first); }
 
   Color to_color(const Value& v) const
   {
@@ -403,10 +420,10 @@ class Builder {
       else
         m_style.text_align = TextAlign(kw());
       break;
-    case PropertyId::TextIndent: m_style.text_indent = to_length(v.first); break;
+    case PropertyId::TextIndent: m_style.text_indent = to_length(v); break;
     case PropertyId::TextTransform: m_style.text_transform = TextTransform(kw()); break;
-    case PropertyId::LetterSpacing: m_style.letter_spacing = to_px(v.first); break;
-    case PropertyId::WordSpacing: m_style.word_spacing = to_px(v.first); break;
+    case PropertyId::LetterSpacing: m_style.letter_spacing = to_px(v); break;
+    case PropertyId::WordSpacing: m_style.word_spacing = to_px(v); break;
     case PropertyId::WhiteSpace: m_style.white_space = WhiteSpace(kw()); break;
     case PropertyId::Visibility: m_style.visibility = Visibility(kw()); break;
     case PropertyId::Cursor: m_style.cursor = Cursor(kw()); break;
@@ -456,10 +473,10 @@ class Builder {
     case PropertyId::PaddingRight: m_style.padding[Right] = to_length(v); break;
     case PropertyId::PaddingBottom: m_style.padding[Bottom] = to_length(v); break;
     case PropertyId::PaddingLeft: m_style.padding[Left] = to_length(v); break;
-    case PropertyId::BorderTopWidth: m_style.border[Top].width = snapped_border_width(to_px(v.first)); break;
-    case PropertyId::BorderRightWidth: m_style.border[Right].width = snapped_border_width(to_px(v.first)); break;
-    case PropertyId::BorderBottomWidth: m_style.border[Bottom].width = snapped_border_width(to_px(v.first)); break;
-    case PropertyId::BorderLeftWidth: m_style.border[Left].width = snapped_border_width(to_px(v.first)); break;
+    case PropertyId::BorderTopWidth: m_style.border[Top].width = snapped_border_width(to_px(v)); break;
+    case PropertyId::BorderRightWidth: m_style.border[Right].width = snapped_border_width(to_px(v)); break;
+    case PropertyId::BorderBottomWidth: m_style.border[Bottom].width = snapped_border_width(to_px(v)); break;
+    case PropertyId::BorderLeftWidth: m_style.border[Left].width = snapped_border_width(to_px(v)); break;
     case PropertyId::BorderTopStyle: m_style.border[Top].style = BorderStyle(kw()); break;
     case PropertyId::BorderRightStyle: m_style.border[Right].style = BorderStyle(kw()); break;
     case PropertyId::BorderBottomStyle: m_style.border[Bottom].style = BorderStyle(kw()); break;

@@ -44,6 +44,7 @@ struct Value {
     Keyword,       // `keyword`
     Dimension,     // `first`
     Pair,          // `first` and `second` (border-spacing, background-position, radii)
+    Calc,          // `terms`: a calc() sum, one term per unit; `keyword` 1 when a negative result clamps to 0
     Color,         // `color`
     CurrentColor,
     Url,           // `text`: the resolved path; empty for none
@@ -57,6 +58,7 @@ struct Value {
   Dimension first, second;
   Color color;
   std::string text;
+  std::vector<Dimension> terms;
 
   bool operator==(const Value&) const = default;
 };
