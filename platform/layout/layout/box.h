@@ -87,7 +87,6 @@ struct Box {
   bool is_absolutely_positioned() const { return kind != BoxKind::Text && style->is_out_of_flow_positioned(); }
   bool is_out_of_flow() const { return is_floating() || is_absolutely_positioned(); }
   bool is_replaced() const { return kind == BoxKind::Image || kind == BoxKind::Control; }
-  bool is_table_part() const { return kind >= BoxKind::Table; }
   bool is_scroll_container() const;
   // CSS 2.1 section 9.4.1: floats, absolutely positioned boxes, block
   // containers that are not block boxes, and overflow other than visible.

@@ -127,7 +127,6 @@ public:
   void layout_block_level_children(const Box& container, float x, float y);
   void layout_container(const Box& container, float x, float y);
 
-  const std::vector<PlacedFloat>& floats() const { return m_floats; }
 
 private:
   struct MarginAccumulator {

@@ -52,14 +52,6 @@ struct ScrollGeometry {
   Rect vertical_scrollbar, horizontal_scrollbar;  // document coordinates; empty when absent
 };
 
-enum class ScrollbarPart { None, Vertical, Horizontal };
-
-struct HitTestResult {
-  const dom::Element* element = nullptr;  // deepest element under the point
-  const dom::Element* scroller = nullptr; // with part set: whose scrollbar (null: the root's)
-  ScrollbarPart part = ScrollbarPart::None;
-};
-
 class ViewLayout {
 public:
   explicit ViewLayout(const dom::Document&);
@@ -76,10 +68,7 @@ public:
   // After a style change that moves boxes: the next layout builds the box
   // tree again. After one that only repaints, nothing is needed.
   void invalidate_boxes();
-  void invalidate_layout() { m_laid_out = false; }
   bool is_laid_out() const { return m_laid_out; }
-  int view_width() const { return m_view_width; }
-  int view_height() const { return m_view_height; }
 
   // Measuring passes: they use a scratch state and change nothing here.
   float min_content_width();
@@ -97,9 +86,6 @@ public:
   float document_height() const { return m_document_height; }
   // The view less the root's scrollbars.
   Rect view_rect() const;
-
-  // ---- hit testing, in document coordinates, topmost box first as painted
-  HitTestResult hit_test(Point document_point) const;
 
   // ---- scrolling; a null element means the root
   bool is_scroller(const dom::Element*) const;
