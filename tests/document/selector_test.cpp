@@ -121,6 +121,9 @@ TEST_F(SelectorTest, MatchesTheFixture) {
       {":is(#p1, #s1) ", "p1 s1"},
       {"#main :where(span, ul)", "s1 list"},
       {":not(:not(#l3))", "l3"},
+      {":is(#main ul) > li:not(:is(ul > :first-child, #l5))", "l2 l3 l4"},
+      {"a:not(form a)", "a1"},
+      {":where(:is(body > div) :is(p > a))", "a1"},
       // Combinators and lists.
       {"#main a", "a1"},
       {"body > p", ""},
@@ -239,6 +242,33 @@ TEST(SelectorMatch, DescendantChainsDoNotBacktrackWithoutEnd) {
   css::SelectorList list = css::parse_selector_list("div div div div div div div div div div p span");
   ASSERT_TRUE(list.is_valid());
   EXPECT_FALSE(css::matches_any(list, *document->elements().back()));
+}
+
+// Arguments with combinators, nested, would walk the ancestors again for
+// every path; with their answers remembered the query stays linear.
+TEST(SelectorMatch, NestedArgumentsWithCombinatorsDoNotMultiplyTheWork) {
+  std::string html;
+  for (int i = 0; i < 500; ++i) html += "<div>";
+  html += "<span></span>";
+  auto document = dom::parse_html(html);
+  std::string selector = "span";
+  for (int i = 0; i < 30; ++i) selector = ":is(" + selector + " div) div";
+  css::SelectorList list = css::parse_selector_list(selector);
+  ASSERT_TRUE(list.is_valid());
+  css::MatchCache cache;
+  size_t matched = 0;
+  for (const dom::Element* e : document->elements()) matched += css::matches_any(list, *e, nullptr, &cache);
+  EXPECT_EQ(matched, 0u);
+  // The same shape that can match: each level needs a div above the last.
+  css::SelectorList reachable = css::parse_selector_list(":is(:is(body div) div) div");
+  size_t with_cache = 0, without = 0;
+  css::MatchCache shared;
+  for (const dom::Element* e : document->elements()) {
+    with_cache += css::matches_any(reachable, *e, nullptr, &shared);
+    without += css::matches_any(reachable, *e);
+  }
+  EXPECT_EQ(with_cache, 498u);
+  EXPECT_EQ(without, 498u);
 }
 
 }  // namespace

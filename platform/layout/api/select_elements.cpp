@@ -25,9 +25,10 @@ int HTMLayoutSelectElements(HELEMENT he, LPCSTR selector, HTMLayoutElementCallba
   dom::use_element(he);
   const auto& elements = scope->document().elements();
   const dom::Document& document = scope->document();
+  css::MatchCache cache;
   for (uint32_t i = scope->document_order() + 1, end = subtree_end(*scope); i < end; ++i) {
     const dom::Element& candidate = *elements[i];
-    if (!css::matches_any(list, candidate, scope)) continue;
+    if (!css::matches_any(list, candidate, scope, &cache)) continue;
     if (callback(candidate.handle(), param) || dom::is_retired(document)) break;
   }
   dom::unuse_element(he);
@@ -46,8 +47,9 @@ int HTMLayoutSelectParent(HELEMENT he, LPCSTR selector, UINT depth, HELEMENT* fo
   if (!element) return result;
 
   UINT tested = 0;
+  css::MatchCache cache;
   for (const dom::Element* e = element; e && (depth == 0 || tested < depth); e = e->parent(), ++tested) {
-    if (css::matches_any(list, *e)) {
+    if (css::matches_any(list, *e, nullptr, &cache)) {
       *found = e->handle();
       break;
     }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace dom {
@@ -124,13 +125,33 @@ struct SelectorList {
 // whole list, as a style rule with a bad selector is dropped.
 SelectorList parse_selector_list(std::string_view text);
 
+// The answers of :is(), :where() and :not() arguments that hold
+// combinators, per element. Nested such arguments would otherwise walk the
+// tree again for every path to an element (time growing as a power of the
+// depth). Pass one cache to a run of matches over the same document (a
+// query, a cascade) while no element's state changes; without one, each
+// call keeps its own.
+struct MatchCache {
+  struct Key {
+    const SimpleSelector* pseudo_class;
+    uint32_t element;  // document order
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const { return std::hash<const void*>()(k.pseudo_class) * 31 + k.element; }
+  };
+  std::unordered_map<Key, bool, KeyHash> results;
+};
+
 // Whether the element matches the selector, ignoring its pseudo-element
 // (the cascade looks at that itself). :root matches scope when it is given,
 // else the document's root element.
-bool matches(const Selector& selector, const dom::Element& element, const dom::Element* scope = nullptr);
+bool matches(const Selector& selector, const dom::Element& element, const dom::Element* scope = nullptr,
+             MatchCache* cache = nullptr);
 
 // Whether the element matches any selector of the list that has no
 // pseudo-element.
-bool matches_any(const SelectorList& list, const dom::Element& element, const dom::Element* scope = nullptr);
+bool matches_any(const SelectorList& list, const dom::Element& element, const dom::Element* scope = nullptr,
+                 MatchCache* cache = nullptr);
 
 }  // namespace css

@@ -4,11 +4,30 @@
 // choice can succeed: "a b c d" against a deep tree costs no more than a
 // walk up it for each combinator.
 #include "css/selector.h"
+
+#include <memory>
+
 #include "document/dom.h"
 
 namespace css {
 
 namespace {
+
+// What one matching call carries along: the scope :root stands for, and
+// the cache of argument results (made on first need when none was given).
+struct MatchContext {
+  const dom::Element* scope;
+  MatchCache* cache;
+  std::unique_ptr<MatchCache> own_cache;
+
+  MatchCache& results() {
+    if (!cache) {
+      own_cache = std::make_unique<MatchCache>();
+      cache = own_cache.get();
+    }
+    return *cache;
+  }
+};
 
 enum class Match {
   Matches,
@@ -101,21 +120,44 @@ bool has_no_content(const dom::Element& e) {
   return true;
 }
 
-bool matches_any_argument(const SimpleSelector& s, const dom::Element& e, const dom::Element* scope) {
+Match match_from(const Selector& selector, size_t i, const dom::Element& e, MatchContext& context);
+
+bool matches_in_context(const Selector& selector, const dom::Element& e, MatchContext& context) {
+  return match_from(selector, selector.compounds.size() - 1, e, context) == Match::Matches;
+}
+
+// An argument with a combinator walks other elements, and a nested one
+// would walk them again for every path: its answers are remembered.
+bool has_combinator(const SimpleSelector& s) {
   for (const Selector& argument : s.arguments)
-    if (matches(argument, e, scope)) return true;
+    if (argument.compounds.size() > 1) return true;
   return false;
 }
 
-bool matches_pseudo_class(const SimpleSelector& s, const dom::Element& e, const dom::Element* scope) {
+bool matches_any_argument(const SimpleSelector& s, const dom::Element& e, MatchContext& context) {
+  auto test = [&] {
+    for (const Selector& argument : s.arguments)
+      if (matches_in_context(argument, e, context)) return true;
+    return false;
+  };
+  if (!has_combinator(s)) return test();
+  MatchCache::Key key{&s, e.document_order()};
+  auto& results = context.results().results;
+  if (auto it = results.find(key); it != results.end()) return it->second;
+  bool result = test();
+  results[key] = result;
+  return result;
+}
+
+bool matches_pseudo_class(const SimpleSelector& s, const dom::Element& e, MatchContext& context) {
   uint32_t index = e.element_index() + 1;
   uint32_t count = e.element_sibling_count();
   uint32_t type_index = e.index_of_type() + 1;
   uint32_t type_count = e.count_of_type();
   switch (s.pseudo_class) {
-    case PseudoClass::Not: return !matches_any_argument(s, e, scope);
+    case PseudoClass::Not: return !matches_any_argument(s, e, context);
     case PseudoClass::Is:
-    case PseudoClass::Where: return matches_any_argument(s, e, scope);
+    case PseudoClass::Where: return matches_any_argument(s, e, context);
     case PseudoClass::NthChild: return s.nth.matches(index);
     case PseudoClass::NthLastChild: return s.nth.matches(count - index + 1);
     case PseudoClass::NthOfType: return s.nth.matches(type_index);
@@ -127,7 +169,7 @@ bool matches_pseudo_class(const SimpleSelector& s, const dom::Element& e, const 
     case PseudoClass::LastOfType: return type_index == type_count;
     case PseudoClass::OnlyOfType: return type_count == 1;
     case PseudoClass::Empty: return has_no_content(e);
-    case PseudoClass::Root: return scope ? &e == scope : &e == &e.document().root();
+    case PseudoClass::Root: return context.scope ? &e == context.scope : &e == &e.document().root();
     case PseudoClass::Link: return is_link(e) && !e.has_state(dom::State::Visited);
     case PseudoClass::AnyLink: return is_link(e);
     case PseudoClass::Visited: return is_link(e) && e.has_state(dom::State::Visited);
@@ -143,46 +185,46 @@ bool matches_pseudo_class(const SimpleSelector& s, const dom::Element& e, const 
   return false;
 }
 
-bool matches_simple(const SimpleSelector& s, const dom::Element& e, const dom::Element* scope) {
+bool matches_simple(const SimpleSelector& s, const dom::Element& e, MatchContext& context) {
   switch (s.kind) {
     case SimpleSelector::Kind::Universal: return true;
     case SimpleSelector::Kind::Type: return e.tag_name() == s.name;
     case SimpleSelector::Kind::Id: return !s.name.empty() && e.id() == s.name;
     case SimpleSelector::Kind::Class: return e.has_class(s.name);
     case SimpleSelector::Kind::Attribute: return matches_attribute(s, e);
-    case SimpleSelector::Kind::PseudoClass: return matches_pseudo_class(s, e, scope);
+    case SimpleSelector::Kind::PseudoClass: return matches_pseudo_class(s, e, context);
   }
   return false;
 }
 
-bool matches_compound(const CompoundSelector& compound, const dom::Element& e, const dom::Element* scope) {
+bool matches_compound(const CompoundSelector& compound, const dom::Element& e, MatchContext& context) {
   for (const SimpleSelector& s : compound.simple_selectors)
-    if (!matches_simple(s, e, scope)) return false;
+    if (!matches_simple(s, e, context)) return false;
   return true;
 }
 
-Match match_from(const Selector& selector, size_t i, const dom::Element& e, const dom::Element* scope) {
+Match match_from(const Selector& selector, size_t i, const dom::Element& e, MatchContext& context) {
   const CompoundSelector& compound = selector.compounds[i];
-  if (!matches_compound(compound, e, scope)) return Match::FailsLocally;
+  if (!matches_compound(compound, e, context)) return Match::FailsLocally;
   if (i == 0) return Match::Matches;
   switch (compound.combinator) {
     case Combinator::Descendant:
       for (const dom::Element* p = e.parent(); p; p = p->parent()) {
-        Match m = match_from(selector, i - 1, *p, scope);
+        Match m = match_from(selector, i - 1, *p, context);
         if (m == Match::Matches || m == Match::FailsCompletely) return m;
       }
       return Match::FailsCompletely;
     case Combinator::Child:
       if (!e.parent()) return Match::FailsCompletely;
-      return match_from(selector, i - 1, *e.parent(), scope);
+      return match_from(selector, i - 1, *e.parent(), context);
     case Combinator::NextSibling: {
       const dom::Element* previous = e.previous_element_sibling();
       if (!previous) return Match::FailsAllSiblings;
-      return match_from(selector, i - 1, *previous, scope);
+      return match_from(selector, i - 1, *previous, context);
     }
     case Combinator::SubsequentSibling:
       for (const dom::Element* s = e.previous_element_sibling(); s; s = s->previous_element_sibling()) {
-        Match m = match_from(selector, i - 1, *s, scope);
+        Match m = match_from(selector, i - 1, *s, context);
         if (m != Match::FailsLocally) return m;
       }
       return Match::FailsAllSiblings;
@@ -192,14 +234,19 @@ Match match_from(const Selector& selector, size_t i, const dom::Element& e, cons
 
 }  // namespace
 
-bool matches(const Selector& selector, const dom::Element& element, const dom::Element* scope) {
+bool matches(const Selector& selector, const dom::Element& element, const dom::Element* scope, MatchCache* cache) {
   if (selector.compounds.empty()) return false;
-  return match_from(selector, selector.compounds.size() - 1, element, scope) == Match::Matches;
+  MatchContext context{scope, cache, nullptr};
+  return matches_in_context(selector, element, context);
 }
 
-bool matches_any(const SelectorList& list, const dom::Element& element, const dom::Element* scope) {
-  for (const Selector& selector : list.selectors)
-    if (selector.pseudo_element == PseudoElement::None && matches(selector, element, scope)) return true;
+bool matches_any(const SelectorList& list, const dom::Element& element, const dom::Element* scope, MatchCache* cache) {
+  MatchContext context{scope, cache, nullptr};
+  for (const Selector& selector : list.selectors) {
+    if (selector.pseudo_element == PseudoElement::None && !selector.compounds.empty() &&
+        matches_in_context(selector, element, context))
+      return true;
+  }
   return false;
 }
 
