@@ -59,7 +59,7 @@ std::optional<float> content_width_from(const style::Length& length, const Box& 
 
 std::optional<float> content_height_from(const style::Length& length, const Box& box, const UsedValues& used,
                                          std::optional<float> containing_block_height) {
-  if (!length.is_definite() || (length.is_percent() && !containing_block_height))
+  if (!length.is_definite() || (length.has_percent() && !containing_block_height))
     return std::nullopt;
   float value = length.resolve(containing_block_height.value_or(0));
   if (box.style->box_sizing == style::BoxSizing::BorderBox)
@@ -87,14 +87,14 @@ std::optional<float> definite_containing_block_height(LayoutContext& context, co
   if (parent->is_absolutely_positioned() && used.laid_out)
     return used.content_height;
   return content_height_from(parent->style->height, *parent, used,
-                             parent->style->height.is_percent() ? definite_containing_block_height(context, *parent)
+                             parent->style->height.has_percent() ? definite_containing_block_height(context, *parent)
                                                                 : std::nullopt);
 }
 
 static float clamp_used_height(LayoutContext& context, const Box& box, float height) {
   const UsedValues& used = context.state.used(box);
   std::optional<float> base;
-  if (box.style->max_height.is_percent() || box.style->min_height.is_percent())
+  if (box.style->max_height.has_percent() || box.style->min_height.has_percent())
     base = definite_containing_block_height(context, box);
   if (auto max = content_height_from(box.style->max_height, box, used, base))
     height = std::min(height, *max);
@@ -264,7 +264,7 @@ void BlockFormattingContext::layout_container(const Box& container, float x, flo
   }
   float natural = used.content_height;
   std::optional<float> base;
-  if (container.style->height.is_percent())
+  if (container.style->height.has_percent())
     base = definite_containing_block_height(m_context, container);
   if (!container.parent)
     base = m_context.viewport_height;

@@ -77,7 +77,7 @@ void size_replaced_box(LayoutContext& context, const Box& box, float containing_
   UsedValues& used = context.state.used(box);
   ReplacedSize intrinsic = intrinsic_replaced_size(box);
   std::optional<float> cb_height;
-  if (box.style->height.is_percent())
+  if (box.style->height.has_percent())
     cb_height = definite_containing_block_height(context, box);
   std::optional<float> width = content_width_from(box.style->width, box, used, containing_block_width);
   std::optional<float> height = content_height_from(box.style->height, box, used, cb_height);
