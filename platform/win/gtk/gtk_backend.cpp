@@ -64,6 +64,7 @@ win::Insets GtkBackend::frame_insets(DWORD style, DWORD) {
 
 void GtkBackend::create_window(const win::NativeWindow& window) {
   m_windows[window.hwnd] = std::make_unique<NativeWindowGtk>(window, find(window.owner));
+  m_cursor.reset();
 }
 
 void GtkBackend::destroy_window(HWND hwnd) {
@@ -109,6 +110,10 @@ void GtkBackend::set_capture(HWND hwnd) {
 }
 
 void GtkBackend::set_cursor(win::Cursor cursor) {
+  // The engine sets the cursor on every pointer move: only a change, or a
+  // window that is new, needs telling the windows.
+  if (m_cursor == cursor) return;
+  m_cursor = cursor;
   auto& held = m_cursors[cursor];
   if (!held) held.reset(gdk_cursor_new_from_name(m_display, cursor_name(cursor)));
   // Win32's cursor is the pointer's, wherever it is: every client area

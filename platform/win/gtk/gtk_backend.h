@@ -79,6 +79,7 @@ class GtkBackend final : public win::Backend {
   std::optional<SIZE> m_session_mode;  // the screen before the first mode change
   HWND m_capture = 0;
   std::map<win::Cursor, ObjectPtr<GdkCursor>> m_cursors;  // made on first use
+  std::optional<win::Cursor> m_cursor;  // the one every window shows; none after a new window
   std::unique_ptr<Clipboard> m_clipboard;
 };
 
