@@ -1,6 +1,7 @@
 // One mouse move over a 100 KB page, delivered to a script whose
 // OnBehaviorEvent does nothing: the engine's two phases, each building two
-// element tables. Also the bridge alone: one ElementEventHandler call.
+// element tables. Also the bridge alone: one ElementEventHandler call; and
+// window.enum_elements over 10,000 elements, each handed to OnElementEnum.
 //
 // The player runs on the headless backend; the benchmarks run from the
 // first idle moment of its main loop, with the page loaded and laid out.
@@ -14,6 +15,7 @@
 #include "dom/events.h"
 #include "headless/headless.h"
 #include "htmlayout.h"
+#include "script/runtime.h"
 #include "shell/app.h"
 
 namespace headless = win::headless;
@@ -45,6 +47,35 @@ static void BM_ElementEventHandler(benchmark::State& state) {
 }
 BENCHMARK(BM_ElementEventHandler);
 
+// A second window of the engine's class holding 10,000 list items.
+static HELEMENT list_root() {
+  static HELEMENT root = 0;
+  if (root != 0) return root;
+  HWND window = CreateWindowExA(0, HTMLayoutClassNameA(), "list", WS_POPUP, 0, 0, 800, 600,
+                                appWindowState.mainWindow, 0, GetModuleHandleA(nullptr), nullptr);
+  std::string html = "<html><body><ul>";
+  for (int i = 0; i < 10000; i++) html += "<li class=\"item\">Item " + std::to_string(i) + "</li>";
+  html += "</ul></body></html>";
+  HTMLayoutLoadHtml(window, reinterpret_cast<const BYTE*>(html.data()), UINT(html.size()));
+  HTMLayoutGetRootElement(window, &root);
+  return root;
+}
+
+static void BM_EnumElements(benchmark::State& state) {
+  lua_State* L = ScriptState;
+  HELEMENT root = list_root();
+  for (auto _ : state) {
+    lua_getfield(L, LUA_GLOBALSINDEX, "window");
+    lua_getfield(L, -1, "enum_elements");
+    lua_pushinteger(L, INT(root));
+    lua_pushstring(L, "li");
+    lua_call(L, 2, 0);
+    lua_pop(L, 1);
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_EnumElements)->Unit(benchmark::kMillisecond);
+
 // A game whose page is 100 KB of paragraphs and whose handler does nothing.
 static std::string make_game() {
   std::string dir = "/tmp/kestro-bench-mouse-move";
@@ -52,6 +83,7 @@ static std::string make_game() {
   if (std::system(command.c_str()) != 0) std::abort();
   std::ofstream(dir + "/script.lua")
       << "function OnBehaviorEvent(code, element, target) end\n"
+         "function OnElementEnum(element) end\n"
          "local rows = {}\n"
          "for i = 1, 1000 do rows[i] = '<p class=\"row\">Line ' .. i .. ' of the page, "
          "long enough to make a hundred bytes of markup with its tags.</p>' end\n"
