@@ -3,6 +3,8 @@
 // window closed by Alt+F4.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -260,6 +262,27 @@ TEST_F(ControlsState, CaptureIsTakenAfterThePressHandlers) {
   hl::mouse_up(window.hwnd(), hl::Button::Left, 100, 15);
   window.pump();
   EXPECT_EQ(GetCapture(), 0u);
+}
+
+// Whether the focus ring's blue shows just left of the element's border box.
+bool ring_shows_beside(EngineWindow& window, const char* id) {
+  RECT box{};
+  HTMLayoutGetElementLocation(window.element(id), &box, VIEW_RELATIVE | BORDER_BOX);
+  cairo_surface_t* surface = hl::surface(window.hwnd());
+  cairo_surface_flush(surface);
+  const unsigned char* row = cairo_image_surface_get_data(surface) +
+                             ((box.top + box.bottom) / 2) * cairo_image_surface_get_stride(surface);
+  const unsigned char* pixel = row + (box.left - 1) * 4;  // BGRA in memory
+  return pixel[0] > pixel[2] + 100;
+}
+
+TEST_F(ControlsState, FocusRingShowsForKeyboardFocusNotForAClickedButton) {
+  load("<button id=A style='margin:20px'>a</button><button id=B style='margin:20px'>b</button>");
+  key(VK_TAB);
+  EXPECT_TRUE(ring_shows_beside(window, "A"));
+  click_on("B");
+  EXPECT_FALSE(ring_shows_beside(window, "A"));
+  EXPECT_FALSE(ring_shows_beside(window, "B"));
 }
 
 TEST_F(ControlsState, AltF4ClosesWindowWithoutFocusEvents) {

@@ -71,6 +71,7 @@ void set_focus_silently(api::View& view, dom::Element* target) {
   if (old == target) return;
   if (input.open_select && input.open_select == old) close_select_list(view);
   input.focus = target;
+  input.focus_shows_ring = target != nullptr;
   input.selecting_text = false;
   input.pending_high_surrogate = 0;
   if (old) set_state(view, *old, dom::State::Focus, false);
@@ -98,9 +99,12 @@ Delivery move_focus(DocumentRef ref, dom::Element* target, FocusCause cause) {
   }
   set_focus_silently(*view, target);
   // Tab into a text control selects its text, as browsers do; a click
-  // places the caret where it fell (the mouse code does that).
+  // places the caret where it fell (the mouse code does that). A click
+  // draws no focus ring on a button or link, as browsers' :focus-visible.
   if (target && target->is_text_control() && cause == FocusCause::Key)
     view_input(*view).selection = select_all(control_text16(*target));
+  if (target && cause == FocusCause::Mouse && !target->is_text_control())
+    view_input(*view).focus_shows_ring = false;
   if (!target) return Delivery::Default;
   FOCUS_PARAMS got{FOCUS_GOT, old_handle, by_mouse, FALSE};
   return deliver_event(ref, HANDLE_FOCUS, new_handle, got) == Delivery::Gone ? Delivery::Gone

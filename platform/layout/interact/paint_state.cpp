@@ -14,10 +14,10 @@ std::optional<TextControlPaintState> text_control_paint_state(const api::View& v
 }
 
 // A two-pixel ring just outside the border box, in the colour browsers use
-// for keyboard focus.
+// for keyboard focus; not for a button or link that a click focused.
 static void paint_focus_ring(api::View& view, cairo_t* cr) {
   dom::Element* focus = view.input ? view.input->focus : nullptr;
-  if (!focus) return;
+  if (!focus || !view.input->focus_shows_ring) return;
   RECT box = element_client_rect(view, *focus);
   if (box.right <= box.left || box.bottom <= box.top) return;
   cairo_save(cr);

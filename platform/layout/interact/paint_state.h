@@ -21,8 +21,8 @@ struct TextControlPaintState {
 std::optional<TextControlPaintState> text_control_paint_state(const api::View& view,
                                                               const dom::Element& control);
 
-// Paints the focus ring around the focused element and the open select's
-// list, over what the page painted; cr is in client coordinates. Call last
+// Paints the focus ring around the focused element (unless a click on a
+// button or link put the focus there) and the open select's list, over what the page painted; cr is in client coordinates. Call last
 // in WM_PAINT.
 void paint_input_overlays(api::View& view, cairo_t* cr);
 

@@ -42,6 +42,7 @@ struct ViewInput {
   UINT buttons_held = 0;            // buttons down since the press, for capture
   dom::Element* pressed_control = nullptr;  // a button or link the left press worked; its release clicks
   dom::Element* focus = nullptr;
+  bool focus_shows_ring = false;    // moved there by keyboard (or a text control): ring drawn
   dom::Element* space_pressed = nullptr;  // a control pressed with Space, clicked on its release
   TextSelection selection;          // of the focused text control
   bool selecting_text = false;      // the left button went down in the focused text control
