@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "style_test_support.h"
 
@@ -107,6 +109,34 @@ TEST(Cascade, LinkedAndImportedSheetsFromLocalFiles)
   EXPECT_EQ(page.style("a").color, rgb(1, 2, 3));                 // the importing sheet comes later
   EXPECT_EQ(page.style("a").margin[style::Top], Length::px(7));   // the imported rule applies
   EXPECT_EQ(page.style("b").background_image, base + "/css/../img/bg.png");
+  fs::remove_all(folder);
+}
+
+// A sheet saved in the ANSI code page (here windows-1251) still matches
+// the page's UTF-8 class names.
+TEST(Cascade, LinkedSheetInTheAnsiCodePage)
+{
+  namespace fs = std::filesystem;
+  fs::path folder = fs::temp_directory_path() / ("kestro-style-1251-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  std::ofstream(folder / "cp1251.css") << ".\xE3\xEB\xE0\xE2\xE0 { color: rgb(1, 2, 3) }";  // ".глава" in windows-1251
+  // The ANSI code page follows the locale variables; set them for this page only.
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+    ::unsetenv(name);
+  }
+  ::setenv("LANG", "ru_RU.CP1251", 1);
+  StyledPage page("<link rel=stylesheet href=cp1251.css><p id=p class=\"\xD0\xB3\xD0\xBB\xD0\xB0\xD0\xB2\xD0\xB0\">x</p>",
+                  style::ParsingMode::Standards, folder.string());
+  for (const auto& [name, value] : saved) {
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
+  }
+  EXPECT_EQ(page.style("p").color, rgb(1, 2, 3));
   fs::remove_all(folder);
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "document/decode.h"
 #include "document/dom.h"
 #include "style/color_parser.h"
 
@@ -14,17 +15,23 @@ namespace {
 // @import chains deeper than this are cut, as a loop guard of last resort.
 constexpr int max_import_depth = 16;
 
-std::optional<std::string> read_file(const std::string& path)
+// A style sheet file as UTF-8, decoded by the rule pages follow: a byte
+// order mark, else UTF-8 when the bytes are valid UTF-8, else the ANSI
+// code page, so that a sheet saved in windows-1251 beside its page
+// matches the page's Cyrillic class names.
+std::optional<std::string> read_style_sheet_file(const std::string& path)
 {
   std::ifstream in(path, std::ios::binary);
   if (!in)
     return std::nullopt;
   std::ostringstream text;
   text << in.rdbuf();
-  std::string s = text.str();
-  if (s.starts_with("\xEF\xBB\xBF"))
-    s.erase(0, 3);
-  return s;
+  std::string bytes = text.str();
+  if (bytes.starts_with("\xEF\xBB\xBF"))
+    bytes.erase(0, 3);
+  if (dom::is_valid_utf8(bytes))
+    return bytes;
+  return dom::decode_html(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size());
 }
 
 std::string folder_of(const std::string& path)
@@ -166,7 +173,7 @@ void StyleEngine::collect_style_sheets()
       m_loaded_sheets.push_back(path);
       // A sheet that cannot be read is skipped, as a browser skips a link
       // that fails to load.
-      if (auto text = read_file(path))
+      if (auto text = read_style_sheet_file(path))
         add_style_sheet(*text, folder_of(path), 0);
     }
     if (const std::string* style_attribute = element->attribute("style")) {
@@ -187,7 +194,7 @@ void StyleEngine::add_style_sheet(std::string_view text, const std::string& base
         || std::find(m_loaded_sheets.begin(), m_loaded_sheets.end(), path) != m_loaded_sheets.end())
       continue;
     m_loaded_sheets.push_back(path);
-    if (auto imported = read_file(path))
+    if (auto imported = read_style_sheet_file(path))
       add_style_sheet(*imported, folder_of(path), import_depth + 1);
   }
   m_author_rules.add_style_sheet(sheet, {m_mode, base_folder});
