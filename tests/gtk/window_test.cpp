@@ -436,5 +436,65 @@ TEST_F(WindowTest, MessageBoxIsModalWhileTimersTick) {
   EXPECT_GE(g_ticks, 3);
 }
 
+// Answers the open file dialog with `g_pick` once it has read its folder:
+// its Open button does nothing before that, so it is pressed again on each
+// tick until the dialog goes.
+std::string g_pick;
+std::string g_seen_filter;
+void pick_file(HWND, UINT, UINT_PTR, DWORD) {
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* w = windows; w; w = w->next) {
+    if (!GTK_IS_FILE_CHOOSER_DIALOG(w->data) || !gtk_widget_get_visible(GTK_WIDGET(w->data))) continue;
+    auto* chooser = GTK_FILE_CHOOSER(w->data);
+    GtkFileFilter* filter = gtk_file_chooser_get_filter(chooser);
+    g_seen_filter = filter ? gtk_file_filter_get_name(filter) : "";
+    gtk_file_chooser_set_filename(chooser, g_pick.c_str());
+    gtk_button_clicked(GTK_BUTTON(gtk_dialog_get_widget_for_response(GTK_DIALOG(w->data), GTK_RESPONSE_ACCEPT)));
+  }
+  g_list_free(windows);
+}
+
+TEST_F(WindowTest, FileDialogAnswersThroughTheLayer) {
+  HWND hwnd = make(WS_POPUPWINDOW, 0, 0, 640, 480);
+  show(hwnd);
+  char folder[] = "/tmp/kestro-pick-XXXXXX";
+  ASSERT_TRUE(mkdtemp(folder));
+  g_pick = std::string(folder) + "/day1.sav";
+  ASSERT_EQ(std::system(("touch " + g_pick).c_str()), 0);
+  char here[MAX_PATH + 1];
+  GetCurrentDirectoryA(sizeof here, here);
+
+  struct Case {
+    DWORD buffer_size;
+    BOOL result;
+  };
+  // A path that does not fit the caller's buffer fails as a cancel would.
+  for (Case c : {Case{MAX_PATH + 1, TRUE}, Case{10, FALSE}}) {
+    SetCurrentDirectoryA(here);
+    char file[MAX_PATH + 1] = "";
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = hwnd;
+    ofn.lpstrFilter = "All files\0*.*\0Saves\0*.sav\0";
+    ofn.nFilterIndex = 2;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = c.buffer_size;
+    ofn.lpstrTitle = "Pick";
+    g_seen_filter.clear();
+    UINT_PTR timer = SetTimer(0, 0, 100, pick_file);
+    EXPECT_EQ(GetOpenFileNameA(&ofn), c.result) << c.buffer_size;
+    KillTimer(0, timer);
+    EXPECT_EQ(g_seen_filter, "Saves");
+    char now[MAX_PATH + 1];
+    GetCurrentDirectoryA(sizeof now, now);
+    if (c.result) {
+      EXPECT_EQ(std::string(file), g_pick);
+      EXPECT_EQ(std::string(now), std::string(folder));  // left at the chosen file's folder
+    }
+  }
+  SetCurrentDirectoryA(here);
+  std::system((std::string("rm -rf ") + folder).c_str());
+}
+
 }  // namespace
 }  // namespace gtk_backend
