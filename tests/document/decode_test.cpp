@@ -46,6 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "<!-- <meta charset=windows-1251> -->" + kPrivetUtf8},
         DecodeCase{"UnknownCharsetFallsThrough", "<meta charset=no-such-thing>" + kPrivetUtf8,
                    "<meta charset=no-such-thing>" + kPrivetUtf8},
+        // UTF-32 is no encoding of the web: its label is ignored.
+        DecodeCase{"Utf32LabelIgnored", "<meta charset=utf-32>" + kPrivetUtf8, "<meta charset=utf-32>" + kPrivetUtf8},
+        DecodeCase{"Latin1MeansWindows1252", "<meta charset=iso-8859-1>\x80", "<meta charset=iso-8859-1>\xE2\x82\xAC"},
+        DecodeCase{"ShiftJis", "<meta charset=shift_jis>\x82\xA0", "<meta charset=shift_jis>\xE3\x81\x82"},
         DecodeCase{"DeclaredUtf8Repaired", "<meta charset=utf-8>a\xFF" "b", "<meta charset=utf-8>a\xEF\xBF\xBD" "b"},
         DecodeCase{"StopsAtZeroByte", std::string("<p>a\0<p>b", 9), "<p>a"}),
     [](const auto& info) { return std::string(info.param.name); });

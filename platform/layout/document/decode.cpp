@@ -236,18 +236,53 @@ static std::string decode_utf16(std::string_view bytes, Utf16Order order) {
   return utf16_to_utf8(units);
 }
 
-// The WHATWG Encoding standard maps these labels elsewhere than iconv does.
-static std::string iconv_name_for(const std::string& label) {
-  if (label == "iso-8859-1" || label == "latin1" || label == "l1" || label == "ascii" ||
-      label == "us-ascii" || label == "iso_8859-1")
-    return "WINDOWS-1252";
-  if (label == "x-cp1251") return "WINDOWS-1251";
-  return label;
+struct EncodingLabel {
+  const char* label;
+  const char* iconv_name;
+};
+
+// The legacy encodings of the WHATWG Encoding standard, by their common
+// labels, with the names iconv knows them by. As in browsers, latin1 and
+// ASCII mean windows-1252, and a label not listed is ignored.
+constexpr EncodingLabel kEncodingLabels[] = {
+    {"windows-1250", "WINDOWS-1250"}, {"cp1250", "WINDOWS-1250"},  {"x-cp1250", "WINDOWS-1250"},
+    {"windows-1251", "WINDOWS-1251"}, {"cp1251", "WINDOWS-1251"},  {"x-cp1251", "WINDOWS-1251"},
+    {"windows-1252", "WINDOWS-1252"}, {"cp1252", "WINDOWS-1252"},  {"x-cp1252", "WINDOWS-1252"},
+    {"iso-8859-1", "WINDOWS-1252"},   {"iso8859-1", "WINDOWS-1252"}, {"iso_8859-1", "WINDOWS-1252"},
+    {"latin1", "WINDOWS-1252"},       {"l1", "WINDOWS-1252"},      {"ascii", "WINDOWS-1252"},
+    {"us-ascii", "WINDOWS-1252"},     {"windows-1253", "WINDOWS-1253"}, {"cp1253", "WINDOWS-1253"},
+    {"windows-1254", "WINDOWS-1254"}, {"cp1254", "WINDOWS-1254"},  {"iso-8859-9", "WINDOWS-1254"},
+    {"latin5", "WINDOWS-1254"},       {"windows-1255", "WINDOWS-1255"}, {"cp1255", "WINDOWS-1255"},
+    {"windows-1256", "WINDOWS-1256"}, {"cp1256", "WINDOWS-1256"},  {"windows-1257", "WINDOWS-1257"},
+    {"cp1257", "WINDOWS-1257"},       {"windows-1258", "WINDOWS-1258"}, {"cp1258", "WINDOWS-1258"},
+    {"windows-874", "WINDOWS-874"},   {"tis-620", "WINDOWS-874"},  {"iso-8859-11", "WINDOWS-874"},
+    {"iso-8859-2", "ISO-8859-2"},     {"latin2", "ISO-8859-2"},    {"iso-8859-3", "ISO-8859-3"},
+    {"iso-8859-4", "ISO-8859-4"},     {"iso-8859-5", "ISO-8859-5"}, {"cyrillic", "ISO-8859-5"},
+    {"iso-8859-6", "ISO-8859-6"},     {"iso-8859-7", "ISO-8859-7"}, {"greek", "ISO-8859-7"},
+    {"iso-8859-8", "ISO-8859-8"},     {"iso-8859-8-i", "ISO-8859-8"}, {"iso-8859-10", "ISO-8859-10"},
+    {"iso-8859-13", "ISO-8859-13"},   {"iso-8859-14", "ISO-8859-14"}, {"iso-8859-15", "ISO-8859-15"},
+    {"latin9", "ISO-8859-15"},        {"iso-8859-16", "ISO-8859-16"}, {"koi8-r", "KOI8-R"},
+    {"koi8", "KOI8-R"},               {"koi", "KOI8-R"},           {"koi8-u", "KOI8-U"},
+    {"ibm866", "IBM866"},             {"cp866", "IBM866"},         {"866", "IBM866"},
+    {"macintosh", "MACINTOSH"},       {"mac", "MACINTOSH"},        {"x-mac-cyrillic", "MAC-CYRILLIC"},
+    {"gbk", "GBK"},                   {"gb2312", "GBK"},           {"x-gbk", "GBK"},
+    {"gb18030", "GB18030"},           {"big5", "BIG5-HKSCS"},      {"big5-hkscs", "BIG5-HKSCS"},
+    {"euc-jp", "EUC-JP"},             {"iso-2022-jp", "ISO-2022-JP"}, {"shift_jis", "SHIFT_JIS"},
+    {"sjis", "SHIFT_JIS"},            {"windows-31j", "CP932"},    {"euc-kr", "CP949"},
+    {"ks_c_5601-1987", "CP949"},      {"windows-949", "CP949"},
+};
+
+static const char* iconv_name_for(const std::string& label) {
+  for (const EncodingLabel& e : kEncodingLabels)
+    if (label == e.label) return e.iconv_name;
+  return nullptr;
 }
 
-// Decodes with iconv; false when iconv does not know the charset.
+// Decodes with iconv; false when the label names no encoding we read.
 static bool decode_with_iconv(std::string_view bytes, const std::string& label, std::string& out) {
-  iconv_t cd = iconv_open("UTF-8", iconv_name_for(label).c_str());
+  const char* name = iconv_name_for(label);
+  if (!name) return false;
+  iconv_t cd = iconv_open("UTF-8", name);
   if (cd == iconv_t(-1)) return false;
   out.clear();
   std::vector<char> buffer(4096);
@@ -265,6 +300,11 @@ static bool decode_with_iconv(std::string_view bytes, const std::string& label, 
       --in_left;
     }
   }
+  // A stateful encoding (ISO-2022-JP) may still owe its last characters.
+  char* o = buffer.data();
+  size_t o_left = buffer.size();
+  iconv(cd, nullptr, nullptr, &o, &o_left);
+  out.append(buffer.data(), o - buffer.data());
   iconv_close(cd);
   out = sanitize_utf8(out);
   return true;
