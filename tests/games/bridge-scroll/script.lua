@@ -20,7 +20,7 @@ function OnBehaviorEvent(code, el)
   log("page at start " .. position())
   window.set_scrollpos(0, 500)
   log("page after set_scrollpos(0, 500) " .. position() .. ", nil " .. position(nil) ..
-      ", false " .. position(false))
+      ", false " .. position(false) .. ", handle 0 " .. position(0))
   window.set_scrollpos()
   log("page after set_scrollpos() " .. position())
   window.set_scrollpos(0, 800)
