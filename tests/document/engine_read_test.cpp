@@ -310,6 +310,20 @@ TEST_F(EngineRead, SelectElementsSurvivesAReloadFromTheCallback) {
   EXPECT_EQ(inner_text(root()), "new");
 }
 
+// Under a held element of a replaced page the walk still runs; the
+// elements it finds are not held, so they answer as gone.
+TEST_F(EngineRead, SelectElementsUnderAHeldElementOfAReplacedPage) {
+  load("<div id=a><p>1</p><p>2</p></div>");
+  HELEMENT a = find("#a");
+  HTMLayout_UseElement(a);
+  load("<p>new</p>");
+  std::vector<HELEMENT> found = select_all(a, "p");
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(inner_text(found[0]), "");
+  EXPECT_EQ(inner_text(a), "12");
+  HTMLayout_UnuseElement(a);
+}
+
 std::string value_text(const VALUE& v) {
   switch (v.t) {
     case T_UNDEFINED: return "undefined";

@@ -25,11 +25,12 @@ int HTMLayoutSelectElements(HELEMENT he, LPCSTR selector, HTMLayoutElementCallba
   dom::use_element(he);
   const auto& elements = scope->document().elements();
   const dom::Document& document = scope->document();
+  bool was_retired = dom::is_retired(document);
   css::MatchCache cache;
   for (uint32_t i = scope->document_order() + 1, end = subtree_end(*scope); i < end; ++i) {
     const dom::Element& candidate = *elements[i];
     if (!css::matches_any(list, candidate, scope, &cache)) continue;
-    if (callback(candidate.handle(), param) || dom::is_retired(document)) break;
+    if (callback(candidate.handle(), param) || dom::is_retired(document) != was_retired) break;
   }
   dom::unuse_element(he);
   return HLDOM_OK;
