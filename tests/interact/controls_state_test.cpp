@@ -193,6 +193,32 @@ TEST_F(ControlsState, HoverHoldsForTheChainAndEndsWhenThePointerLeaves) {
   EXPECT_EQ(window.take_log().back(), "MOUSE_LEAVE I");
 }
 
+// Dispatches what waits but paints nothing, so the region left to paint
+// can be read.
+void dispatch_without_painting() {
+  MSG msg;
+  while (PeekMessageA(&msg, 0, 0, WM_PAINT - 1, PM_REMOVE) ||
+         PeekMessageA(&msg, 0, WM_PAINT + 1, 0xFFFFFFFF, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+TEST_F(ControlsState, PressRepaintsOnlyWhatItsStylesChanged) {
+  load("<style>p{height:30px;margin:0}p:active{color:red}</style>"
+       "<p id=A>a</p><p id=B>b</p><p id=C>c</p>");
+  hl::mouse_move(window.hwnd(), 10, 45);
+  window.pump();  // painted: nothing left to paint
+  hl::mouse_down(window.hwnd(), hl::Button::Left, 10, 45);
+  dispatch_without_painting();
+  // B, and the html and body above it, are :active now; only B looks
+  // different.
+  RECT dirty{};
+  ASSERT_TRUE(GetUpdateRect(window.hwnd(), &dirty, FALSE));
+  EXPECT_GE(dirty.top, 30);
+  EXPECT_LE(dirty.bottom, 60);
+}
+
 TEST_F(ControlsState, CursorFollowsCss) {
   load("<a id=L href=x>link</a><input id=T><p id=P>text</p>");
   auto cursor_at = [&](int y) {

@@ -48,8 +48,10 @@ void set_state(api::View& view, std::span<dom::Element* const> elements, dom::St
     if (element->has_state(state) == on) continue;
     element->set_state(state, on);
     changed.push_back(element);
-    // The focus ring and a checkbox's mark are drawn from the state itself.
-    invalidate_element(view, *element, state == dom::State::Focus ? kRingOutset : 0);
+    // The focus ring and a checkbox's mark are drawn from the state itself;
+    // for the rest, what their new style changes is repainted below.
+    if (state == dom::State::Focus || state == dom::State::Checked)
+      invalidate_element(view, *element, state == dom::State::Focus ? kRingOutset : 0);
   }
   if (!changed.empty()) restyle(view, changed, state);
 }
