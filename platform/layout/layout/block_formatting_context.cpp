@@ -250,7 +250,10 @@ void BlockFormattingContext::compute_block_width(const Box& box, const Box& cont
     else if (align == style::TextAlign::WebkitRight)
       used.margin.left += remaining;
   }
-  used.margin.right = available - used.margin.left - edges - content;
+  // An auto right margin takes what is left; a given one stays as given
+  // (the over-constrained case only moves the box when right-to-left).
+  if (right_auto)
+    used.margin.right = available - used.margin.left - edges - content;
 }
 
 void BlockFormattingContext::layout_container(const Box& container, float x, float y) {

@@ -251,6 +251,24 @@ Point ViewLayout::content_origin(const Box& box) const {
   return {origin.x + scroll.x, origin.y + scroll.y};
 }
 
+Point ViewLayout::line_origin(const Box& container) const {
+  Point origin = content_origin(container);
+  if (is_clipping(container) && container.element) {
+    Point scroll = scroll_offset(container.element);
+    origin.x -= scroll.x;
+    origin.y -= scroll.y;
+  }
+  return origin;
+}
+
+Point ViewLayout::relative_offset_of_inline(const Box& box) const {
+  const Box* container = coordinate_parent(box);
+  if (!m_laid_out || !container || box.index >= m_origins.size())
+    return {};
+  return {m_origins[box.index].x - m_origins[container->index].x,
+          m_origins[box.index].y - m_origins[container->index].y};
+}
+
 static Rect moved(Rect r, float dx, float dy) {
   r.x += dx;
   r.y += dy;
@@ -274,11 +292,10 @@ std::optional<ElementBoxes> ViewLayout::element_boxes(const dom::Element& elemen
           border = any ? border.united(fragment.rect) : fragment.rect;
           any = true;
         }
-    Point origin = content_origin(*container);
+    Point origin = line_origin(*container);
     border = moved(border, origin.x, origin.y);
-    Point own = m_origins[box->index];
-    Point base = m_origins[container->index];
-    border = moved(border, own.x - base.x, own.y - base.y);
+    Point relative = relative_offset_of_inline(*box);
+    border = moved(border, relative.x, relative.y);
     ElementBoxes boxes;
     boxes.border = border;
     boxes.padding = {border.x + used.border.left, border.y + used.border.top,

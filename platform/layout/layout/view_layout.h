@@ -81,6 +81,11 @@ public:
   std::optional<ElementBoxes> element_boxes(const dom::Element&) const;
   // The content box origin of a box, document coordinates.
   Point content_origin(const Box&) const;
+  // Where the line boxes of a block container start: its content origin,
+  // moved by its own scroll offset when it scrolls.
+  Point line_origin(const Box& container) const;
+  // How far relative positioning moves an inline box from its fragments.
+  Point relative_offset_of_inline(const Box&) const;
   // The document's size (the root's scrollable overflow).
   float document_width() const { return m_document_width; }
   float document_height() const { return m_document_height; }

@@ -430,7 +430,7 @@ void Painter::paint_floats(const Box& box) {
 // Step 7: line boxes: inline box decorations, text, atomic inlines.
 void Painter::paint_inline_content(const Box& box) {
   if (const layout::InlineLayout* lines = m_state.inline_layout(box)) {
-    layout::Point origin = m_view.content_origin(box);
+    layout::Point origin = m_view.line_origin(box);
     for (const layout::LineBox& line : lines->lines) {
       if (origin.y + line.y > m_dirty.bottom() || origin.y + line.y + line.height < m_dirty.y)
         continue;
@@ -596,9 +596,9 @@ void Painter::paint_inline_fragment(const layout::InlineBoxFragment& fragment, l
   if (!is_visible(box))
     return;
   Rect rect{origin.x + fragment.rect.x, origin.y + fragment.rect.y, fragment.rect.width, fragment.rect.height};
-  layout::Point own = m_view.content_origin(box), base = m_view.content_origin(*layout::coordinate_parent(box));
-  rect.x += own.x - base.x;
-  rect.y += own.y - base.y;
+  layout::Point relative = m_view.relative_offset_of_inline(box);
+  rect.x += relative.x;
+  rect.y += relative.y;
   if (!intersects(rect, m_dirty))
     return;
   const style::ComputedStyle& s = *box.style;
@@ -624,9 +624,9 @@ void Painter::paint_text(const layout::TextFragment& fragment, layout::Point ori
   float x = origin.x + fragment.x, baseline = origin.y + fragment.baseline;
   const layout::Box* inline_parent = box.parent;
   if (inline_parent && inline_parent->kind == BoxKind::Inline) {
-    layout::Point own = m_view.content_origin(*inline_parent), base = m_view.content_origin(*layout::coordinate_parent(*inline_parent));
-    x += own.x - base.x;
-    baseline += own.y - base.y;
+    layout::Point relative = m_view.relative_offset_of_inline(*inline_parent);
+    x += relative.x;
+    baseline += relative.y;
   }
   if (x > m_dirty.right() || x + fragment.width < m_dirty.x)
     return;
