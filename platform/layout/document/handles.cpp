@@ -25,8 +25,10 @@ struct HandleTable {
   std::vector<std::unique_ptr<Document>> retired;           // replaced, still held
 };
 
+// Never destroyed: documents held by the engine's per-window state are torn
+// down by static destructors at exit and still unregister their handles.
 HandleTable& table() {
-  static HandleTable t;
+  static HandleTable& t = *new HandleTable;
   return t;
 }
 
