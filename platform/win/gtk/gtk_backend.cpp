@@ -2,6 +2,7 @@
 
 #include <gdk/gdkx.h>
 
+#include <clocale>
 #include <thread>
 
 #include "clipboard.h"
@@ -252,6 +253,11 @@ bool start() {
   g_setenv("GDK_GL", "disable", FALSE);
   if (!gtk_init_check(nullptr, nullptr) || !GDK_IS_X11_DISPLAY(gdk_display_get_default()))
     return false;
+  // GTK has taken the locale from the environment. Numbers must not follow
+  // it: Lua writes and reads them through the C library, and under a
+  // locale with a decimal comma tostring(0.5) would give "0,5" and "0.5" + 0
+  // would fail, unlike in kestro-run and in the C runtime games expect.
+  std::setlocale(LC_NUMERIC, "C");
   g_backend = std::make_unique<GtkBackend>();
   win::install_backend(g_backend.get());
   return true;
