@@ -1,12 +1,24 @@
 #!/bin/sh
-# desktop.sh COMMAND...: runs COMMAND on a fresh virtual X screen of
-# 1920x1080 with openbox managing its windows, as on a desktop: without a
-# window manager no window is ever activated. Exits with COMMAND's status.
+# desktop.sh [--no-window-manager] COMMAND...: runs COMMAND on a fresh
+# virtual X screen of 1920x1080 with openbox managing its windows, as on a
+# desktop (without a window manager no window is ever activated), or with
+# no window manager at all. Exits with COMMAND's status, or 77 (skipped)
+# when the tools it needs are not installed.
 if [ -z "$KESTRO_DESKTOP" ]; then
+  for tool in xvfb-run xauth openbox xprop xdotool; do
+    if ! command -v $tool >/dev/null; then
+      echo "skipped: $tool is not installed"
+      exit 77
+    fi
+  done
   exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" env KESTRO_DESKTOP=1 "$0" "$@"
 fi
 # No session bus here: GTK keeps its settings in memory.
 export GSETTINGS_BACKEND=memory
+if [ "$1" = "--no-window-manager" ]; then
+  shift
+  exec "$@"
+fi
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 # openbox announces itself on the root window once it manages the screen.
