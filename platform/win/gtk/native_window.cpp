@@ -77,7 +77,13 @@ NativeWindowGtk::NativeWindowGtk(const win::NativeWindow& window, NativeWindowGt
       m_im(gtk_im_multicontext_new()) {
   GtkWidget* top = m_toplevel.get();
   gtk_window_set_title(gtk_window(), window.title.c_str());
-  if (owner) gtk_window_set_transient_for(gtk_window(), owner->gtk_window());
+  if (owner) {
+    // Kept above its owner by the window manager; like an owned window on
+    // Win32 it has no taskbar entry of its own.
+    gtk_window_set_transient_for(gtk_window(), owner->gtk_window());
+    gtk_window_set_skip_taskbar_hint(gtk_window(), TRUE);
+    gtk_window_set_skip_pager_hint(gtk_window(), TRUE);
+  }
   gtk_widget_add_events(top, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK |
                                  GDK_STRUCTURE_MASK | GDK_PROPERTY_CHANGE_MASK);
   gtk_widget_add_events(m_area, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
