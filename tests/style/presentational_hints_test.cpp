@@ -97,7 +97,7 @@ TEST(PresentationalHints, FontAndLegacyColours)
 TEST(PresentationalHints, BlocksImagesRulesAndLists)
 {
   StyledPage page(R"(<body id=body bgcolor=yellow text=green link=blue leftmargin=0 topmargin=3 marginwidth=10>
-    <div id=div align=center>x</div><p id=p align=right>x</p><h1 id=h1 align=justify>x</h1>
+    <div id=div align=center>x<table id=table-in-center><tr><td id=td-in-center>t</td></tr></table></div><p id=p align=right>x</p><h1 id=h1 align=justify>x</h1>
     <img id=img width=40 height=30 border=2 align=left hspace=3 vspace=4>
     <img id=mid align=middle><img id=abs align=absmiddle><img id=pct width="50%" height="20.5" border=0>
     <hr id=hr size=5 width=50% color=red align=left>
@@ -112,6 +112,7 @@ TEST(PresentationalHints, BlocksImagesRulesAndLists)
   EXPECT_EQ(body.margin[Side::Bottom], Length::px(3));
 
   EXPECT_EQ(page.style("div").text_align, style::TextAlign::WebkitCenter);
+  EXPECT_EQ(page.style("td-in-center").text_align, style::TextAlign::Start);  // tables start over
   EXPECT_EQ(page.style("p").text_align, style::TextAlign::WebkitRight);
   EXPECT_EQ(page.style("h1").text_align, style::TextAlign::Justify);
 

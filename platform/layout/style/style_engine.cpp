@@ -114,6 +114,18 @@ uint8_t state_dependency_of(dom::State state)
   }
 }
 
+// What Chromium adjusts by element after the cascade: a <table> does not
+// take the -webkit-* alignments of <center> and align=center from its
+// ancestors (its cells would otherwise centre their text); it starts over
+// at start.
+void adjust_style_for_element(ComputedStyle& style, const dom::Element& element)
+{
+  if (element.has_tag("table")
+      && (style.text_align == TextAlign::WebkitCenter || style.text_align == TextAlign::WebkitLeft
+          || style.text_align == TextAlign::WebkitRight))
+    style.text_align = TextAlign::Start;
+}
+
 StyleChange classify_change(const ComputedStyle& before, const ComputedStyle& after)
 {
   if (before == after)
@@ -225,7 +237,9 @@ ComputedStyle StyleEngine::compute_element(const dom::Element& element, const An
     context.parent = &m_styles[parent->document_order()];
     context.root = &m_styles[0];
   }
-  return compute_style(cascaded, context);
+  ComputedStyle style = compute_style(cascaded, context);
+  adjust_style_for_element(style, element);
+  return style;
 }
 
 // Styles the subtree in document order, parents before children. The
