@@ -76,3 +76,14 @@ TEST(LayoutRobustness, MissingAndCorruptImagesShowTheirAltText) {
     EXPECT_EQ(boxes->border.height, 18) << c.src;
   }
 }
+
+TEST(LayoutRobustness, ExtremeLengthsAndSizes) {
+  auto page = lay_out_and_paint(
+      "<!DOCTYPE html><div style='width:1e30px;height:1e30px;margin:-1e30px'>wide</div>"
+      "<p style='letter-spacing:1e12px;word-spacing:-1e12px'>spaced out words</p>"
+      "<p style='font-size:1e9px;line-height:1e9'>big</p><p style='text-indent:-1e20px'>indent</p>"
+      "<div style='float:left;width:1e25px;height:5px'></div><div style='float:left;width:5px;height:1e25px'></div>"
+      "<p>after the floats</p><table style='border-spacing:1e20px'><tr><td>cell</td></tr></table>");
+  ASSERT_TRUE(page.layout);
+  EXPECT_GE(page.layout->min_content_width(), 0);
+}

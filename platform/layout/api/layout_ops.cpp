@@ -84,9 +84,15 @@ Located locate(HELEMENT he) {
   return found;
 }
 
+// A coordinate as the 32-bit integers of the records, saturated.
+LONG to_long(float value) {
+  if (!(value == value))
+    return 0;
+  return LONG(std::clamp(std::round(double(value)), -2147483647.0, 2147483647.0));
+}
+
 RECT to_rect(const layout::Rect& r) {
-  return {LONG(std::lround(r.x)), LONG(std::lround(r.y)), LONG(std::lround(r.right())),
-          LONG(std::lround(r.bottom()))};
+  return {to_long(r.x), to_long(r.y), to_long(r.right()), to_long(r.bottom())};
 }
 
 layout::Rect moved(layout::Rect r, float dx, float dy) {
@@ -100,13 +106,13 @@ layout::Rect moved(layout::Rect r, float dx, float dy) {
 INT HTMLayoutGetMinWidth(HWND hwnd) {
   api::View* view = api::find_view(hwnd);
   layout::ViewLayout* layout = view ? api::laid_out(*view) : nullptr;
-  return layout ? INT(std::ceil(layout->min_content_width())) : 0;
+  return layout ? to_long(std::ceil(layout->min_content_width())) : 0;
 }
 
 INT HTMLayoutGetMinHeight(HWND hwnd, INT width) {
   api::View* view = api::find_view(hwnd);
   layout::ViewLayout* layout = view ? api::laid_out(*view) : nullptr;
-  return layout ? INT(std::ceil(layout->document_height_at(float(std::max(0, width))))) : 0;
+  return layout ? to_long(std::ceil(layout->document_height_at(float(std::max(0, width))))) : 0;
 }
 
 int HTMLayoutGetElementLocation(HELEMENT he, RECT* location, UINT areas) {
@@ -161,14 +167,14 @@ int HTMLayoutGetScrollInfo(HELEMENT he, POINT* scroll_position, RECT* view_rect,
     return found.result;
   layout::ScrollGeometry geometry = found.layout->scroll_geometry(api::scroller_of(*found.element));
   if (scroll_position)
-    *scroll_position = {LONG(std::lround(geometry.offset.x)), LONG(std::lround(geometry.offset.y))};
+    *scroll_position = {to_long(geometry.offset.x), to_long(geometry.offset.y)};
   if (view_rect) {
     // In the window's client area.
     layout::Point origin = found.layout->document_to_view({geometry.view.x, geometry.view.y});
     *view_rect = to_rect({origin.x, origin.y, geometry.view.width, geometry.view.height});
   }
   if (content_size)
-    *content_size = {LONG(std::lround(geometry.content_width)), LONG(std::lround(geometry.content_height))};
+    *content_size = {to_long(geometry.content_width), to_long(geometry.content_height)};
   return HLDOM_OK;
 }
 

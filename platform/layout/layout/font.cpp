@@ -5,6 +5,7 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -143,7 +144,13 @@ float FontCache::measure_space(const PangoFontDescription* description) {
   return width;
 }
 
-const Font& FontCache::font(const FontKey& key) {
+// Chromium's largest font size; beyond it glyphs would take more memory
+// than any screen shows.
+constexpr float kMaximumFontSize = 10000;
+
+const Font& FontCache::font(const FontKey& asked) {
+  FontKey key = asked;
+  key.size = std::clamp(key.size == key.size ? key.size : 16.0f, 0.0f, kMaximumFontSize);
   if (auto found = m_fonts.find(key); found != m_fonts.end())
     return *found->second;
   auto font = std::make_unique<Font>();

@@ -85,6 +85,13 @@ private:
   std::unordered_map<std::string, std::string> m_families;
 };
 
+// Pango units (1/1024 px) of a length, saturated: hostile pages ask for
+// spacing and sizes far beyond any screen.
+inline int to_pango_units(float px) {
+  double units = double(px) * PANGO_SCALE;
+  return units > 1e9 ? 1000000000 : units < -1e9 ? -1000000000 : int(units);
+}
+
 // The font a computed style asks for.
 const Font& font_of(const style::ComputedStyle&);
 

@@ -263,7 +263,7 @@ void ShapedParagraph::shape() {
       if (has_spacing && starts_cluster) {
         if (const InlineItem* item = text_item_at(byte)) {
           float extra = item->box->style->letter_spacing + (c == ' ' ? item->box->style->word_spacing : 0);
-          glyphs->glyphs[g].geometry.width += int(extra * PANGO_SCALE);
+          glyphs->glyphs[g].geometry.width += to_pango_units(extra);
         }
       }
       advance[byte] += glyphs->glyphs[g].geometry.width / float(PANGO_SCALE);

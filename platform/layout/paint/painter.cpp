@@ -641,7 +641,7 @@ void Painter::paint_text(const layout::TextFragment& fragment, layout::Point ori
     justified.assign(glyphs.glyphs, glyphs.glyphs + glyphs.num_glyphs);
     for (int g = 0; g < glyphs.num_glyphs; ++g)
       if ((*fragment.text)[fragment.run_start + uint32_t(glyphs.log_clusters[g])] == ' ')
-        justified[size_t(g)].geometry.width += int(fragment.justify_space * PANGO_SCALE);
+        justified[size_t(g)].geometry.width += layout::to_pango_units(fragment.justify_space);
     glyphs.glyphs = justified.data();
   }
   set_color(m_cr, box.style->color);
@@ -837,7 +837,7 @@ void Painter::paint_control(const Box& box, const Rect& content) {
   pango_layout_set_font_description(layout.get(), layout::font_of(s).description.get());
   pango_layout_set_text(layout.get(), text.data(), int(text.size()));
   if (box.control == layout::ControlKind::TextArea)
-    pango_layout_set_width(layout.get(), int((content.width - layout::kScrollbarThickness) * PANGO_SCALE));
+    pango_layout_set_width(layout.get(), std::max(0, layout::to_pango_units(content.width - layout::kScrollbarThickness)));
   float line_top = content.y;
   if (box.control != layout::ControlKind::TextArea) {
     float line = layout::resolved_line_height(s);
