@@ -549,3 +549,16 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount,
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multi, int multiCount, LPWSTR wide,
                         int wideSize);
 [[noreturn]] void ExitProcess(UINT exitCode);
+
+// ---------------------------------------------------------------- file names as Windows gives them
+//
+// The layer's own addition, for everything that opens a file a game names:
+// the name of this file system (UTF-8) for `name`, a text in `codePage`
+// (CP_ACP for the script's names, CP_UTF8 for the engine's). "\" separates
+// folders; a name that starts with "\" or a drive ("C:\saves") counts from
+// the executable's folder; a "/" name whose first folder exists at the root
+// is a path of this file system. A part of the name that does not exist as
+// written is the entry of its folder that matches it ignoring case, if there
+// is one; the rest is kept as written, so a file can be created under its
+// own name. Answers as GetCurrentDirectoryA does.
+DWORD GetHostFileNameA(UINT codePage, LPCSTR name, LPSTR buffer, DWORD size);

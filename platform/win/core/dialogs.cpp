@@ -76,7 +76,7 @@ BOOL file_dialog(OPENFILENAMEA* ofn, FileDialogKind kind) {
   request.title = ofn->lpstrTitle ? ansi_to_utf8(ofn->lpstrTitle) : "";
   request.filters = parse_filters(ofn->lpstrFilter);
   request.filter_index = ofn->nFilterIndex > 0 ? int(ofn->nFilterIndex) - 1 : 0;
-  request.initial_dir = ofn->lpstrInitialDir ? ansi_to_utf8(ofn->lpstrInitialDir) : "";
+  request.initial_dir = ofn->lpstrInitialDir ? host_file_name(ansi_to_utf8(ofn->lpstrInitialDir)) : "";
   request.initial_name = ansi_to_utf8(std::string_view(ofn->lpstrFile, strnlen(ofn->lpstrFile, ofn->nMaxFile)));
   request.flags = ofn->Flags;
 

@@ -1,5 +1,5 @@
 // The current folder and folder creation. Names arrive in the ANSI code page
-// and the file system takes UTF-8.
+// as a Windows program writes them, and the file system takes UTF-8.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,7 +39,7 @@ BOOL SetCurrentDirectoryA(LPCSTR path) {
     SetLastError(ERROR_INVALID_NAME);
     return FALSE;
   }
-  if (chdir(ansi_to_utf8(path).c_str()) != 0) {
+  if (chdir(host_file_name(ansi_to_utf8(path)).c_str()) != 0) {
     SetLastError(error_of_errno(errno));
     return FALSE;
   }
@@ -65,7 +65,7 @@ BOOL CreateDirectoryA(LPCSTR path, void*) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return FALSE;
   }
-  if (mkdir(ansi_to_utf8(path).c_str(), 0777) != 0) {
+  if (mkdir(host_file_name(ansi_to_utf8(path)).c_str(), 0777) != 0) {
     SetLastError(error_of_errno(errno));
     return FALSE;
   }

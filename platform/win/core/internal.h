@@ -90,4 +90,13 @@ std::string utf8_to_ansi(std::string_view utf8);
 std::u16string utf8_to_utf16(std::string_view utf8);
 std::string utf16_to_utf8(std::u16string_view wide);
 
+// ---- process.cpp
+// The executable's folder, UTF-8, ending in "/".
+std::string module_folder();
+
+// ---- windows_paths.cpp
+// The name of this file system (UTF-8) for a file name as a Windows program
+// gives it (UTF-8 too): see GetHostFileNameA.
+std::string host_file_name(std::string_view name);
+
 }  // namespace win

@@ -82,16 +82,26 @@ void set_module_path(const std::string& path) {
                                                        : absolute_keeping_last_link(path);
 }
 
+// Without a path the program was started by, the running executable's.
+static const std::string& module_path() {
+  if (g_module_path.empty()) {
+    std::error_code error;
+    g_module_path = fs::read_symlink("/proc/self/exe", error).string();
+  }
+  return g_module_path;
+}
+
+std::string module_folder() {
+  const std::string& path = module_path();
+  return path.substr(0, path.rfind('/') + 1);
+}
+
 }  // namespace win
 
 using namespace win;
 
 DWORD GetModuleFileNameA(HMODULE, LPSTR buffer, DWORD size) {
-  if (g_module_path.empty()) {
-    std::error_code error;
-    g_module_path = fs::read_symlink("/proc/self/exe", error).string();
-  }
-  std::string path = utf8_to_ansi(g_module_path);
+  std::string path = utf8_to_ansi(module_path());
   if (size == 0 || !buffer) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return 0;
