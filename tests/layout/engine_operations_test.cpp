@@ -61,7 +61,8 @@ void expect_rect(const RECT& r, LONG left, LONG top, LONG right, LONG bottom, co
 const char* kBoxes =
     "<!DOCTYPE html><body style='margin:8px'><div id=outer style='padding:5px;border:1px solid'>"
     "<div id=box style='margin:4px;border:2px solid;padding:3px;width:100px;height:40px'></div></div>"
-    "<div id=tall style='height:2000px'></div></body>";
+    "<div id=tall style='height:2000px'></div>"
+    "<div id=fixed style='position:fixed;top:0;left:0;width:50px;height:10px'></div></body>";
 
 }  // namespace
 
@@ -116,6 +117,10 @@ TEST(EngineOperations, RootScrollingIsClampedAndScrollsElementsIntoView) {
   HTMLayoutGetScrollInfo(root, &position, &view, &content);
   EXPECT_EQ(position.y, 2086 - 300);
   EXPECT_EQ(position.x, 0);
+
+  // A fixed box stays at the top of the view.
+  expect_rect(window.location("fixed", VIEW_RELATIVE | BORDER_BOX), 0, 0, 50, 10, "fixed box in the view");
+  expect_rect(window.location("fixed", ROOT_RELATIVE | BORDER_BOX), 0, 1786, 50, 1796, "fixed box in the document");
 
   HTMLayoutScrollToView(window.element("box"), SCROLL_TO_TOP);
   HTMLayoutGetScrollInfo(root, &position, &view, &content);

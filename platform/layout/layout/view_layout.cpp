@@ -106,6 +106,9 @@ void ViewLayout::run_layout(LayoutState& state, float width, float height, float
     Entry entry = stack.back();
     stack.pop_back();
     const Box& box = *entry.box;
+    // Fixed boxes stay in the view: they add nothing to scroll through.
+    if (box.kind != BoxKind::Text && box.style->position == style::Position::Fixed)
+      continue;
     const UsedValues& u = state.used(box);
     float ox = entry.x, oy = entry.y;
     if (box.kind != BoxKind::Inline && box.kind != BoxKind::Text && box.kind != BoxKind::LineBreak) {
@@ -228,9 +231,16 @@ const Box* ViewLayout::box_of(const dom::Element& element) const {
   return m_tree->box_of(element);
 }
 
-// Scrolled ancestors move a box by their offsets.
+// Scrolled ancestors move a box by their offsets. A fixed box and what it
+// holds stay where the view is (CSS 2.1 section 9.6.1): they move with the
+// root's scrolling, which the view takes away again.
 Point ViewLayout::scroll_of_box(const Box& box) const {
   Point total;
+  for (const Box* fixed = &box; fixed; fixed = fixed->parent)
+    if (fixed->kind != BoxKind::Text && fixed->style->position == style::Position::Fixed) {
+      total = m_root_scroll;
+      break;
+    }
   for (const Box* ancestor = box.parent; ancestor; ancestor = ancestor->parent) {
     if (!is_clipping(*ancestor) || !ancestor->element)
       continue;
