@@ -6,6 +6,8 @@
 //   percentage stays a percentage where CSS keeps it one (widths, margins,
 //   padding, offsets, text-indent, background-position), because only
 //   layout knows the containing block; `auto` and `none` stay keywords;
+//   calc() becomes pixels or a percentage when it holds only one of them,
+//   else a Calc length of both;
 // - colours are RGBA; `currentColor` is already replaced by `color`;
 // - border widths are 0 when the side's style is none or hidden, and are
 //   snapped as Chromium snaps them (below 1px gives 1px, above floors);
