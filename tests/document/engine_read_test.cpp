@@ -202,6 +202,31 @@ TEST_F(EngineRead, HandlesAcrossAReload) {
   EXPECT_EQ(HTMLayout_UnuseElement(held), HLDOM_OK);
 }
 
+// Once the 32-bit handle space is spent, new pages take handles from the
+// lowest free numbers, around the pages still alive. Run in a child
+// process: after the wrap no number answers as never issued any more.
+TEST_F(EngineRead, HandlesStartAgainWhenTheSpaceIsSpent) {
+  auto wrap_around = [this] {
+    load("<p></p><p></p><p></p><p></p><p></p><p></p><p></p><p></p><p></p><p></p>");  // 13 elements
+    load("<p id=old>kept</p>");  // the page above is gone: its 13 numbers are a gap
+    HELEMENT held = find("#old");
+    HTMLayout_UseElement(held);
+    dom::skip_handles(UINT32_MAX);
+    load("<p id=a>one</p><p id=b>two</p>");
+    HELEMENT a = find("#a"), b = find("#b");
+    bool ok = a != 0 && a < held && b == a + 1;  // from the lowest gap on
+    ok = ok && inner_text(a) == "one" && inner_text(b) == "two" && inner_text(held) == "kept";
+    load("<p id=c>three</p>");
+    HELEMENT c = find("#c");
+    ok = ok && c != 0 && inner_text(c) == "three" && inner_text(held) == "kept";
+    // A number that was skipped reads as a gone element, not as an error.
+    UINT count = 9;
+    ok = ok && HTMLayoutGetAttributeCount(UINT32_MAX - 1, &count) == HLDOM_OK && count == 0;
+    std::exit(ok ? 0 : 1);
+  };
+  EXPECT_EXIT(wrap_around(), testing::ExitedWithCode(0), "");
+}
+
 TEST_F(EngineRead, HeldElementOutlivesItsWindow) {
   load("<p id=x>kept</p>");
   HELEMENT p = find("#x");

@@ -19,6 +19,7 @@ struct HandleBlock {
 
 struct HandleTable {
   HELEMENT next_handle = 1;
+  bool wrapped = false;  // the space ran out once: every number has been issued
   std::vector<HandleBlock> blocks;  // of existing documents, sorted by first handle
   std::unordered_map<HELEMENT, uint32_t> use_counts;        // held elements only
   std::unordered_map<const Document*, uint32_t> held_uses;  // sum of use counts per document
@@ -54,19 +55,43 @@ void destroy_if_retired(const Document* document) {
 
 ResolvedHandle resolve_handle(HELEMENT handle) {
   if (handle == 0) return {HandleState::Null, nullptr};
-  if (handle >= table().next_handle) return {HandleState::NeverIssued, nullptr};
+  if (!table().wrapped && handle >= table().next_handle) return {HandleState::NeverIssued, nullptr};
   const HandleBlock* block = find_block(handle);
   if (!block || (block->retired && table().use_counts.count(handle) == 0)) return {HandleState::Gone, nullptr};
   return {HandleState::Live, block->document->element_by_handle(handle)};
 }
 
+// The first handle of count free numbers from `from` on, between the live
+// blocks and below UINT32_MAX; 0 when they do not fit.
+static HELEMENT find_free_range(HELEMENT from, uint32_t count) {
+  HELEMENT start = from;
+  for (const HandleBlock& b : table().blocks) {
+    if (b.first + b.count <= start) continue;
+    if (b.first >= start && b.first - start >= count) break;
+    start = b.first + b.count;
+  }
+  return count <= UINT32_MAX - start ? start : 0;
+}
+
 HELEMENT register_handle_block(Document& document, uint32_t count) {
   HandleTable& t = table();
-  if (count == 0 || count > UINT32_MAX - t.next_handle) return 0;
-  HELEMENT first = t.next_handle;
-  t.next_handle += count;
-  t.blocks.push_back({first, count, &document, false});
+  if (count == 0) return 0;
+  HELEMENT first = find_free_range(t.next_handle, count);
+  if (first == 0) {
+    first = find_free_range(1, count);
+    if (first == 0) return 0;
+    t.wrapped = true;
+  }
+  t.next_handle = first + count;
+  auto at = std::upper_bound(t.blocks.begin(), t.blocks.end(), first,
+                             [](HELEMENT h, const HandleBlock& b) { return h < b.first; });
+  t.blocks.insert(at, {first, count, &document, false});
   return first;
+}
+
+void skip_handles(uint32_t count) {
+  HandleTable& t = table();
+  t.next_handle = count < UINT32_MAX - t.next_handle ? t.next_handle + count : UINT32_MAX;
 }
 
 void unregister_handle_block(const Document& document) {
