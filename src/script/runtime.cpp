@@ -114,16 +114,33 @@ std::string executable_folder(const std::string& exe) {
   return exe.substr(0, exe.rfind('/') + 1);
 }
 
+// Standard error tells whoever started the player what went wrong and what
+// to do about it; the game itself hears only Lua's text.
+void explain_load_failure(int status, const char* error, const std::string& folder) {
+  if (status == LUA_ERRFILE) {
+    std::fprintf(stderr,
+                 "%s (in %s)\n"
+                 "A game is a folder with a script.lua in it: start the game through a link "
+                 "to kestro placed in its folder.\n",
+                 error ? error : "cannot open script.lua", folder.c_str());
+  } else {
+    std::fprintf(stderr,
+                 "script.lua could not be loaded: %s (in %s)\n"
+                 "The game's script has an error at the line named; correct it and start "
+                 "the game again.\n",
+                 error ? error : "", folder.c_str());
+  }
+}
+
 // "script.lua" could not be loaded; Lua's error text is at the top of the
 // stack. The script's message handler hears of it in red, and the window
 // closes as window.close closes it.
-void report_load_failure(lua_State* L, const std::string& folder) {
+void report_load_failure(lua_State* L, int status, const std::string& folder) {
   const char* error = lua_tostring(L, -1);
   std::string text = "<font color=red>";
   text += error ? error : "";
   text += "</font>";
-  std::fprintf(stderr, "%s (in %s)\n", error ? error : "script.lua could not be loaded",
-               folder.c_str());
+  explain_load_failure(status, error, folder);
   if (PushScriptHandler(L, "message")) {
     lua_pushstring(L, text.c_str());
     lua_call(L, 1, 0);
@@ -157,6 +174,8 @@ int ScriptPanicHandler(lua_State* L) {
   static bool reporting = false;
   const char* text = lua_tostring(L, 1);
   std::fprintf(stderr, "%s\n", text ? text : "error object is not a string");
+  if (!reporting)
+    std::fputs("The game stopped on an error in its script, at the line named above.\n", stderr);
   std::fflush(stderr);
   if (reporting)
     ExitProcess(1);
@@ -174,6 +193,7 @@ bool StartScriptRuntime() {
   ScriptState = L;
   lua_atpanic(L, ScriptPanicHandler);
   luaL_openlibs(L);
+  UseWindowsFileNames(L);
 
   for (const luaL_Reg* f = global_functions; f->name != nullptr; f++)
     RegisterHostFunction(L, f->func, f->name);
@@ -194,9 +214,9 @@ bool StartScriptRuntime() {
   std::string folder = executable_folder(exe);
   SetCurrentDirectoryA(folder.c_str());
 
-  luaL_loadfile(L, "script.lua");
+  int status = luaL_loadfile(L, "script.lua");
   if (lua_type(L, 1) != LUA_TFUNCTION) {
-    report_load_failure(L, folder);
+    report_load_failure(L, status, folder);
     return false;
   }
   // Unprotected: an error in the chunk goes to ScriptPanicHandler.
