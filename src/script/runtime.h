@@ -31,6 +31,11 @@ extern lua_State* ScriptState;
 // closed already).
 bool StartScriptRuntime();
 
+// Makes io.open, io.lines, os.remove, os.rename, dofile, loadfile and
+// require take file names as Windows games write them. Run right after the
+// standard libraries are opened: no name is added, only values replaced.
+void UseWindowsFileNames(lua_State* L);
+
 // Stores the C function as the global `name`.
 void RegisterHostFunction(lua_State* L, lua_CFunction function, const char* name);
 

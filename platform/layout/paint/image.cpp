@@ -2,6 +2,8 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include "document/host_file_name.h"
+
 namespace paint {
 
 ImageCache& ImageCache::the() {
@@ -51,7 +53,7 @@ const Image* ImageCache::load(const std::string& path) {
   std::unique_ptr<Image> image;
   GError* error = nullptr;
   // A GIF gives its first frame this way, as a still image should.
-  std::unique_ptr<GdkPixbuf, PixbufDeleter> pixbuf(gdk_pixbuf_new_from_file(path.c_str(), &error));
+  std::unique_ptr<GdkPixbuf, PixbufDeleter> pixbuf(gdk_pixbuf_new_from_file(dom::host_file_name(path).c_str(), &error));
   if (pixbuf)
     image = image_from_pixbuf(pixbuf.get());
   if (error)

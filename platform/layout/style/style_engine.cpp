@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "document/decode.h"
+#include "document/host_file_name.h"
 #include "document/dom.h"
 #include "style/color_parser.h"
 
@@ -21,7 +22,7 @@ constexpr int max_import_depth = 16;
 // matches the page's Cyrillic class names.
 std::optional<std::string> read_style_sheet_file(const std::string& path)
 {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(dom::host_file_name(path), std::ios::binary);
   if (!in)
     return std::nullopt;
   std::ostringstream text;
