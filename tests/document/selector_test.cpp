@@ -76,8 +76,10 @@ TEST_F(SelectorTest, MatchesTheFixture) {
       {"[href]", "a1"},
       {"[FOO]", "ct"},
       {"[type=checkbox]", "c1 c2"},
-      {"[type='CHECKBOX']", ""},
-      {"[type='CHECKBOX' i]", "c1 c2"},
+      {"[type='CHECKBOX']", "c1 c2"},  // HTML compares type values ignoring case
+      {"[type='CHECKBOX' s]", ""},
+      {"[data-x='hello world']", ""},
+      {"[data-x='hello world' i]", "main"},
       {"[data-x~=World]", "main"},
       {"[data-x~=Wor]", ""},
       {"[lang|=en]", "main"},

@@ -92,7 +92,7 @@ struct SimpleSelector {
   std::string name;   // type (lower case), id, class, or attribute name (lower case)
   std::string value;  // attribute value
   AttributeMatch attribute_match = AttributeMatch::Exists;
-  bool ignore_case = false;  // the attribute selector's i flag
+  bool ignore_case = false;  // the i flag, or an HTML attribute whose values ignore case (type, ...)
   PseudoClass pseudo_class = PseudoClass::Root;
   NthPattern nth;
   std::vector<Selector> arguments;  // of :not(), :is(), :where()

@@ -270,11 +270,27 @@ bool SelectorParser::parse_compound(CompoundSelector& compound, Selector& select
   return !simple.empty() || selector.pseudo_element != PseudoElement::None;
 }
 
+// HTML compares the values of these attributes ignoring ASCII case, in
+// selectors too (HTML Standard, "case-sensitivity of selectors").
+bool has_case_insensitive_value(std::string_view name) {
+  static constexpr std::string_view kNames[] = {
+      "accept",   "accept-charset", "align",    "alink",    "axis",     "bgcolor",  "charset",    "checked",
+      "clear",    "codetype",       "color",    "compact",  "declare",  "defer",    "dir",        "direction",
+      "disabled", "enctype",        "face",     "frame",    "hreflang", "http-equiv", "lang",     "language",
+      "link",     "media",          "method",   "multiple", "nohref",   "noresize", "noshade",    "nowrap",
+      "readonly", "rel",            "rev",      "rules",    "scope",    "scrolling", "selected",  "shape",
+      "target",   "text",           "type",     "valign",   "valuetype", "vlink"};
+  for (std::string_view n : kNames)
+    if (name == n) return true;
+  return false;
+}
+
 SimpleSelector SelectorParser::parse_attribute() {
   SimpleSelector attribute;
   attribute.kind = SimpleSelector::Kind::Attribute;
   skip_whitespace();
   attribute.name = lower_ascii(read_identifier());
+  attribute.ignore_case = has_case_insensitive_value(attribute.name);
   skip_whitespace();
   char c = peek();
   if (c == ']' && !at_end()) {
@@ -302,9 +318,9 @@ SimpleSelector SelectorParser::parse_attribute() {
   if (starts_identifier(m_pos)) {
     size_t flag_start = m_pos;
     std::string flag = lower_ascii(read_identifier());
-    if (flag == "i") {
-      attribute.ignore_case = true;
-    } else if (flag != "s") {
+    if (flag == "i" || flag == "s") {
+      attribute.ignore_case = flag == "i";
+    } else {
       m_pos = flag_start;
       fail("unknown attribute flag");
     }
