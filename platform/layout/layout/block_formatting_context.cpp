@@ -133,7 +133,40 @@ void BlockFormattingContext::MarginAccumulator::add(float margin) {
     negative = std::min(negative, margin);
 }
 
+// A scroll container's scrollbars take room from its content (CSS
+// Overflow 3, section 3.1): overflow: scroll always, overflow: auto when
+// the content turns out taller than the box, which lays it out again.
 void BlockFormattingContext::run() {
+  UsedValues& used = m_context.state.used(m_root);
+  bool scrolls = m_root.parent && m_root.is_scroll_container();
+  if (scrolls && m_root.style->overflow_y == style::Overflow::Scroll)
+    reserve_vertical_scrollbar();
+  layout_root();
+  if (scrolls && m_root.style->overflow_y == style::Overflow::Auto && used.scrollbar_width == 0 &&
+      used.scroll_height > used.content_height + used.padding.top + used.padding.bottom + 0.5f) {
+    reserve_vertical_scrollbar();
+    m_floats.clear();
+    m_tallest_float = m_left_floats_bottom = m_right_floats_bottom = 0;
+    used.scroll_width = used.scroll_height = 0;
+    layout_root();
+  }
+  if (scrolls && (m_root.style->overflow_x == style::Overflow::Scroll ||
+                  (m_root.style->overflow_x == style::Overflow::Auto &&
+                   used.scroll_width > used.content_width + used.padding.left + used.padding.right + 0.5f))) {
+    used.scrollbar_height = kScrollbarRoom;
+    // A given height keeps the border box; an auto one grows by the bar.
+    if (content_height_from(m_root.style->height, m_root, used, definite_containing_block_height(m_context, m_root)))
+      used.content_height = std::max(0.0f, used.content_height - kScrollbarRoom);
+  }
+}
+
+void BlockFormattingContext::reserve_vertical_scrollbar() {
+  UsedValues& used = m_context.state.used(m_root);
+  used.scrollbar_width = std::min(kScrollbarRoom, used.content_width);
+  used.content_width -= used.scrollbar_width;
+}
+
+void BlockFormattingContext::layout_root() {
   layout_container(m_root, 0, 0);
   UsedValues& used = m_context.state.used(m_root);
   // CSS 2.1 section 10.6.7: a block formatting context root grows to hold
@@ -271,9 +304,12 @@ void BlockFormattingContext::layout_container(const Box& container, float x, flo
     base = definite_containing_block_height(m_context, container);
   if (!container.parent)
     base = m_context.viewport_height;
-  if (auto height = content_height_from(container.style->height, container, used, base))
-    used.content_height = *height;
-  used.content_height = clamp_used_height(m_context, container, used.content_height);
+  // A cell's height is its row's business (the table formatting context).
+  if (container.kind != BoxKind::TableCell) {
+    if (auto height = content_height_from(container.style->height, container, used, base))
+      used.content_height = *height;
+    used.content_height = clamp_used_height(m_context, container, used.content_height);
+  }
   if (container.is_scroll_container())
     used.scroll_height = std::max(used.scroll_height, natural + used.padding.top + used.padding.bottom);
 }

@@ -60,6 +60,9 @@ private:
 
 class BlockFormattingContext;
 
+// The room a scrollbar takes, as Chromium's classic scrollbars on Linux.
+constexpr float kScrollbarRoom = 15;
+
 // Lays out the inside of `box`, whose content width and edges are in the
 // state: sets its content height when that is auto. `parent` is the block
 // formatting context the box takes part in, and (x, y) its content box's
@@ -145,6 +148,8 @@ private:
   void compute_block_width(const Box&, const Box& container, float available, float containing_block_width);
 
   void add_float(const PlacedFloat&);
+  void layout_root();
+  void reserve_vertical_scrollbar();
 
   LayoutContext& m_context;
   const Box& m_root;

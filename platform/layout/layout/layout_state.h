@@ -46,10 +46,17 @@ struct UsedValues {
   // Scroll containers: the size of everything inside, measured from the
   // padding box's top-left corner (CSS Overflow 3, scrollable overflow).
   float scroll_width = 0, scroll_height = 0;
+  // Room a scroll container's scrollbars take inside its padding box,
+  // beside and below the content (CSS Overflow 3, section 3.1).
+  float scrollbar_width = 0, scrollbar_height = 0;
   bool laid_out = false;
 
-  float border_box_width() const { return border.left + padding.left + content_width + padding.right + border.right; }
-  float border_box_height() const { return border.top + padding.top + content_height + padding.bottom + border.bottom; }
+  float border_box_width() const {
+    return border.left + padding.left + content_width + scrollbar_width + padding.right + border.right;
+  }
+  float border_box_height() const {
+    return border.top + padding.top + content_height + scrollbar_height + padding.bottom + border.bottom;
+  }
   float margin_box_width() const { return margin.left + border_box_width() + margin.right; }
   float margin_box_height() const { return margin.top + border_box_height() + margin.bottom; }
   // Relative to the coordinate parent's content box.

@@ -11,8 +11,6 @@
 
 namespace layout {
 
-// Chromium's scrollbar and check box sizes.
-constexpr float kScrollbarWidth = 15;
 constexpr float kCheckboxSize = 13;
 
 static std::string option_text(const dom::Element& option) {
@@ -55,7 +53,7 @@ ReplacedSize intrinsic_replaced_size(const Box& box) {
     }
     case ControlKind::TextArea: {
       float average = metrics.average_char_width > 0 ? metrics.average_char_width : style.font_size / 2;
-      return {std::ceil(average * float(box.control_size)) + kScrollbarWidth, line * float(box.control_rows)};
+      return {std::ceil(average * float(box.control_size)) + kScrollbarRoom, line * float(box.control_rows)};
     }
     case ControlKind::Checkbox:
     case ControlKind::Radio: return {kCheckboxSize, kCheckboxSize};

@@ -446,8 +446,12 @@ void TableFormattingContext::run() {
                                             used.border.right);
     layout_inside(m_context, box, nullptr, 0, 0);
     float height = used.border_box_height();
+    // A cell's height holds its padding and borders in quirks mode, as
+    // browsers have always done there.
     if (auto h = content_height_from(box.style->height, box, used, std::nullopt))
-      height = std::max(height, *h + used.padding.top + used.padding.bottom + used.border.top + used.border.bottom);
+      height = std::max(height, m_context.quirks_mode ? *h
+                                                      : *h + used.padding.top + used.padding.bottom + used.border.top +
+                                                            used.border.bottom);
     used.content_height = height - used.padding.top - used.padding.bottom - used.border.top - used.border.bottom;
     if (cell.row_span == 1) {
       row_height[size_t(cell.row)] = std::max(row_height[size_t(cell.row)], height);

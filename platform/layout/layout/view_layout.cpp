@@ -19,8 +19,8 @@ Rect Rect::united(const Rect& other) const {
 }
 
 Rect UsedValues::padding_rect() const {
-  return {offset_x - padding.left, offset_y - padding.top, content_width + padding.left + padding.right,
-          content_height + padding.top + padding.bottom};
+  return {offset_x - padding.left, offset_y - padding.top, content_width + scrollbar_width + padding.left + padding.right,
+          content_height + scrollbar_height + padding.top + padding.bottom};
 }
 Rect UsedValues::border_rect() const {
   Rect p = padding_rect();
@@ -372,16 +372,10 @@ ScrollGeometry ViewLayout::scroll_geometry(const dom::Element* element) const {
     geometry.content_height = boxes->content.height;
     return geometry;
   }
-  Rect padding = boxes->padding;
-  bool vertical = box->style->overflow_y == style::Overflow::Scroll ||
-                  (box->style->overflow_y == style::Overflow::Auto && used.scroll_height > padding.height + 0.5f);
-  bool horizontal = box->style->overflow_x == style::Overflow::Scroll ||
-                    (box->style->overflow_x == style::Overflow::Auto && used.scroll_width > padding.width + 0.5f);
-  Rect view = padding;
-  if (vertical)
-    view.width = std::max(0.0f, view.width - kScrollbarThickness);
-  if (horizontal)
-    view.height = std::max(0.0f, view.height - kScrollbarThickness);
+  bool vertical = used.scrollbar_width > 0, horizontal = used.scrollbar_height > 0;
+  Rect view = boxes->padding;
+  view.width = std::max(0.0f, view.width - used.scrollbar_width);
+  view.height = std::max(0.0f, view.height - used.scrollbar_height);
   geometry.view = view;
   geometry.content_width = std::max(used.scroll_width, view.width);
   geometry.content_height = std::max(used.scroll_height, view.height);

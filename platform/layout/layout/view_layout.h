@@ -31,7 +31,7 @@ class StyleEngine;
 
 namespace layout {
 
-constexpr float kScrollbarThickness = 15;
+constexpr float kScrollbarThickness = kScrollbarRoom;
 
 struct Point {
   float x = 0, y = 0;
