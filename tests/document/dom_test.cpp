@@ -173,6 +173,12 @@ TEST(Parse, ControlStateStartsFromTheMarkup) {
       {"<button id=x>b</button>", dom::ControlKind::Button, "", false, false},
       {"<textarea id=x>\nline</textarea>", dom::ControlKind::TextArea, "line", false, false},
       {"<div id=x checked disabled>", dom::ControlKind::None, "", false, false},
+      {"<fieldset disabled><p><input id=x></p></fieldset>", dom::ControlKind::TextInput, "", false, true},
+      {"<fieldset disabled><legend><button id=x></button></legend></fieldset>", dom::ControlKind::Button, "", false,
+       false},
+      {"<fieldset disabled><legend></legend><legend><select id=x></select></legend></fieldset>",
+       dom::ControlKind::Select, "", false, true},
+      {"<fieldset><input id=x></fieldset>", dom::ControlKind::TextInput, "", false, false},
   };
   for (const ControlCase& c : cases) {
     auto d = parse(c.html);

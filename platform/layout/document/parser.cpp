@@ -58,6 +58,7 @@ class TreeBuilder {
   void add_character_data(std::unique_ptr<CharacterData> node, Element* parent);
   void index_siblings(Element& parent);
   void init_control(Element& element);
+  static bool is_in_disabled_fieldset(const Element& element);
   void init_select(Element& select);
 
   Document& m_document;
@@ -146,7 +147,25 @@ void TreeBuilder::init_control(Element& e) {
   }
   bool can_be_disabled = e.m_control_kind != ControlKind::None || e.has_tag("option") ||
                          e.has_tag("optgroup") || e.has_tag("fieldset") || e.has_tag("input");
-  if (can_be_disabled && e.has_attribute("disabled")) e.set_state(State::Disabled, true);
+  if (can_be_disabled && (e.has_attribute("disabled") || is_in_disabled_fieldset(e)))
+    e.set_state(State::Disabled, true);
+}
+
+// HTML: a control inside a disabled fieldset is disabled too, unless it is
+// inside that fieldset's first legend.
+bool TreeBuilder::is_in_disabled_fieldset(const Element& e) {
+  for (const Element* child = &e; const Element* parent = child->parent(); child = parent) {
+    if (!parent->has_tag("fieldset") || !parent->has_attribute("disabled")) continue;
+    const Element* first_legend = nullptr;
+    for (const Element* c : parent->element_children()) {
+      if (c->has_tag("legend")) {
+        first_legend = c;
+        break;
+      }
+    }
+    if (child != first_legend) return true;
+  }
+  return false;
 }
 
 static void collect_options(Element& parent, std::vector<Element*>& options) {
