@@ -145,12 +145,24 @@ end
 
 -- ---------------------------------------------------------------- messages
 
+-- The popups have no frame of their own: the page draws one round the window.
+local POPUP_STYLE = [[
+<style>
+  html { border: 2px solid #1b2a49; min-height: 100%; box-sizing: border-box; }
+  body { font-family: Georgia, serif; background: #fffbe6; margin: 12px; }
+  input { width: 220px; }
+  .message { width: 340px; }
+  .ask { white-space: nowrap; }
+</style>
+]]
+
 -- A message in a popup of its own; Enter or the button closes it. The popup
--- takes the page's narrowest width, so the text is given one.
+-- takes the page's narrowest width, so the text is given one; it is opened
+-- with no height, which the frame's min-height would otherwise keep.
 local function tell(text)
-  showmsg('<html><head><meta charset="utf-8"><style>body { font-family: Georgia, serif; '
-    .. 'background: #fffbe6; margin: 12px; width: 340px; }</style></head><body><p>' .. text
-    .. '</p><p><button>OK</button></p></body></html>', "The Keeper's Light", 360, 120, true)
+  showmsg('<html><head><meta charset="utf-8">' .. POPUP_STYLE .. '</head><body>'
+    .. '<p class="message">' .. text .. '</p><p><button>OK</button></p></body></html>',
+    "The Keeper's Light", 360, 0, true)
 end
 
 -- The answer at the door: the INPUT shows the default, and window.msg_def_text
@@ -158,15 +170,12 @@ end
 local function ask_name()
   local default = state.keeper ~= "" and state.keeper or "Anna"
   window.msg_def_text(default)
-  local answer = showmsg([[
-<html><head><meta charset="utf-8"><style>
-  body { font-family: Georgia, serif; background: #fffbe6; margin: 12px; }
-  input { width: 220px; }
-</style></head><body>
-<p>A voice behind the door: <i>Who goes there?</i></p>
+  local answer = showmsg('<html><head><meta charset="utf-8">' .. POPUP_STYLE .. [[
+</head><body>
+<p class="ask">A voice behind the door: <i>Who goes there?</i></p>
 <p><input type="text" NAME="INPUT" value="]] .. escape(default) .. [["></p>
 <p><button>Answer</button> <button NAME="CANCEL">Stay silent</button></p>
-</body></html>]], "The door", 320, 160, true)
+</body></html>]], "The door", 320, 0, true)
   if answer ~= "" then
     state.keeper = answer
     state.door_open = true
@@ -307,8 +316,9 @@ function OnDestroy()
   timer.kill(CLOCK_TIMER)
 end
 
+-- An error in this script ends the game; the player reads why before it goes.
 function panicmessage(text)
-  io.stderr:write("The Keeper's Light stopped: ", text, "\n")
+  tell("The Keeper's Light stopped on an error and will close:<br>" .. escape(text))
 end
 
 new_game()
