@@ -366,7 +366,10 @@ TEST_F(EngineRead, ControlValues) {
        "<input id=c1 type=checkbox checked><input id=c2 type=checkbox><input id=r1 type=radio name=g checked>"
        "<input id=r2 type=radio name=g><select id=s1><option value=v1>One<option selected>  Two \n words </select>"
        "<select id=s2><option value=a>A</select><select id=s3></select><button id=b>B</button><p id=p>text</p>"
-       "<input id=u value='\xD0\x96'>");
+       "<input id=u value='\xD0\x96'>"
+       "<input id=g1 type=radio name=h checked><input id=g2 type=radio name=h checked>"
+       "<form><input id=g3 type=radio name=h checked></form><input id=n1 type=radio checked>"
+       "<input id=n2 type=radio checked>");
   struct Case {
     const char* selector;
     const char* value;
@@ -376,6 +379,9 @@ TEST_F(EngineRead, ControlValues) {
       {"#r2", "false"},       {"#s1", "'Two words'"},  {"#s2", "'a'"},
       {"#s3", "undefined"},   {"#b", "undefined"},     {"#p", "undefined"},
       {"#u", "'\xD0\x96'"},
+      // One checked radio per name and form, the last one marked; unnamed ones stand alone.
+      {"#g1", "false"},       {"#g2", "true"},         {"#g3", "true"},
+      {"#n1", "true"},        {"#n2", "true"},
   };
   for (const auto& c : cases) {
     VALUE v;

@@ -5,6 +5,7 @@
 #include <gumbo.h>
 #include <unistd.h>
 
+#include <map>
 #include <unordered_map>
 
 #include "document/decode.h"
@@ -59,6 +60,7 @@ class TreeBuilder {
   void index_siblings(Element& parent);
   void init_control(Element& element);
   static bool is_in_disabled_fieldset(const Element& element);
+  void keep_one_checked_radio_per_group();
   void init_select(Element& select);
 
   Document& m_document;
@@ -151,6 +153,26 @@ void TreeBuilder::init_control(Element& e) {
     e.set_state(State::Disabled, true);
 }
 
+static const Element* form_of(const Element& e) {
+  for (const Element* a = e.parent(); a; a = a->parent())
+    if (a->has_tag("form")) return a;
+  return nullptr;
+}
+
+// Radios of one name in one form are a group with at most one checked: as
+// each checked radio is inserted it unchecks the others, the last one wins.
+void TreeBuilder::keep_one_checked_radio_per_group() {
+  std::map<std::pair<const Element*, std::string>, Element*> checked;
+  for (Element* e : m_document.m_elements) {
+    if (e->m_control_kind != ControlKind::Radio || !e->has_state(State::Checked)) continue;
+    const std::string* name = e->attribute("name");
+    if (!name || name->empty()) continue;
+    Element*& previous = checked[{form_of(*e), *name}];
+    if (previous) previous->set_state(State::Checked, false);
+    previous = e;
+  }
+}
+
 // HTML: a control inside a disabled fieldset is disabled too, unless it is
 // inside that fieldset's first legend.
 bool TreeBuilder::is_in_disabled_fieldset(const Element& e) {
@@ -235,6 +257,7 @@ bool TreeBuilder::build(const GumboNode* gumbo_root) {
   index_siblings(*m_document.m_root);
   for (Element* e : m_document.m_elements) index_siblings(*e);
   for (Element* e : m_document.m_elements) init_control(*e);
+  keep_one_checked_radio_per_group();
   m_document.m_first_handle = register_handle_block(m_document, uint32_t(m_document.m_elements.size()));
   return m_document.m_first_handle != 0;
 }
