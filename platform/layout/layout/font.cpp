@@ -1,4 +1,5 @@
 #include "layout/font.h"
+#include "layout/windows_fonts.h"
 
 #include <fontconfig/fontconfig.h>
 #include <hb-ot.h>
@@ -101,6 +102,8 @@ const std::string& FontCache::resolve_family(std::string_view css_name) {
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
+  if (resolved.empty())
+    resolved = windows_font_stand_in(asked);  // a Windows family that is not installed
   return m_families.emplace(key, resolved).first->second;
 }
 
