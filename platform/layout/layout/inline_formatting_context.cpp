@@ -541,6 +541,11 @@ void InlineFormattingContext::run() {
     for (const Box* box : deferred_floats)
       place_float_item(*box, y);
     deferred_floats.clear();
+    // A br with clear (<br clear=all>) starts the next line below the
+    // floats it names (CSS 2.1 section 9.5.2 applied to the break).
+    for (const PlacedAtomic& placed : breaks)
+      if (placed.box->style->clear != style::Clear::None)
+        y = std::max(y, m_bfc.clearance_position(placed.box->style->clear) - m_y);
     p = q;
   }
   container_used.content_height = y;

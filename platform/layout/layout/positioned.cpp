@@ -90,6 +90,16 @@ void layout_absolutely_positioned_boxes(LayoutContext& context) {
       }
       used.content_width = std::max(0.0f, clamp_width(context, box, *width, block.width));
     }
+    // CSS 2.1 section 10.3.7: with left, width and right all given, auto
+    // margins share what is left (negative room goes to the right margin).
+    if (left && right) {
+      bool left_auto = style.margin[style::Left].is_auto(), right_auto = style.margin[style::Right].is_auto();
+      float room = block.width - *left - *right - used.margin_box_width();
+      if (left_auto && right_auto)
+        used.margin.left = room > 0 ? room / 2 : 0;
+      else if (left_auto)
+        used.margin.left = room;
+    }
     float margin_box_width = used.margin_box_width();
     float x;
     if (left)
@@ -111,6 +121,15 @@ void layout_absolutely_positioned_boxes(LayoutContext& context) {
       layout_inside(context, box, nullptr, 0, 0);
     if (height && !box.is_replaced())
       used.content_height = std::max(0.0f, *height);
+    // CSS 2.1 section 10.6.4: the same for top, height and bottom.
+    if (top && bottom) {
+      bool top_auto = style.margin[style::Top].is_auto(), bottom_auto = style.margin[style::Bottom].is_auto();
+      float room = block.height - *top - *bottom - used.margin_box_height();
+      if (top_auto && bottom_auto)
+        used.margin.top = room > 0 ? room / 2 : 0;
+      else if (top_auto)
+        used.margin.top = room;
+    }
     float margin_box_height = used.margin_box_height();
     float y;
     if (top)

@@ -461,6 +461,17 @@ void TableFormattingContext::run() {
                      used.border.top + used.padding.top + (used.has_baseline ? used.first_baseline : used.content_height));
     }
   }
+  // Baseline-aligned cells sit lower by what their baseline lacks, and
+  // the row holds them there (CSS 2.1 section 17.5.3).
+  for (const Cell& cell : m_cells) {
+    const Box& box = *cell.box;
+    if (cell.row_span != 1 || box.style->vertical_align.keyword != style::VerticalAlignKeyword::Baseline)
+      continue;
+    const UsedValues& used = m_context.state.used(box);
+    float baseline = used.border.top + used.padding.top + (used.has_baseline ? used.first_baseline : used.content_height);
+    row_height[size_t(cell.row)] = std::max(row_height[size_t(cell.row)],
+                                            row_baseline[size_t(cell.row)] - baseline + used.border_box_height());
+  }
   for (const Cell& cell : m_cells) {
     if (cell.row_span == 1)
       continue;
