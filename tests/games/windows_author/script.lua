@@ -1,0 +1,71 @@
+-- Игра, написанная под Windows: пути через "\", имена файлов в другом
+-- регистре, сохранение через io.open, шрифты Windows, тексты в windows-1251.
+local record = io.open("record.txt", "w")
+local function rec(...)
+  local parts = {}
+  for i = 1, select("#", ...) do parts[i] = tostring((select(i, ...))) end
+  record:write(table.concat(parts, " "), "\n")
+  record:flush()
+end
+
+game_dir = file.get_dir()
+dofile("Data\\Texts.LUA")
+rec("dofile Data\\Texts.LUA", texts ~= nil and texts.enter == "Войти")
+local helpers = require("Lib.Helpers")
+rec("require Lib.Helpers", type(helpers) == "table" and type(helpers.page) == "function")
+rec("loadfile \\DATA\\texts.lua", type(loadfile("\\DATA\\texts.lua")) == "function")
+
+-- Сохранение: папка создаётся как Saves, дальше её зовут как придётся.
+file.create_dir("Saves")
+local save = io.open("\\saves\\Slot1.SAV", "w")
+save:write("комната=прихожая\n", "ключ=да\n")
+save:close()
+local back = io.open("SAVES\\slot1.sav", "r")
+rec("save read back", back ~= nil and back:read("*l") == "комната=прихожая")
+if back then back:close() end
+local lines = {}
+for line in io.lines("saves\\SLOT1.sav") do lines[#lines + 1] = line end
+rec("io.lines", #lines, lines[2] == "ключ=да")
+rec("os.rename", os.rename("Saves\\slot1.sav", "SAVES\\Slot2.sav"))
+rec("renamed", io.open("saves\\slot2.sav") ~= nil)
+rec("os.remove", os.remove("SAVES\\SLOT2.SAV"))
+file.set_dir("\\SAVES")
+rec("set_dir \\SAVES", file.get_dir() == game_dir .. "/Saves")
+file.set_dir(game_dir)
+
+local checks = {}
+function OnElementEnum(t)
+  checks[t.id] = t
+end
+
+local function width(t) return t.rect_right - t.rect_left end
+local function height(t) return t.rect_bottom - t.rect_top end
+
+local function check_page(el)
+  local body = window.element_parent(el.handle, "body")
+  window.enum_elements(body.handle, "#door, #verdana, #dejavu, #calibri, #carlito, #hall")
+  local door = checks.door
+  rec("image IMG\\Door.JPG with the border of Styles\\Main.CSS", width(door), height(door))
+  rec("Verdana as DejaVu Sans", width(checks.verdana) == width(checks.dejavu))
+  rec("Calibri as Carlito", width(checks.calibri) == width(checks.carlito))
+  rec("cp1251 text back from the page", checks.hall.value == texts.hall)
+  p(helpers.page('<p id="done">' .. texts.done .. '</p>'))
+end
+
+function OnBehaviorEvent(code, el, target)
+  if code ~= 128 then return end
+  if el.id == "enter" then
+    p(helpers.page(
+      '<p id="hall">' .. texts.hall .. '</p>' ..
+      '<p><img id="door" src="IMG\\Door.JPG"></p>' ..
+      '<p><span id="verdana" style="font-family: Verdana">Проверка шрифта</span></p>' ..
+      '<p><span id="dejavu" style="font-family: \'DejaVu Sans\'">Проверка шрифта</span></p>' ..
+      '<p><span id="calibri" style="font-family: Calibri, sans-serif">Проверка шрифта</span></p>' ..
+      '<p><span id="carlito" style="font-family: Carlito">Проверка шрифта</span></p>' ..
+      '<p><a id="check" href="#check">' .. texts.check .. '</a></p>'))
+  elseif el.id == "check" then
+    check_page(el)
+  end
+end
+
+p(helpers.page('<h1>' .. texts.title .. '</h1><p><a id="enter" href="#enter">' .. texts.enter .. '</a></p>'))
