@@ -302,6 +302,9 @@ std::unique_ptr<Box> BoxTreeBuilder::build_element(const dom::Element& element, 
     return nullptr;
   std::unique_ptr<Box> box = make_element_box(element, style);
   box->parent = parent;
+  // CSS 2.1 section 9.7: the root element's box is a block (or a table).
+  if (!parent && box->kind != BoxKind::Table)
+    box->kind = BoxKind::BlockContainer;
   // Decorations reach in-flow descendants, not floats, positioned boxes or
   // atomic inlines (CSS 2.1 section 16.3.1).
   if (parent && !box->is_out_of_flow() && !box->is_atomic_inline()) {
@@ -729,10 +732,6 @@ std::unique_ptr<BoxTree> BoxTree::build(const dom::Document& document, const sty
   auto tree = std::make_unique<BoxTree>();
   BoxTreeBuilder builder(*tree, styles);
   tree->m_root = builder.build_element(document.root(), nullptr, 0);
-  if (tree->m_root && tree->m_root->kind != BoxKind::BlockContainer && tree->m_root->kind != BoxKind::Table) {
-    tree->m_root->kind = BoxKind::BlockContainer;
-    builder.build_element(document.root(), nullptr, 0);
-  }
   tree->m_box_of_element.assign(document.elements().size(), nullptr);
   if (!tree->m_root)
     return tree;

@@ -34,11 +34,11 @@ FontCache::FontCache() {
   pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(m_font_map.get()), 96);
   m_context.reset(pango_font_map_create_context(m_font_map.get()));
   pango_context_set_round_glyph_positions(m_context.get(), FALSE);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  pango_cairo_context_set_font_options(m_context.get(), options);
-  cairo_font_options_destroy(options);
+  std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> options(cairo_font_options_create(),
+                                                                                       cairo_font_options_destroy);
+  cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+  pango_cairo_context_set_font_options(m_context.get(), options.get());
   pango_context_set_language(m_context.get(), pango_language_from_string("en"));
 }
 
@@ -131,19 +131,18 @@ std::string FontCache::resolve_family_list(std::string_view families) {
 }
 
 float FontCache::measure_space(const PangoFontDescription* description) {
-  PangoAttrList* attrs = pango_attr_list_new();
-  pango_attr_list_insert(attrs, pango_attr_font_desc_new(description));
-  GList* items = pango_itemize(m_context.get(), " ", 0, 1, attrs, nullptr);
+  std::unique_ptr<PangoAttrList, decltype(&pango_attr_list_unref)> attrs(pango_attr_list_new(), pango_attr_list_unref);
+  pango_attr_list_insert(attrs.get(), pango_attr_font_desc_new(description));
+  GList* items = pango_itemize(m_context.get(), " ", 0, 1, attrs.get(), nullptr);
   float width = 0;
   if (items) {
     auto* item = static_cast<PangoItem*>(items->data);
-    PangoGlyphString* glyphs = pango_glyph_string_new();
-    pango_shape_full(" ", 1, " ", 1, &item->analysis, glyphs);
-    width = pango_glyph_string_get_width(glyphs) / float(PANGO_SCALE);
-    pango_glyph_string_free(glyphs);
+    std::unique_ptr<PangoGlyphString, decltype(&pango_glyph_string_free)> glyphs(pango_glyph_string_new(),
+                                                                                 pango_glyph_string_free);
+    pango_shape_with_flags(" ", 1, " ", 1, &item->analysis, glyphs.get(), PANGO_SHAPE_NONE);
+    width = pango_glyph_string_get_width(glyphs.get()) / float(PANGO_SCALE);
   }
   g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pango_item_free));
-  pango_attr_list_unref(attrs);
   return width;
 }
 
@@ -167,7 +166,9 @@ const Font& FontCache::font(const FontKey& asked) {
 
   GObjectPtr<PangoFont> primary(pango_context_load_font(m_context.get(), description));
   if (primary) {
-    PangoFontMetrics* metrics = pango_font_get_metrics(primary.get(), nullptr);
+    std::unique_ptr<PangoFontMetrics, decltype(&pango_font_metrics_unref)> owned_metrics(
+        pango_font_get_metrics(primary.get(), nullptr), pango_font_metrics_unref);
+    PangoFontMetrics* metrics = owned_metrics.get();
     float ascent = pango_font_metrics_get_ascent(metrics) / float(PANGO_SCALE);
     float descent = pango_font_metrics_get_descent(metrics) / float(PANGO_SCALE);
     float height = pango_font_metrics_get_height(metrics) / float(PANGO_SCALE);
@@ -178,7 +179,6 @@ const Font& FontCache::font(const FontKey& asked) {
     m.underline_offset = -pango_font_metrics_get_underline_position(metrics) / float(PANGO_SCALE);
     m.line_thickness = std::max(1.0f, pango_font_metrics_get_underline_thickness(metrics) / float(PANGO_SCALE));
     m.strikethrough_offset = pango_font_metrics_get_strikethrough_position(metrics) / float(PANGO_SCALE);
-    pango_font_metrics_unref(metrics);
 
     hb_font_t* hb = pango_font_get_hb_font(primary.get());
     hb_position_t x_height = 0;

@@ -403,13 +403,9 @@ void InlineFormattingContext::run() {
     if (justify_space > 0) {
       // Each space widens; everything after it moves right.
       float added = 0;
-      size_t t = 0;
-      auto shifted = [&](float at) {
-        return at + added;
-      };
-      std::vector<std::pair<float, float>> moves;  // (x, cumulative extra before x)
+      std::vector<std::pair<float, float>> moves;  // (end x, extra up to there)
       for (auto& [fragment, unit] : texts) {
-        fragment.x = shifted(fragment.x);
+        fragment.x += added;
         fragment.justify_space = justify_space;
         int spaces = 0;
         for (uint32_t b = fragment.start; b < fragment.end; ++b)
@@ -417,7 +413,6 @@ void InlineFormattingContext::run() {
         moves.emplace_back(fragment.x - added + fragment.width, added + spaces * justify_space);
         fragment.width += spaces * justify_space;
         added += spaces * justify_space;
-        ++t;
       }
       auto extra_at = [&](float at) {
         float extra = 0;

@@ -149,8 +149,6 @@ void TableFormattingContext::compute_column_sizes() {
     column.max = std::max(column.max, sizes.max_content);
     const style::Length& width = cell.box->style->width;
     if (width.is_px()) {
-      float edges = sizes.max_content - width.value;
-      (void)edges;
       column.fixed = std::max(column.fixed.value_or(0), sizes.max_content);
     } else if (width.is_percent()) {
       column.percent = std::max(column.percent.value_or(0), width.value);
@@ -202,8 +200,6 @@ IntrinsicSizes TableFormattingContext::intrinsic_sizes() {
       IntrinsicSizes caption = m_context.intrinsic_sizes(*child);
       sizes.min_content = std::max(sizes.min_content, caption.min_content);
     }
-  const UsedValues& used = m_context.state.used(m_table);
-  (void)used;
   if (m_table.style->width.is_px()) {
     float edges = m_table.style->border[style::Left].width + m_table.style->border[style::Right].width +
                   m_table.style->padding[style::Left].resolve(0) + m_table.style->padding[style::Right].resolve(0);

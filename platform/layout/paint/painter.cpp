@@ -349,12 +349,11 @@ void Painter::paint_stacking_context(const Box& root, Context context) {
   paint_box_decorations(root);
   paint_layers([](int z) { return z < 0; });
   cairo_save(m_cr);
-  bool clipped = push_clip(root);
+  push_clip(root);
   paint_flow(root);
   if (root.is_replaced() || root.kind == BoxKind::ListMarker)
     paint_replaced(root);
   cairo_restore(m_cr);
-  (void)clipped;
   if (root.parent && root.is_scroll_container())
     paint_scrollbars(&root);
   paint_layers([](int z) { return z >= 0; });
@@ -509,10 +508,11 @@ void Painter::paint_background(const Box& box, const Rect& border, const Rect& p
   cairo_save(m_cr);
   rounded_rect_path(m_cr, border, radii);
   cairo_clip(m_cr);
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image->surface());
+  std::unique_ptr<cairo_pattern_t, decltype(&cairo_pattern_destroy)> pattern(
+      cairo_pattern_create_for_surface(image->surface()), cairo_pattern_destroy);
   cairo_matrix_t matrix;
   cairo_matrix_init_translate(&matrix, -x, -y);
-  cairo_pattern_set_matrix(pattern, &matrix);
+  cairo_pattern_set_matrix(pattern.get(), &matrix);
   using style::BackgroundRepeat;
   Rect fill = border;
   switch (s.background_repeat) {
@@ -522,11 +522,10 @@ void Painter::paint_background(const Box& box, const Rect& border, const Rect& p
     case BackgroundRepeat::Repeat: break;
   }
   if (s.background_repeat != BackgroundRepeat::NoRepeat)
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
-  cairo_set_source(m_cr, pattern);
+    cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_REPEAT);
+  cairo_set_source(m_cr, pattern.get());
   cairo_rectangle(m_cr, fill.x, fill.y, fill.width, fill.height);
   cairo_fill(m_cr);
-  cairo_pattern_destroy(pattern);
   cairo_restore(m_cr);
 }
 
