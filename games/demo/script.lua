@@ -15,7 +15,7 @@ local MINUTE_MS = 5000    -- one minute of game time, in real milliseconds
 -- Event codes as OnBehaviorEvent receives them: a behavior event's own code,
 -- a mouse event's command plus 1024.
 local BUTTON_CLICK, HYPERLINK_CLICK = 0, 128
-local MOUSE_UP, MOUSE_DOWN = 1024 + 3, 1024 + 4
+local MOUSE_UP, MOUSE_DOWN, MOUSE_DCLICK = 1024 + 3, 1024 + 4, 1024 + 5
 
 game_dir = file.get_dir()  -- the file dialogs come back to this folder
 
@@ -202,7 +202,8 @@ local function save_game()
     "minutes=", state.minutes, "\n",
     "keeper=", state.keeper, "\n",
     "has_key=", tostring(state.has_key), "\n",
-    "door_open=", tostring(state.door_open), "\n")
+    "door_open=", tostring(state.door_open), "\n",
+    "lit_at=", state.lit_at or "", "\n")
   f:close()
 end
 
@@ -224,6 +225,7 @@ local function read_save(path)
     keeper = fields.keeper or "",
     has_key = fields.has_key == "true",
     door_open = fields.door_open == "true",
+    lit_at = tonumber(fields.lit_at or ""),
   }
 end
 
@@ -266,7 +268,7 @@ local menu = {
 }
 
 function OnBehaviorEvent(code, element)
-  if code == MOUSE_DOWN then
+  if code == MOUSE_DOWN or code == MOUSE_DCLICK then
     mouse_held = true
   elseif code == MOUSE_UP then
     mouse_held = false
