@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "layout_test_support.h"
+#include "paint/image.h"
 #include "paint/painter.h"
 
 namespace {
@@ -86,4 +89,26 @@ TEST(LayoutRobustness, ExtremeLengthsAndSizes) {
       "<p>after the floats</p><table style='border-spacing:1e20px'><tr><td>cell</td></tr></table>");
   ASSERT_TRUE(page.layout);
   EXPECT_GE(page.layout->min_content_width(), 0);
+}
+
+TEST(LayoutRobustness, DecodedImagesNoPageHoldsAreDropped) {
+  // Twenty pictures of 8 MB each, shown one page after another.
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / ("kestro-images-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  for (int i = 0; i < 20; ++i) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 2000, 1000);
+    cairo_surface_write_to_png(surface, (folder / ("picture-" + std::to_string(i) + ".png")).c_str());
+    cairo_surface_destroy(surface);
+  }
+  size_t before = paint::ImageCache::the().decoded_bytes();
+  for (int i = 0; i < 20; ++i) {
+    layout_test::LoadedPage page = layout_test::load_page(
+        "<!DOCTYPE html><img id=i src='picture-" + std::to_string(i) + ".png'>", folder.string());
+    page.layout->layout(800, 600);
+    auto boxes = page.layout->element_boxes(*page.document->elements().back());
+    ASSERT_TRUE(boxes);
+    EXPECT_EQ(boxes->border.width, 2000);
+  }
+  EXPECT_LT(paint::ImageCache::the().decoded_bytes(), before + (64u << 20) + 2 * 8000000u);
+  std::filesystem::remove_all(folder);
 }

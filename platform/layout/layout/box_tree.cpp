@@ -58,6 +58,11 @@ bool Box::establishes_block_formatting_context() const {
   return is_scroll_container();
 }
 
+BoxTree::~BoxTree() {
+  for (const paint::Image* image : m_images)
+    paint::ImageCache::the().release(image);
+}
+
 const Box* BoxTree::box_of(const dom::Element& element) const {
   uint32_t order = element.document_order();
   return order < m_box_of_element.size() ? m_box_of_element[order] : nullptr;
@@ -185,6 +190,16 @@ private:
   };
 
   std::unique_ptr<Box> make_element_box(const dom::Element&, const style::ComputedStyle&);
+  // Loads an image and holds it for the tree's life at once: a later load
+  // may drop images nobody holds.
+  const paint::Image* retained_image(const std::string& path) {
+    const paint::Image* image = paint::ImageCache::the().load(path);
+    if (image) {
+      paint::ImageCache::the().retain(image);
+      m_tree.m_images.push_back(image);
+    }
+    return image;
+  }
   void build_children(const dom::Element&, Box& box, int depth);
   void build_deep_children(const dom::Element&, Box& box);
   void append_child_node(const dom::Node&, Box& box, int depth, ListCounter&);
@@ -252,7 +267,7 @@ std::unique_ptr<Box> BoxTreeBuilder::make_element_box(const dom::Element& elemen
   if (element.has_tag("img")) {
     box->kind = BoxKind::Image;
     if (const std::string* src = element.attribute("src"))
-      box->image = paint::ImageCache::the().load(resolve_path(element.document(), *src));
+      box->image = retained_image(resolve_path(element.document(), *src));
     if (const std::string* alt = element.attribute("alt"))
       box->alt = *alt;
   }
@@ -430,7 +445,7 @@ void BoxTreeBuilder::add_list_marker(Box& item, ListCounter& counter) {
   std::string text = marker_text(item.style->list_style_type, ordinal);
   const paint::Image* image = nullptr;
   if (!item.style->list_style_image.empty())
-    image = paint::ImageCache::the().load(item.style->list_style_image);
+    image = retained_image(item.style->list_style_image);
   if (text.empty() && !image)
     return;
   auto marker = make_anonymous(BoxKind::ListMarker, item, Display::Inline);
@@ -742,6 +757,7 @@ std::unique_ptr<BoxTree> BoxTree::build(const dom::Document& document, const sty
     stack.pop_back();
     box->index = static_cast<uint32_t>(tree->m_boxes.size());
     tree->m_boxes.push_back(box);
+
     if (box->element && box->element->document_order() < tree->m_box_of_element.size() &&
         !tree->m_box_of_element[box->element->document_order()])
       tree->m_box_of_element[box->element->document_order()] = box;

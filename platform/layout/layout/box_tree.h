@@ -13,6 +13,9 @@ class Element;
 namespace style {
 class StyleEngine;
 }
+namespace paint {
+class Image;
+}
 
 namespace layout {
 
@@ -24,6 +27,10 @@ constexpr int kMaximumBoxTreeDepth = 512;
 class BoxTree {
 public:
   static std::unique_ptr<BoxTree> build(const dom::Document&, const style::StyleEngine&);
+  BoxTree() = default;
+  ~BoxTree();
+  BoxTree(const BoxTree&) = delete;
+  BoxTree& operator=(const BoxTree&) = delete;
 
   // The box of the root element; null when the root is display: none.
   const Box* root() const { return m_root.get(); }
@@ -38,6 +45,7 @@ private:
   std::vector<const Box*> m_boxes;
   std::vector<const Box*> m_box_of_element;
   std::vector<std::unique_ptr<style::ComputedStyle>> m_anonymous_styles;
+  std::vector<const paint::Image*> m_images;  // retained while the tree lives
 };
 
 }  // namespace layout

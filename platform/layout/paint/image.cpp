@@ -45,11 +45,36 @@ static std::unique_ptr<Image> image_from_pixbuf(GdkPixbuf* pixbuf) {
   return std::make_unique<Image>(std::move(surface), width, height);
 }
 
+void ImageCache::retain(const Image* image) {
+  if (image)
+    ++const_cast<Image*>(image)->m_users;
+}
+
+void ImageCache::release(const Image* image) {
+  if (image)
+    --const_cast<Image*>(image)->m_users;
+}
+
+// Drops what no box tree holds: decoded images and remembered failures.
+void ImageCache::drop_unused() {
+  for (auto it = m_images.begin(); it != m_images.end();) {
+    if (it->second && it->second->m_users > 0) {
+      ++it;
+      continue;
+    }
+    if (it->second)
+      m_bytes -= size_t(it->second->width()) * size_t(it->second->height()) * 4;
+    it = m_images.erase(it);
+  }
+}
+
 const Image* ImageCache::load(const std::string& path) {
   if (path.empty())
     return nullptr;
   if (auto found = m_images.find(path); found != m_images.end())
     return found->second.get();
+  if (m_bytes > kUnusedBudgetBytes)
+    drop_unused();
   std::unique_ptr<Image> image;
   GError* error = nullptr;
   // A GIF gives its first frame this way, as a still image should.
@@ -58,6 +83,8 @@ const Image* ImageCache::load(const std::string& path) {
     image = image_from_pixbuf(pixbuf.get());
   if (error)
     g_error_free(error);
+  if (image)
+    m_bytes += size_t(image->width()) * size_t(image->height()) * 4;
   return m_images.emplace(path, std::move(image)).first->second.get();
 }
 
