@@ -52,8 +52,12 @@ int main(int argc, char** argv) {
   std::stringstream bytes;
   bytes << file.rdbuf();
   std::string text = bytes.str();
-  std::string folder = std::filesystem::absolute(page).parent_path().string();
-  auto document = dom::parse_html(text, folder);
+  // Decoded and resolved as the engine loads a page a game shows from the
+  // page's folder.
+  std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(std::filesystem::absolute(page).parent_path());
+  auto document = dom::load_html(reinterpret_cast<const BYTE*>(text.data()), text.size());
+  std::filesystem::current_path(previous);
   if (!document) {
     std::cerr << "render-page: cannot parse " << page << "\n";
     return 1;
