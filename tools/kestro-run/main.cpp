@@ -139,13 +139,18 @@ void focus_step_window() {
     SetForegroundWindow(target);
 }
 
-// The step window's page text: the inner text of its root element.
+HELEMENT first_match(HELEMENT under, const char* selector);
+
+// The step window's page text: the inner text of its body, or of its root
+// element when it has none. The head's style sheets and scripts are no
+// text that the player reads, and an expect step must not find it there.
 std::string page_text() {
   HELEMENT root = 0;
   LPCSTR text = nullptr;
   if (HTMLayoutGetRootElement(step_window(), &root) != HLDOM_OK || root == 0)
     return "";
-  if (HTMLayoutGetElementInnerText(root, &text) != HLDOM_OK || text == nullptr)
+  HELEMENT body = first_match(root, "body");
+  if (HTMLayoutGetElementInnerText(body ? body : root, &text) != HLDOM_OK || text == nullptr)
     return "";
   return text;
 }

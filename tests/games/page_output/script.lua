@@ -16,6 +16,8 @@ local stages = {
     rec("cls gives", select("#", cls()), select("#", cls("<p>CLSTEXT</p>")), select("#", cls(7)))
     rec("p gives", select("#", p()), select("#", p({})), select("#", p(nil)))
   end,
+  -- The head's style sheet is no page text.
+  function() p("<html><head><style>p { font-family: STYLETEXT }</style></head><body><p>STYLED</p></body></html>") end,
 }
 local stage = 0
 function OnTimer(id)
