@@ -120,8 +120,8 @@ void explain_load_failure(int status, const char* error, const std::string& fold
   if (status == LUA_ERRFILE) {
     std::fprintf(stderr,
                  "%s (in %s)\n"
-                 "A game is a folder with a script.lua in it: start the game through a link "
-                 "to kestro placed in its folder.\n",
+                 "A game is a folder with a script.lua in it: play it through a link to "
+                 "kestro placed in that folder, or with kestro-run and the folder's name.\n",
                  error ? error : "cannot open script.lua", folder.c_str());
   } else {
     std::fprintf(stderr,
