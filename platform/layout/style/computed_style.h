@@ -47,6 +47,7 @@ struct Length {
     Auto,
     None,     // max-width, max-height
     Calc,     // calc() mixing both: value px plus calc_percent percent
+    Flex,     // "2*": a share of the free space of weight `value`; turned into other lengths before layout
   };
   Type type = Type::Px;
   float value = 0;
@@ -57,12 +58,14 @@ struct Length {
   static constexpr Length make_auto() { return {Type::Auto, 0}; }
   static constexpr Length none() { return {Type::None, 0}; }
   static constexpr Length calc(float px, float percent) { return {Type::Calc, px, percent}; }
+  static constexpr Length flex(float weight) { return {Type::Flex, weight}; }
 
   bool is_px() const { return type == Type::Px; }
   bool is_percent() const { return type == Type::Percent; }
   bool is_auto() const { return type == Type::Auto; }
   bool is_none() const { return type == Type::None; }
   bool is_calc() const { return type == Type::Calc; }
+  bool is_flex() const { return type == Type::Flex; }
   // Whether the length needs a percentage base (a percentage or a calc()
   // holding one).
   bool has_percent() const { return type == Type::Percent || type == Type::Calc; }
@@ -111,6 +114,11 @@ enum class Clear : uint8_t { None, Left, Right, Both };
 enum class Overflow : uint8_t { Visible, Hidden, Scroll, Auto };
 enum class Visibility : uint8_t { Visible, Hidden, Collapse };
 enum class BoxSizing : uint8_t { ContentBox, BorderBox };
+
+// The engine's extensions (style/extensions.h): how a box places its
+// children, and the built-in control an element acts as.
+enum class Flow : uint8_t { Default, Vertical, Horizontal, HFlow, VFlow };
+enum class Behavior : uint8_t { None, Button, Checkbox, Radio, Hyperlink };
 
 // ---------------------------------------------------------------- text
 
@@ -336,6 +344,9 @@ struct ComputedStyle {
   uint8_t text_decoration_line = TextDecorationNone;  // TextDecorationLine bits, this element's own
   Color text_decoration_color = black;                // `color` of the declaring element
   float opacity = 1;
+
+  Flow flow = Flow::Default;
+  Behavior behavior = Behavior::None;
 
   // ---- helpers that read several properties
 

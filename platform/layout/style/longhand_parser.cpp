@@ -9,6 +9,7 @@
 
 #include "style/calc_parser.h"
 #include "style/color_parser.h"
+#include "style/extensions.h"
 
 namespace style {
 
@@ -675,6 +676,9 @@ std::optional<Value> parse_longhand(PropertyId id, const Components& cs, const P
     return single ? length_value(c, offset & ~AllowCalc, context) : std::nullopt;
   case PropertyId::TextDecoration: return parse_text_decoration(cs, context);
   case PropertyId::Opacity: return single ? parse_opacity(c) : std::nullopt;
+  case PropertyId::Flow:
+  case PropertyId::Behavior:
+    return parse_extension_keyword(id, cs);
   }
   return std::nullopt;
 }

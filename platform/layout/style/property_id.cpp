@@ -79,6 +79,8 @@ constexpr std::array<std::string_view, property_count> names = {
     "vertical-align",
     "text-decoration",
     "opacity",
+    "flow",
+    "behavior",
 };
 
 }  // namespace

@@ -84,9 +84,11 @@ enum class PropertyId : uint8_t {
   VerticalAlign,
   TextDecoration,
   Opacity,
+  Flow,      // the engine's extensions
+  Behavior,
 };
 
-constexpr int property_count = int(PropertyId::Opacity) + 1;
+constexpr int property_count = int(PropertyId::Behavior) + 1;
 
 inline bool is_inherited(PropertyId id) { return id <= PropertyId::CaptionSide; }
 

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "style/longhand_parser.h"
+#include "style/extensions.h"
 #include "style/shorthand_parser.h"
 
 namespace style {
@@ -89,6 +90,8 @@ std::string resolve_url(std::string_view url, std::string_view base_folder)
 
 bool parse_declaration(const css::Declaration& declaration, const ParserContext& context, DeclarationBlock& out)
 {
+  if (std::optional<bool> flex = parse_flex_declaration(declaration, context, out))
+    return *flex;
   Components cs = split_components(declaration.value);
   Longhands longhands;
   std::optional<PropertyId> longhand = longhand_by_name(declaration.name);

@@ -123,6 +123,8 @@ void copy_property(PropertyId id, ComputedStyle& to, const ComputedStyle& from)
     to.text_decoration_color = from.text_decoration_color;
     break;
   case PropertyId::Opacity: to.opacity = from.opacity; break;
+  case PropertyId::Flow: to.flow = from.flow; break;
+  case PropertyId::Behavior: to.behavior = from.behavior; break;
   }
 }
 
@@ -276,6 +278,7 @@ class Builder {
     switch (d.unit) {
     case Unit::Number:
     case Unit::Percent:
+    case Unit::Flex:
     case Unit::Px: return d.value;
     case Unit::Pt: return d.value * 96 / 72;
     case Unit::Pc: return d.value * 16;
@@ -297,6 +300,8 @@ class Builder {
   {
     if (d.unit == Unit::Percent)
       return Length::percent(d.value);
+    if (d.unit == Unit::Flex)
+      return Length::flex(d.value);
     return Length::px(to_px(d));
   }
 
@@ -511,6 +516,8 @@ class Builder {
       m_style.text_decoration_color = m_style.color;
       break;
     case PropertyId::Opacity: m_style.opacity = v.first.value; break;
+    case PropertyId::Flow: m_style.flow = Flow(kw()); break;
+    case PropertyId::Behavior: m_style.behavior = Behavior(kw()); break;
     }
   }
 

@@ -8,6 +8,7 @@
 #include "document/host_file_name.h"
 #include "document/dom.h"
 #include "style/color_parser.h"
+#include "style/flow_lowering.h"
 
 namespace style {
 
@@ -272,6 +273,8 @@ void StyleEngine::compute_subtree(const dom::Element& root)
     filter.push(element);
     chain.push_back(&element);
   }
+  for (uint32_t i = root.document_order(); i < end; ++i)
+    lower_flow_of_children(*elements[i], m_styles);  // children are all styled now
 }
 
 RestyleResult StyleEngine::restyle_after_state_change(std::span<const dom::Element* const> elements,
@@ -287,8 +290,11 @@ RestyleResult StyleEngine::restyle_after_state_change(std::span<const dom::Eleme
 
   std::vector<const dom::Element*> roots;
   for (const dom::Element* e : elements) {
-    if (e && &e->document() == &m_document)
-      roots.push_back(reaches_siblings && e->parent() ? e->parent() : e);
+    if (!e || &e->document() != &m_document)
+      continue;
+    // A child of a flow shares the free space with its siblings.
+    bool in_flow = e->parent() && m_styles[e->parent()->document_order()].flow != Flow::Default;
+    roots.push_back((reaches_siblings || in_flow) && e->parent() ? e->parent() : e);
   }
   std::sort(roots.begin(), roots.end(),
             [](const dom::Element* a, const dom::Element* b) { return a->document_order() < b->document_order(); });

@@ -30,6 +30,7 @@ enum class Unit : uint8_t {
   Ex,
   Rem,
   Ch,
+  Flex,  // "2*", the engine's share of free space
 };
 
 struct Dimension {

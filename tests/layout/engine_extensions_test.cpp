@@ -1,0 +1,136 @@
+// The engine's CSS extensions lay out as the same page written with fixed
+// sizes and floats: each case is a page using flow and flex lengths and
+// its twin in plain CSS, and every element of the twin must come out
+// within 2 px of the same element in the page under test.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "headless/headless.h"
+#include "htmlayout.h"
+
+namespace {
+
+class EngineWindow {
+public:
+  EngineWindow() {
+    win::headless::init();
+    m_hwnd = CreateWindowExA(0, HTMLayoutClassNameA(), "extensions", WS_POPUP, 0, 0, 800, 600, 0, 0,
+                             GetModuleHandleA(nullptr), nullptr);
+    ShowWindow(m_hwnd, SW_SHOW);
+  }
+  ~EngineWindow() { DestroyWindow(m_hwnd); }
+  void load(const std::string& html) {
+    HTMLayoutLoadHtml(m_hwnd, reinterpret_cast<const BYTE*>(html.data()), UINT(html.size()));
+  }
+  // The border box of the element with this id, or nothing.
+  std::optional<RECT> location(const std::string& id) const {
+    HELEMENT root = 0;
+    HTMLayoutGetRootElement(m_hwnd, &root);
+    HELEMENT found = 0;
+    std::string selector = "#" + id;
+    HTMLayoutSelectElements(root, selector.c_str(), [](HELEMENT he, LPVOID param) {
+      *static_cast<HELEMENT*>(param) = he;
+      return TRUE;
+    }, &found);
+    if (!found)
+      return std::nullopt;
+    RECT r {};
+    HTMLayoutGetElementLocation(found, &r, ROOT_RELATIVE | BORDER_BOX);
+    return r;
+  }
+
+private:
+  HWND m_hwnd = 0;
+};
+
+struct Case {
+  const char* name;
+  const char* page;       // with the extensions
+  const char* reference;  // the same layout in plain CSS
+  const char* ids;        // the elements compared, blank separated
+};
+
+const Case cases[] = {
+    {"a horizontal row shares the free width by weight",
+     "<body style='margin:0'><div id=row style='flow:horizontal;width:600px'>"
+     "<div id=a style='width:100px;height:20px'>A</div>"
+     "<div id=b style='width:1*;height:20px;padding:0 5px;border:1px solid'>B</div>"
+     "<div id=c style='width:2*;height:30px;margin-left:10px'>C</div></div><p id=after>after</p></body>",
+     "<body style='margin:0'><div id=row style='width:600px;overflow:hidden'>"
+     "<div id=a style='float:left;width:100px;height:20px'>A</div>"
+     "<div id=b style='float:left;width:159.333px;height:20px;padding:0 5px;border:1px solid'>B</div>"
+     "<div id=c style='float:left;width:318.667px;height:30px;margin-left:10px'>C</div></div><p id=after>after</p></body>",
+     "row a b c after"},
+    {"flex margins push a box to the right",
+     "<body style='margin:0'><div id=row style='flow:horizontal;width:500px'>"
+     "<div id=a style='width:100px;height:10px'></div><div id=b style='margin-left:*;width:50px;height:10px'></div>"
+     "</div></body>",
+     "<body style='margin:0'><div id=row style='width:500px;overflow:hidden'>"
+     "<div id=a style='float:left;width:100px;height:10px'></div>"
+     "<div id=b style='float:left;margin-left:350px;width:50px;height:10px'></div></div></body>",
+     "row a b"},
+    {"a percentage width counts as fixed",
+     "<body style='margin:0'><div id=row style='flow:horizontal;width:400px'>"
+     "<div id=a style='width:25%;height:10px'></div><div id=b style='width:*;height:10px'></div></div></body>",
+     "<body style='margin:0'><div id=row style='width:400px;overflow:hidden'>"
+     "<div id=a style='float:left;width:100px;height:10px'></div>"
+     "<div id=b style='float:left;width:300px;height:10px'></div></div></body>",
+     "row a b"},
+    {"h-flow wraps its children onto the next row",
+     "<body style='margin:0'><div id=row style='flow:h-flow;width:250px'>"
+     "<div id=a style='width:100px;height:10px'></div><div id=b style='width:100px;height:10px'></div>"
+     "<div id=c style='width:100px;height:10px'></div></div><p id=after>x</p></body>",
+     "<body style='margin:0'><div id=row style='width:250px;overflow:hidden'>"
+     "<div id=a style='float:left;width:100px;height:10px'></div><div id=b style='float:left;width:100px;height:10px'></div>"
+     "<div id=c style='float:left;width:100px;height:10px'></div></div><p id=after>x</p></body>",
+     "row a b c after"},
+    {"a vertical flow shares the free height",
+     "<body style='margin:0'><div id=col style='flow:vertical;height:300px'>"
+     "<div id=a style='height:60px'></div><div id=b style='height:1*;margin:0 0 10px'></div>"
+     "<div id=c style='height:2*'></div></div></body>",
+     "<body style='margin:0'><div id=col style='height:300px'>"
+     "<div id=a style='height:60px'></div><div id=b style='height:76.667px;margin:0 0 10px'></div>"
+     "<div id=c style='height:153.333px'></div></div></body>",
+     "col a b c"},
+    {"outside a flow a flex width fills the line and flex margins centre",
+     "<body style='margin:0'><div id=outer style='width:300px'><div id=a style='width:1*;height:10px'></div>"
+     "<div id=b style='width:100px;margin:0 *;height:10px'></div></div></body>",
+     "<body style='margin:0'><div id=outer style='width:300px'><div id=a style='height:10px'></div>"
+     "<div id=b style='width:100px;margin:0 auto;height:10px'></div></div></body>",
+     "outer a b"},
+    {"unknown extensions and values are ignored",
+     "<body style='margin:0'><div id=a style='width:100px;foo-bar:2*;flow:diagonal;behavior:teleport;"
+     "color:1*;height:10px'></div></body>",
+     "<body style='margin:0'><div id=a style='width:100px;height:10px'></div></body>",
+     "a"},
+};
+
+TEST(EngineExtensions, FlowsAndFlexLengthsLayOutAsFloatsAndFixedSizes) {
+  EngineWindow window;
+  for (const Case& c : cases) {
+    std::string ids = c.ids;
+    std::vector<std::pair<std::string, RECT>> expected;
+    window.load(c.reference);
+    for (size_t start = 0; start < ids.size();) {
+      size_t end = std::min(ids.find(' ', start), ids.size());
+      std::string id = ids.substr(start, end - start);
+      start = end + 1;
+      std::optional<RECT> r = window.location(id);
+      ASSERT_TRUE(r) << c.name << ": no #" << id << " in the reference";
+      expected.push_back({id, *r});
+    }
+    window.load(c.page);
+    for (const auto& [id, want] : expected) {
+      std::optional<RECT> got = window.location(id);
+      ASSERT_TRUE(got) << c.name << ": no #" << id;
+      EXPECT_LE(std::abs(got->left - want.left), 2) << c.name << " #" << id;
+      EXPECT_LE(std::abs(got->top - want.top), 2) << c.name << " #" << id;
+      EXPECT_LE(std::abs(got->right - want.right), 2) << c.name << " #" << id;
+      EXPECT_LE(std::abs(got->bottom - want.bottom), 2) << c.name << " #" << id;
+    }
+  }
+}
+
+}  // namespace
