@@ -132,6 +132,20 @@ void ViewLayout::run_layout(LayoutState& state, float width, float height, float
   document_height = bottom;
 }
 
+// Before the first layout, a guess at whether the document will need the
+// vertical scrollbar, to spare the pass that would find out: its text, set
+// in lines of its own font at half an em a character, filling twice the
+// view. A wrong guess costs the pass it meant to save.
+static bool is_surely_taller_than(const BoxTree& tree, float width, float height) {
+  if (width <= 0)
+    return false;
+  double area = 0;
+  for (const Box* box : tree.boxes())
+    if (box->kind == BoxKind::Text)
+      area += double(box->text.size()) * box->style->font_size * 0.5 * box->style->font_size * 1.2;
+  return area / width > 2.0 * height;
+}
+
 void ViewLayout::layout(int view_width, int view_height) {
   if (m_laid_out && view_width == m_view_width && view_height == m_view_height)
     return;
@@ -145,7 +159,9 @@ void ViewLayout::layout(int view_width, int view_height) {
   // them, and each change costs a pass. A scrollbar takes room, which may
   // make the other one needed or this one unneeded.
   bool had_layout = m_state != nullptr;
-  m_vertical_scrollbar = overflow == style::Overflow::Scroll || (had_layout && can_scroll && m_vertical_scrollbar);
+  if (!had_layout && can_scroll)
+    m_vertical_scrollbar = is_surely_taller_than(*m_tree, width, height);
+  m_vertical_scrollbar = overflow == style::Overflow::Scroll || (can_scroll && m_vertical_scrollbar);
   m_horizontal_scrollbar = overflow == style::Overflow::Scroll || (had_layout && can_scroll && m_horizontal_scrollbar);
   // A scrollbar found needed without it stays, so the passes end.
   bool keep_vertical = false, keep_horizontal = false;
