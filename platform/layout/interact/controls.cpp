@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "interact/behavior.h"
 #include "interact/interaction_state.h"
 #include "interact/posted_events.h"
 #include "interact/view_input.h"
@@ -19,6 +20,7 @@ ControlRole role_of(const dom::Element& element) {
     case dom::ControlKind::TextArea: return ControlRole::Text;
     case dom::ControlKind::None: break;
   }
+  if (std::optional<ControlRole> role = behavior_role(element)) return *role;
   if (element.has_tag("a") && element.has_attribute("href")) return ControlRole::Link;
   return ControlRole::None;
 }
@@ -48,7 +50,7 @@ static void clear_radio_group(api::View& view, dom::Element& radio) {
   const std::string* name = radio.attribute("name");
   if (!name || name->empty()) return;
   for (dom::Element* other : view.document->elements()) {
-    if (other == &radio || other->control_kind() != dom::ControlKind::Radio) continue;
+    if (other == &radio || role_of(*other) != ControlRole::Radio) continue;
     const std::string* other_name = other->attribute("name");
     if (other_name && *other_name == *name && other->has_state(dom::State::Checked))
       set_state(view, *other, dom::State::Checked, false);

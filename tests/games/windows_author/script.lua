@@ -43,16 +43,24 @@ local function height(t) return t.rect_bottom - t.rect_top end
 
 local function check_page(el)
   local body = window.element_parent(el.handle, "body")
-  window.enum_elements(body.handle, "#door, #verdana, #dejavu, #calibri, #carlito, #hall")
+  window.enum_elements(body.handle, "#door, #verdana, #dejavu, #calibri, #carlito, #hall, #fixed, #one, #three")
   local door = checks.door
   rec("image IMG\\Door.JPG with the border of Styles\\Main.CSS", width(door), height(door))
   rec("Verdana as DejaVu Sans", width(checks.verdana) == width(checks.dejavu))
   rec("Calibri as Carlito", width(checks.calibri) == width(checks.carlito))
   rec("cp1251 text back from the page", checks.hall.value == texts.hall)
+  rec("flow: horizontal with width: 1* and 3*", width(checks.fixed), width(checks.one), width(checks.three),
+      "in one row", checks.one.rect_top == checks.fixed.rect_top and checks.three.rect_top == checks.fixed.rect_top)
+  rec("a div with behavior: button clicked")
   p(helpers.page('<p id="done">' .. texts.done .. '</p>'))
 end
 
 function OnBehaviorEvent(code, el, target)
+  -- The div that acts as a button sends a button's click, code 0.
+  if el.id == "check" then
+    if code == 0 then check_page(el) end
+    return
+  end
   if code ~= 128 then return end
   if el.id == "enter" then
     p(helpers.page(
@@ -62,9 +70,9 @@ function OnBehaviorEvent(code, el, target)
       '<p><span id="dejavu" style="font-family: \'DejaVu Sans\'">Проверка шрифта</span></p>' ..
       '<p><span id="calibri" style="font-family: Calibri, sans-serif">Проверка шрифта</span></p>' ..
       '<p><span id="carlito" style="font-family: Carlito">Проверка шрифта</span></p>' ..
-      '<p><a id="check" href="#check">' .. texts.check .. '</a></p>'))
-  elseif el.id == "check" then
-    check_page(el)
+      '<div class="row"><div id="fixed" style="width: 200px">Слева</div>' ..
+      '<div id="one" class="grow">Середина</div><div id="three" style="width: 3*">Справа</div></div>' ..
+      '<div id="check" style="behavior: button">' .. texts.check .. '</div>'))
   end
 end
 

@@ -1,0 +1,16 @@
+// The control an element acts as because its style names one with the
+// engine's `behavior` property (a div with behavior: button is pressed and
+// clicked as a button is, and sends the same events).
+#pragma once
+
+#include <optional>
+
+#include "interact/controls.h"
+
+namespace interact {
+
+// Empty when the element's style names no behavior, or the element has no
+// style (its document is not shown in a window).
+std::optional<ControlRole> behavior_role(const dom::Element& element);
+
+}  // namespace interact
