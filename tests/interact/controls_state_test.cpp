@@ -139,7 +139,7 @@ TEST_F(ControlsState, ArrowsInFocusedInputMoveTheCaretNotThePage) {
 }
 
 TEST_F(ControlsState, WheelScrollsInnerScrollerFirstThenTheRoot) {
-  load("<div id=S style='height:100px;overflow:auto'><div style='height:150px'>in</div></div>"
+  load("<div id=S style='height:100px;overflow:auto'><div style='height:150px;width:auto'>in</div></div>"
        "<div style='height:3000px'>long</div>");
   hl::mouse_move(window.hwnd(), 50, 50);
   hl::mouse_wheel(window.hwnd(), 50, 50, -WHEEL_DELTA);
