@@ -8,7 +8,9 @@
 # folder, ARGs after it. Files of the fixture that are checked:
 #   walkthrough.txt        the steps to play, when present
 #   expected-record.txt    record.txt as the game must leave it
-#   expected-stderr.txt    texts that standard error must hold, one a line
+#   expected-stderr.txt    texts that standard error must hold, one a line;
+#                          a game that ends before its walkthrough does
+#                          must say so here
 #   expected-output.txt    texts that kestro-run's output must hold, one a line
 #   unexpected-output.txt  texts that its output must not hold, one a line
 set -u
@@ -56,6 +58,11 @@ check_lines() {  # FILE TARGET MUST(yes|no)
   done <"$1"
 }
 check_lines "$fixture/expected-stderr.txt" "$work/stderr.txt" yes
+# Steps left unplayed are steps left untested.
+if grep -q "the game ended before walkthrough line" "$work/stderr.txt" &&
+   ! grep -qs "the game ended before walkthrough line" "$fixture/expected-stderr.txt"; then
+  fail "the game ended before its walkthrough did"
+fi
 check_lines "$fixture/expected-output.txt" "$work/stdout.txt" yes
 check_lines "$fixture/unexpected-output.txt" "$work/stdout.txt" no
 
