@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 // ---------------------------------------------------------------- types
 
@@ -562,3 +563,9 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multi, int multiCount
 // is one; the rest is kept as written, so a file can be created under its
 // own name. Answers as GetCurrentDirectoryA does.
 DWORD GetHostFileNameA(UINT codePage, LPCSTR name, LPSTR buffer, DWORD size);
+
+// The layer's own addition, for files a game opens in text mode: a stream
+// that reads `file` as Windows' C runtime reads a text-mode file ("\r\n"
+// comes as "\n"), and writes to it unchanged when `writable`. It takes the
+// file over: closing the stream closes the file.
+std::FILE* OpenTextModeStream(std::FILE* file, BOOL writable);

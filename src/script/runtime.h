@@ -31,9 +31,10 @@ extern lua_State* ScriptState;
 // closed already).
 bool StartScriptRuntime();
 
-// Makes io.open, io.lines, os.remove, os.rename, dofile, loadfile and
-// require take file names as Windows games write them. Run right after the
-// standard libraries are opened: no name is added, only values replaced.
+// Makes io.open, io.lines, io.input, io.output, os.remove, os.rename,
+// dofile, loadfile and require take file names as Windows games write
+// them. Run right after the standard libraries are opened: no name is
+// added, only values replaced.
 void UseWindowsFileNames(lua_State* L);
 
 // Stores the C function as the global `name`.

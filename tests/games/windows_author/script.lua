@@ -15,6 +15,11 @@ local helpers = require("Lib.Helpers")
 rec("require Lib.Helpers", type(helpers) == "table" and type(helpers.page) == "function")
 rec("loadfile \\DATA\\texts.lua", type(loadfile("\\DATA\\texts.lua")) == "function")
 
+-- Список комнат сохранён в Блокноте, со строками через "\r\n".
+local rooms = {}
+for line in io.lines("DATA\\Rooms.TXT") do rooms[#rooms + 1] = line end
+rec("data file made on Windows, in text mode", #rooms, rooms[2] == "Кухня")
+
 -- Сохранение: папка создаётся как Saves, дальше её зовут как придётся.
 file.create_dir("Saves")
 local save = io.open("\\saves\\Slot1.SAV", "w")
