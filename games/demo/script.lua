@@ -319,7 +319,10 @@ function OnDestroy()
 end
 
 -- An error in this script ends the game; the player reads why before it goes.
+-- The clock stops first: its next tick would redraw the page, meet the error
+-- again and end the game under the message.
 function panicmessage(text)
+  timer.kill(CLOCK_TIMER)
   tell("The Keeper's Light stopped on an error and will close:<br>" .. escape(text))
 end
 
