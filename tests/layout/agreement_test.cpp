@@ -25,6 +25,9 @@ namespace {
 
 constexpr int kViewWidth = 800;
 constexpr int kViewHeight = 3000;
+// Headless Chromium's viewport is its window less 143 px of browser frame
+// (innerHeight is 2857 for a window 3000 high); our view gets the same.
+constexpr int kChromiumFrameHeight = 143;
 // Raise these as the engine gets closer to Chromium.
 constexpr double kMinimumShareWithin2px = 0.97;
 constexpr size_t kChromiumsAtOnce = 8;
@@ -129,7 +132,7 @@ Rectangles our_rectangles(const std::filesystem::path& page) {
   Rectangles rectangles;
   if (!loaded.layout)
     return rectangles;
-  loaded.layout->layout(kViewWidth, kViewHeight);
+  loaded.layout->layout(kViewWidth, kViewHeight - kChromiumFrameHeight);
   for (const dom::Element* element : loaded.document->elements()) {
     if (element->id().empty())
       continue;

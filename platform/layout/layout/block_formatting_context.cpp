@@ -76,6 +76,21 @@ float clamp_width(LayoutContext& context, const Box& box, float width, float con
   return width;
 }
 
+// Quirks mode: the body fills the view (the HTML Standard's "body element
+// fills the html element" quirk), unless it has a height of its own.
+static bool is_quirks_body(const LayoutContext& context, const Box& box) {
+  return context.quirks_mode && box.element && box.element->has_tag("body") && box.parent && !box.parent->parent &&
+         box.style->height.is_auto();
+}
+
+static float quirks_body_fill_height(LayoutContext& context, const Box& body) {
+  const UsedValues& b = context.state.used(body);
+  const UsedValues& h = context.state.used(*body.parent);
+  float edges = b.margin.top + b.margin.bottom + b.border.top + b.border.bottom + b.padding.top + b.padding.bottom +
+                h.margin.top + h.margin.bottom + h.border.top + h.border.bottom + h.padding.top + h.padding.bottom;
+  return std::max(0.0f, context.viewport_height - edges);
+}
+
 std::optional<float> definite_containing_block_height(LayoutContext& context, const Box& box) {
   const Box* parent = coordinate_parent(box);
   if (box.is_absolutely_positioned() || !parent)
@@ -86,9 +101,20 @@ std::optional<float> definite_containing_block_height(LayoutContext& context, co
   const UsedValues& used = context.state.used(*parent);
   if (parent->is_absolutely_positioned() && used.laid_out)
     return used.content_height;
-  return content_height_from(parent->style->height, *parent, used,
-                             parent->style->height.has_percent() ? definite_containing_block_height(context, *parent)
-                                                                : std::nullopt);
+  if (is_quirks_body(context, *parent))
+    return quirks_body_fill_height(context, *parent);
+  std::optional<float> height =
+      content_height_from(parent->style->height, *parent, used,
+                          parent->style->height.has_percent() ? definite_containing_block_height(context, *parent)
+                                                              : std::nullopt);
+  if (height || !context.quirks_mode)
+    return height;
+  // Quirks mode: a percentage looks past blocks of auto height (the HTML
+  // Standard's percentage height calculation quirk).
+  if (parent->kind == BoxKind::BlockContainer && parent->style->height.is_auto() &&
+      parent->style->display != style::Display::InlineBlock && !parent->is_floating())
+    return definite_containing_block_height(context, *parent);
+  return std::nullopt;
 }
 
 static float clamp_used_height(LayoutContext& context, const Box& box, float height) {
@@ -304,6 +330,14 @@ void BlockFormattingContext::layout_container(const Box& container, float x, flo
     base = definite_containing_block_height(m_context, container);
   if (!container.parent)
     base = m_context.viewport_height;
+  // A body grown to fill the view holds its last child's bottom margin.
+  if (is_quirks_body(m_context, container)) {
+    float fill = quirks_body_fill_height(m_context, container);
+    if (fill >= used.content_height + m_last_escaped.value()) {
+      used.content_height = fill;
+      m_last_escaped = {};
+    }
+  }
   // A cell's height is its row's business (the table formatting context).
   if (container.kind != BoxKind::TableCell) {
     if (auto height = content_height_from(container.style->height, container, used, base))

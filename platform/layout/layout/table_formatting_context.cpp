@@ -485,6 +485,25 @@ void TableFormattingContext::run() {
                                               : extra / float(cell.row_span);
   }
 
+  // A table's height is its border box's; the rows share what the grid
+  // lacks of it in proportion to their heights (evenly when they have none).
+  std::optional<float> base;
+  if (m_table.style->height.has_percent())
+    base = definite_containing_block_height(m_context, m_table);
+  if (rows > 0 && m_table.style->height.is_definite() && (!m_table.style->height.has_percent() || base)) {
+    float wanted = m_table.style->height.resolve(base.value_or(0)) - table_used.border.top - table_used.border.bottom -
+                   table_used.padding.top - table_used.padding.bottom;
+    float grid = vs, rows_height = 0;
+    for (float h : row_height) {
+      grid += h + vs;
+      rows_height += h;
+    }
+    float extra = wanted - y - grid;
+    if (extra > 0)
+      for (float& h : row_height)
+        h += rows_height > 0 ? extra * h / rows_height : extra / float(rows);
+  }
+
   // Rows in their groups, cells in their rows.
   std::vector<float> row_y(rows + 1, 0);
   float grid_top = y;
@@ -564,11 +583,7 @@ void TableFormattingContext::run() {
     if (child->kind == BoxKind::TableCaption && child->style->caption_side == style::CaptionSide::Bottom)
       layout_caption(*child);
 
-  float content_height = y;
-  if (auto h = content_height_from(m_table.style->height, m_table, table_used,
-                                   definite_containing_block_height(m_context, m_table)))
-    content_height = std::max(content_height, *h);
-  table_used.content_height = content_height;
+  table_used.content_height = y;
   table_used.laid_out = true;
   // The table's baseline is its first row's (CSS 2.1 section 17.5.3).
   if (!m_rows.empty()) {
