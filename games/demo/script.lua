@@ -44,10 +44,11 @@ end
 local STYLE = [[
 <style>
   body { font-family: Georgia, serif; background: #f4efe3; color: #2b2b2b; margin: 0; }
-  #top { background: #1b2a49; color: #f4efe3; padding: 8px 16px; }
+  #top { background: #1b2a49; color: #f4efe3; padding: 8px 16px;
+         position: fixed; top: 0; left: 0; right: 0; }
   #top a { color: #ffe66d; margin-right: 14px; }
   #clock { float: right; font-family: monospace; font-size: 18px; }
-  #page { margin: 16px auto; width: 640px; }
+  #page { margin: 0 auto; padding: 36px 0 16px; width: 640px; }
   h1 { color: #1b2a49; font-size: 26px; margin-bottom: 8px; }
   .choice { margin: 6px 0; }
   .choice a { color: #c0392b; }
@@ -70,6 +71,8 @@ local function inventory()
   return '<table class="inv"><tr><th colspan="2">You carry</th></tr>' .. rows .. '</table>'
 end
 
+-- The bar with the clock and the menu stays at the top of the window while
+-- the page scrolls under it.
 local function page(title, body)
   p('<html><head><meta charset="utf-8">' .. STYLE .. '</head><body>'
     .. '<div id="top"><span id="clock">' .. clock_text(state.minutes) .. '</span>'
