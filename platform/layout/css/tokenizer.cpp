@@ -139,6 +139,18 @@ class Tokenizer {
     return t;
   }
 
+  // Pages made on Windows name their images with "\" between folders
+  // (url(IMG\Door.JPG)): in a URL a backslash is kept as written, unless
+  // it escapes what the URL could not hold otherwise (a quote, a
+  // parenthesis, a blank, a backslash). `n` is where the character after
+  // the backslash is, from m_pos.
+  bool is_folder_separator_in_url(size_t n) const
+  {
+    int next = peek(n);
+    return next != -1 && next != '"' && next != '\'' && next != '(' && next != ')' && next != '\\'
+        && !is_whitespace(next);
+  }
+
   // Section 4.3.8: do these two code points start a valid escape?
   bool is_valid_escape(size_t n = 0) const { return peek(n) == '\\' && peek(n + 1) != '\n' && peek(n + 1) != -1; }
 
@@ -275,8 +287,10 @@ class Tokenizer {
       while (is_whitespace(peek()) && is_whitespace(peek(1)))
         ++m_pos;
       int c = peek(), d = peek(1);
-      if (c == '"' || c == '\'' || (is_whitespace(c) && (d == '"' || d == '\'')))
+      if (c == '"' || c == '\'' || (is_whitespace(c) && (d == '"' || d == '\''))) {
+        m_url_string_next = true;
         return make(TokenType::Function, name);
+      }
       return consume_url();
     }
     if (peek() == '(') {
@@ -290,6 +304,8 @@ class Tokenizer {
   Token consume_string(int ending)
   {
     Token t = make(TokenType::String);
+    bool is_url = m_url_string_next;
+    m_url_string_next = false;
     for (;;) {
       int c = peek();
       if (c == -1)
@@ -303,6 +319,10 @@ class Tokenizer {
         return t;
       }
       ++m_pos;
+      if (c == '\\' && is_url && is_folder_separator_in_url(0)) {
+        t.value += char(c);
+        continue;
+      }
       if (c == '\\') {
         if (peek() == -1)
           continue;
@@ -345,6 +365,11 @@ class Tokenizer {
       if (c == '"' || c == '\'' || c == '(' || is_non_printable(c)) {
         consume_bad_url_remnants();
         return make(TokenType::BadUrl);
+      }
+      if (c == '\\' && is_folder_separator_in_url(1)) {
+        t.value += char(c);
+        ++m_pos;
+        continue;
       }
       if (c == '\\') {
         if (is_valid_escape()) {
@@ -464,6 +489,7 @@ class Tokenizer {
 
   std::string_view m_in;
   size_t m_pos = 0;
+  bool m_url_string_next = false;  // the next string is url("...")'s
 };
 
 }  // namespace
