@@ -29,7 +29,7 @@ constexpr int kViewHeight = 3000;
 // (innerHeight is 2857 for a window 3000 high); our view gets the same.
 constexpr int kChromiumFrameHeight = 143;
 // Raise these as the engine gets closer to Chromium.
-constexpr double kMinimumShareWithin2px = 0.97;
+constexpr double kMinimumShareWithin2px = 0.98;
 constexpr size_t kChromiumsAtOnce = 8;
 
 struct Edges {

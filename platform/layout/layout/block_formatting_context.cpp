@@ -76,8 +76,11 @@ float clamp_width(LayoutContext& context, const Box& box, float width, float con
   return width;
 }
 
-// Quirks mode: the body fills the view (the HTML Standard's "body element
-// fills the html element" quirk), unless it has a height of its own.
+// Quirks mode: percentages of the body's height are of the view (the HTML
+// Standard's "body element fills the html element" quirk), unless it has a
+// height of its own. The body's own box keeps the height of its content,
+// so that a click below the page's content still falls outside every
+// element, as games expect.
 static bool is_quirks_body(const LayoutContext& context, const Box& box) {
   return context.quirks_mode && box.element && box.element->has_tag("body") && box.parent && !box.parent->parent &&
          box.style->height.is_auto();
@@ -330,14 +333,6 @@ void BlockFormattingContext::layout_container(const Box& container, float x, flo
     base = definite_containing_block_height(m_context, container);
   if (!container.parent)
     base = m_context.viewport_height;
-  // A body grown to fill the view holds its last child's bottom margin.
-  if (is_quirks_body(m_context, container)) {
-    float fill = quirks_body_fill_height(m_context, container);
-    if (fill >= used.content_height + m_last_escaped.value()) {
-      used.content_height = fill;
-      m_last_escaped = {};
-    }
-  }
   // A cell's height is its row's business (the table formatting context).
   if (container.kind != BoxKind::TableCell) {
     if (auto height = content_height_from(container.style->height, container, used, base))

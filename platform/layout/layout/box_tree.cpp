@@ -173,7 +173,10 @@ static int attribute_int(const dom::Element& element, std::string_view name, int
 static std::string resolve_path(const dom::Document& document, std::string src) {
   if (src.rfind("file://", 0) == 0)
     src = src.substr(7);
-  if (src.empty() || src[0] == '/')
+  // "\img\x.jpg" and "C:\img\x.jpg" start at the game's folder, which
+  // GetHostFileNameA finds when the file is opened.
+  bool has_drive = src.size() >= 2 && std::isalpha(static_cast<unsigned char>(src[0])) && src[1] == ':';
+  if (src.empty() || src[0] == '/' || src[0] == '\\' || has_drive)
     return src;
   const std::string& base = document.base_folder();
   return base.empty() ? src : base + "/" + src;

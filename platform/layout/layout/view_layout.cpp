@@ -204,11 +204,13 @@ float ViewLayout::min_content_width() {
          used.border.right + used.padding.left + used.padding.right;
 }
 
+// The height the content needs: percentages of the view's height count as
+// nothing here, or a page would need whatever view it is measured in.
 float ViewLayout::document_height_at(float width) {
   ensure_box_tree();
   LayoutState scratch(m_tree->boxes().size());
   float document_width = 0, document_height = 0;
-  run_layout(scratch, width, float(std::max(0, m_view_height)), document_width, document_height);
+  run_layout(scratch, width, 0, document_width, document_height);
   return document_height;
 }
 
