@@ -79,7 +79,10 @@ std::string resolve_url(std::string_view url, std::string_view base_folder)
     if (!std::isalnum((unsigned char)c) && c != '+' && c != '-' && c != '.')
       break;
   }
-  if (has_scheme || path.starts_with("/") || base_folder.empty())
+  // A drive ("C:/img") starts at the game's folder, which GetHostFileNameA
+  // finds when the file is opened.
+  bool has_drive = path.size() >= 2 && std::isalpha((unsigned char)path[0]) && path[1] == ':';
+  if (has_scheme || has_drive || path.starts_with("/") || base_folder.empty())
     return path;
   std::string resolved(base_folder);
   if (!resolved.ends_with('/'))

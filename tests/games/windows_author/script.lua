@@ -48,9 +48,10 @@ local function height(t) return t.rect_bottom - t.rect_top end
 
 local function check_page(el)
   local body = window.element_parent(el.handle, "body")
-  window.enum_elements(body.handle, "#door, #verdana, #dejavu, #calibri, #carlito, #hall, #fixed, #one, #three")
+  window.enum_elements(body.handle, "#door, #drive, #verdana, #dejavu, #calibri, #carlito, #hall, #fixed, #one, #three")
   local door = checks.door
   rec("image IMG\\Door.JPG with the border of Styles\\Main.CSS", width(door), height(door))
+  rec("image C:\\Img\\DOOR.jpg", width(checks.drive), height(checks.drive))
   rec("Verdana as DejaVu Sans", width(checks.verdana) == width(checks.dejavu))
   rec("Calibri as Carlito", width(checks.calibri) == width(checks.carlito))
   rec("cp1251 text back from the page", checks.hall.value == texts.hall)
@@ -70,7 +71,7 @@ function OnBehaviorEvent(code, el, target)
   if el.id == "enter" then
     p(helpers.page(
       '<p id="hall">' .. texts.hall .. '</p>' ..
-      '<p><img id="door" src="IMG\\Door.JPG"></p>' ..
+      '<p><img id="door" src="IMG\\Door.JPG"><img id="drive" src="C:\\Img\\DOOR.jpg"></p>' ..
       '<p><span id="verdana" style="font-family: Verdana">Проверка шрифта</span></p>' ..
       '<p><span id="dejavu" style="font-family: \'DejaVu Sans\'">Проверка шрифта</span></p>' ..
       '<p><span id="calibri" style="font-family: Calibri, sans-serif">Проверка шрифта</span></p>' ..
