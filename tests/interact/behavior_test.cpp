@@ -78,5 +78,18 @@ TEST(Behavior, RadiosClearTheirGroup) {
   EXPECT_TRUE(has_state(window, "B", dom::State::Checked));
 }
 
+// Such an element takes the focus from the keyboard, and Space presses it.
+TEST(Behavior, KeyboardReachesAndPressesThem) {
+  EngineWindow window;
+  window.load("<div id=X style='behavior:button;height:30px'>go</div>");
+  window.pump();
+  hl::key_press(VK_TAB);
+  window.pump();
+  window.take_log();
+  hl::key_press(VK_SPACE);
+  window.pump();
+  EXPECT_TRUE(logged(window.take_log(), "posted BUTTON_CLICK X"));
+}
+
 }  // namespace
 }  // namespace interact_test

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "interact/behavior.h"
 #include "interact/caret.h"
 #include "interact/html_integer.h"
 #include "interact/interaction_state.h"
@@ -31,6 +32,7 @@ static bool is_focusable_kind(const dom::Element& element) {
   if (element.has_state(dom::State::Disabled)) return false;
   if (element.control_kind() != dom::ControlKind::None) return !is_hidden_input(element);
   if (element.has_tag("a") && element.has_attribute("href")) return true;
+  if (behavior_role(element)) return true;  // a control by its style
   return tab_index(element).has_value();
 }
 
