@@ -74,7 +74,7 @@ end
 -- The bar with the clock and the menu stays at the top of the window while
 -- the page scrolls under it.
 local function page(title, body)
-  p('<html><head><meta charset="utf-8">' .. STYLE .. '</head><body>'
+  p('<!DOCTYPE html><html><head><meta charset="utf-8">' .. STYLE .. '</head><body>'
     .. '<div id="top"><span id="clock">' .. clock_text(state.minutes) .. '</span>'
     .. '<a href="#save">Save</a><a href="#load">Load</a>'
     .. '<a href="#window">' .. (framed and "Full screen" or "Window") .. '</a>'
@@ -160,12 +160,13 @@ local POPUP_STYLE = [[
 ]]
 
 -- A message in a popup of its own; Enter or the button closes it. The popup
--- takes the page's narrowest width, so the text is given one; it is opened
--- with no height, which the frame's min-height would otherwise keep.
+-- takes the page's narrowest width, so the text is given one. Popups open
+-- wider than they end up and with no height: the frame's min-height would
+-- keep a starting height, and one that grows wider is drawn cut off.
 local function tell(text)
-  showmsg('<html><head><meta charset="utf-8">' .. POPUP_STYLE .. '</head><body>'
+  showmsg('<!DOCTYPE html><html><head><meta charset="utf-8">' .. POPUP_STYLE .. '</head><body>'
     .. '<p class="message">' .. text .. '</p><p><button>OK</button></p></body></html>',
-    "The Keeper's Light", 360, 0, true)
+    "The Keeper's Light", 480, 0, true)
 end
 
 -- The answer at the door: the INPUT shows the default, and window.msg_def_text
@@ -173,12 +174,12 @@ end
 local function ask_name()
   local default = state.keeper ~= "" and state.keeper or "Anna"
   window.msg_def_text(default)
-  local answer = showmsg('<html><head><meta charset="utf-8">' .. POPUP_STYLE .. [[
+  local answer = showmsg('<!DOCTYPE html><html><head><meta charset="utf-8">' .. POPUP_STYLE .. [[
 </head><body>
 <p class="ask">A voice behind the door: <i>Who goes there?</i></p>
 <p><input type="text" NAME="INPUT" value="]] .. escape(default) .. [["></p>
 <p><button>Answer</button> <button NAME="CANCEL">Stay silent</button></p>
-</body></html>]], "The door", 320, 0, true)
+</body></html>]], "The door", 480, 0, true)
   if answer ~= "" then
     state.keeper = answer
     state.door_open = true
