@@ -60,7 +60,7 @@ struct Unit {
   float baseline = 0;  // from the root baseline, after the line is placed
   style::VerticalAlignKeyword align = style::VerticalAlignKeyword::Baseline;
   bool is_atomic = false;
-  bool has_text = false;  // text or a forced break on this line, in it or below it
+  bool has_text = false;  // text or a forced break of its own on this line
 };
 
 struct PlacedInline {
@@ -259,10 +259,9 @@ void InlineFormattingContext::run() {
       return int(units.size() - 1);
     };
     open_starts.clear();
-    auto mark_text = [&](int unit) {
-      for (; unit >= 0 && !units[size_t(unit)].has_text; unit = units[size_t(unit)].parent)
-        units[size_t(unit)].has_text = true;
-    };
+    // Only the box that holds the text directly, as Chromium counts it for
+    // the quirk.
+    auto mark_text = [&](int unit) { units[size_t(unit)].has_text = true; };
     for (const Box* box : open) {
       int unit = open_unit(*box);
       inlines.push_back({box, unit, 0, 0, false, false});

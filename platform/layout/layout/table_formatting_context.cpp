@@ -212,8 +212,12 @@ IntrinsicSizes TableFormattingContext::intrinsic_sizes() {
 float TableFormattingContext::compute_width(float available) {
   compute_edges(m_context, m_table, available);
   UsedValues& used = m_context.state.used(m_table);
+  // In the collapsing model the table keeps half of its outer grid lines
+  // as its border and has no padding (CSS 2.1 section 17.6.2).
   if (is_collapsed()) {
     compute_column_sizes();
+    used.border = m_collapsed_table_border;
+    used.padding = {};
   }
   float edges = used.border.left + used.border.right + used.padding.left + used.padding.right;
   IntrinsicSizes sizes = intrinsic_sizes();
@@ -407,13 +411,20 @@ void TableFormattingContext::run() {
 
   float y = 0;
   // Captions on top (or below, with caption-side: bottom) of the grid.
+  // A top caption sits above the table's border, across its whole border
+  // box, as Chromium places it; the grid's border and padding come below.
+  // Bottom captions stay inside, below the grid.
   auto layout_caption = [&](const Box& caption) {
-    compute_edges(m_context, caption, width);
+    bool above = caption.style->caption_side == style::CaptionSide::Top;
+    float outside_left = above ? table_used.border.left + table_used.padding.left : 0;
+    float outside_top = above ? table_used.border.top + table_used.padding.top : 0;
+    float caption_width = width + (above ? outside_left + table_used.border.right + table_used.padding.right : 0);
+    compute_edges(m_context, caption, caption_width);
     UsedValues& used = m_context.state.used(caption);
-    used.content_width = std::max(0.0f, width - used.margin.left - used.margin.right - used.padding.left -
+    used.content_width = std::max(0.0f, caption_width - used.margin.left - used.margin.right - used.padding.left -
                                             used.padding.right - used.border.left - used.border.right);
-    used.offset_x = used.margin.left + used.border.left + used.padding.left;
-    used.offset_y = y + used.margin.top + used.border.top + used.padding.top;
+    used.offset_x = used.margin.left + used.border.left + used.padding.left - outside_left;
+    used.offset_y = y + used.margin.top + used.border.top + used.padding.top - outside_top;
     layout_inside(m_context, caption, nullptr, 0, 0);
     y += used.margin_box_height();
   };

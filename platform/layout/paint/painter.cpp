@@ -481,6 +481,14 @@ void Painter::paint_box_decorations(const Box& box) {
   if (!intersects(border, m_dirty))
     return;
   const layout::UsedValues& used = m_state.used(box);
+  // A table's background and border go around its grid, not its top captions.
+  if (box.kind == BoxKind::Table)
+    for (auto& child : box.children)
+      if (child->kind == BoxKind::TableCaption && child->style->caption_side == style::CaptionSide::Top) {
+        float height = m_state.used(*child).margin_box_height();
+        border.y += height;
+        border.height -= height;
+      }
   Radii radii = radii_of(*box.style, border);
   if (&box != m_canvas_background_box)
     paint_background(box, border, inset(border, used.border), radii);
