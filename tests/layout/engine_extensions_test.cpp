@@ -21,6 +21,7 @@ public:
     ShowWindow(m_hwnd, SW_SHOW);
   }
   ~EngineWindow() { DestroyWindow(m_hwnd); }
+  HWND hwnd() const { return m_hwnd; }
   void load(const std::string& html) {
     HTMLayoutLoadHtml(m_hwnd, reinterpret_cast<const BYTE*>(html.data()), UINT(html.size()));
   }
@@ -131,6 +132,33 @@ TEST(EngineExtensions, FlowsAndFlexLengthsLayOutAsFloatsAndFixedSizes) {
       EXPECT_LE(std::abs(got->bottom - want.bottom), 2) << c.name << " #" << id;
     }
   }
+}
+
+// Moving the pointer from one child to its sibling restyles the two
+// children alone (their parent stays hovered); a share of the free space
+// must come out as before.
+TEST(EngineExtensions, SharesSurviveARestyle) {
+  EngineWindow window;
+  window.load("<style>div:hover{color:red}</style><body style='margin:0'>"
+              "<div id=col style='height:300px'><div id=a style='height:100px'>a</div>"
+              "<div id=b style='height:1*'>b</div></div>"
+              "<div id=row style='flow:horizontal;width:400px'><div id=c style='width:100px'>c</div>"
+              "<div id=d style='width:1*'>d</div></div></body>");
+  auto hover = [&](const char* id) {
+    RECT r = *window.location(id);
+    win::headless::mouse_move(window.hwnd(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    MSG msg;
+    while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE))
+      DispatchMessageA(&msg);
+  };
+  auto height = [&](const char* id) { return window.location(id)->bottom - window.location(id)->top; };
+  auto width = [&](const char* id) { return window.location(id)->right - window.location(id)->left; };
+  hover("a");
+  hover("b");
+  EXPECT_EQ(height("b"), 200);
+  hover("c");
+  hover("d");
+  EXPECT_EQ(width("d"), 300);
 }
 
 }  // namespace

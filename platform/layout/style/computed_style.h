@@ -347,6 +347,7 @@ struct ComputedStyle {
 
   Flow flow = Flow::Default;
   Behavior behavior = Behavior::None;
+  bool had_flex_lengths = false;  // some were shares of free space (style/flow_lowering.h), now lengths
 
   // ---- helpers that read several properties
 

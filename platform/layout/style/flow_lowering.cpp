@@ -130,6 +130,7 @@ void lower_flow_of_children(const dom::Element& container, std::vector<ComputedS
   if (!container.parent()) {
     ComputedStyle& root = styles[container.document_order()];
     if (has_flex(root)) {
+      root.had_flex_lengths = true;
       drop_horizontal_flex(root);
       FreeSpace space;
       add_child(space, root, Axis::Vertical);
@@ -142,6 +143,7 @@ void lower_flow_of_children(const dom::Element& container, std::vector<ComputedS
   bool any_flex = false;
   for (const dom::Element* child : container.element_children()) {
     ComputedStyle& s = styles[child->document_order()];
+    s.had_flex_lengths = has_flex(s);
     if (!is_in_flow(s)) {
       drop_flex(s);
       continue;

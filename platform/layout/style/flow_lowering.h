@@ -27,7 +27,8 @@ class Element;
 namespace style {
 
 // Lowers the flow of `container` over its element children, and the
-// children's flex lengths; `styles` is by document order. The root element,
+// children's flex lengths, marking the children that had some; `styles`
+// is by document order. The root element,
 // which has no container, has its own flex lengths lowered too.
 void lower_flow_of_children(const dom::Element& container, std::vector<ComputedStyle>& styles);
 

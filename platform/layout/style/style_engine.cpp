@@ -292,8 +292,11 @@ RestyleResult StyleEngine::restyle_after_state_change(std::span<const dom::Eleme
   for (const dom::Element* e : elements) {
     if (!e || &e->document() != &m_document)
       continue;
-    // A child of a flow shares the free space with its siblings.
-    bool in_flow = e->parent() && m_styles[e->parent()->document_order()].flow != Flow::Default;
+    // A child of a flow, or one with flex lengths, shares the free space
+    // with its siblings.
+    const ComputedStyle& style = m_styles[e->document_order()];
+    bool in_flow = e->parent()
+        && (m_styles[e->parent()->document_order()].flow != Flow::Default || style.had_flex_lengths);
     roots.push_back((reaches_siblings || in_flow) && e->parent() ? e->parent() : e);
   }
   std::sort(roots.begin(), roots.end(),
