@@ -424,7 +424,7 @@ void InlineFormattingContext::run() {
         placed.x += extra_at(placed.x);
       for (auto& placed : inlines) {
         placed.start += extra_at(placed.start);
-        placed.end += extra_at(placed.end - 0.02f);
+        placed.end += extra_at(placed.end);
       }
       line_width += added;
     }
