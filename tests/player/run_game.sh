@@ -63,6 +63,11 @@ if grep -q "the game ended before walkthrough line" "$work/stderr.txt" &&
    ! grep -qs "the game ended before walkthrough line" "$fixture/expected-stderr.txt"; then
   fail "the game ended before its walkthrough did"
 fi
+# A sanitizer's report ends the process with status 1, the same status as a
+# script error, so the status alone cannot tell them apart.
+if grep -qE "ERROR: AddressSanitizer|runtime error:" "$work/stderr.txt"; then
+  fail "a sanitizer reported an error"
+fi
 check_lines "$fixture/expected-output.txt" "$work/stdout.txt" yes
 check_lines "$fixture/unexpected-output.txt" "$work/stdout.txt" no
 

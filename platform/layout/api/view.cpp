@@ -8,8 +8,11 @@
 
 namespace api {
 
+// Never destroyed: a process that ends with windows still open (an error in
+// the script ends it from inside a handler) must not tear their documents
+// and layouts down after the font and image caches they use are gone.
 static std::unordered_map<HWND, std::unique_ptr<View>>& views() {
-  static std::unordered_map<HWND, std::unique_ptr<View>> table;
+  static auto& table = *new std::unordered_map<HWND, std::unique_ptr<View>>;
   return table;
 }
 

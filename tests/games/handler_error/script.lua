@@ -8,4 +8,7 @@ function OnTimer(id)
   record:write("tick ", id, "\n")
   error("tick " .. id .. " failed")
 end
+-- The page holds an image, so the process ends with a document and its
+-- image still in use.
+p('<img src="dot.png">')
 timer.create(100, 3)
