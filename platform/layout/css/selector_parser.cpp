@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "css/selector.h"
+#include "document/decode.h"
 
 namespace css {
 
@@ -24,23 +25,6 @@ static std::string lower_ascii(std::string_view s) {
   return out;
 }
 
-static void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
 
 namespace {
 
@@ -127,9 +111,9 @@ std::string SelectorParser::read_escape() {
     }
     if (is_space(peek())) ++m_pos;
     if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
-    append_utf8(out, code);
+    dom::append_utf8(out, code);
   } else if (at_end()) {
-    append_utf8(out, 0xFFFD);
+    dom::append_utf8(out, 0xFFFD);
   } else {
     out += peek();
     ++m_pos;

@@ -3,6 +3,7 @@
 // "non-ASCII ident code points", so the tokenizer looks at bytes and lets
 // every byte >= 0x80 pass as part of an identifier.
 #include "css/tokenizer.h"
+#include "document/decode.h"
 
 #include <charconv>
 #include <cmath>
@@ -79,24 +80,6 @@ int hex_value(int c)
   return c - 'A' + 10;
 }
 
-void append_utf8(std::string& out, uint32_t cp)
-{
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
 
 class Tokenizer {
  public:
@@ -197,7 +180,7 @@ class Tokenizer {
         ++m_pos;
       if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
         cp = 0xFFFD;
-      append_utf8(out, cp);
+      dom::append_utf8(out, cp);
       return;
     }
     out += char(c);
