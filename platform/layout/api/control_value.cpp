@@ -44,6 +44,7 @@ int HTMLayoutControlGetValue(HELEMENT he, VALUE* value) {
     case dom::ControlKind::TextInput:
     case dom::ControlKind::Password:
     case dom::ControlKind::TextArea:
+    case dom::ControlKind::Edit:
       set_string_value(*element, element->control_text(), value);
       break;
     case dom::ControlKind::Checkbox:

@@ -13,11 +13,17 @@
 
 namespace api {
 
-layout::ViewLayout* laid_out(View& view) {
+layout::ViewLayout* styled(View& view) {
   if (!view.document)
     return nullptr;
   if (!view.layout)
     view.layout = std::make_unique<layout::ViewLayout>(*view.document);
+  return view.layout.get();
+}
+
+layout::ViewLayout* laid_out(View& view) {
+  if (!styled(view))
+    return nullptr;
   RECT client{};
   GetClientRect(view.hwnd, &client);
   view.layout->layout(client.right - client.left, client.bottom - client.top);

@@ -10,6 +10,9 @@ namespace api {
 
 // Null when the view has no document.
 layout::ViewLayout* laid_out(View& view);
+// The same with only the styles computed: no boxes are built and nothing
+// is laid out yet.
+layout::ViewLayout* styled(View& view);
 
 // The element's scroller for the scroll operations: null for the root
 // element, which scrolls the view.

@@ -49,7 +49,13 @@ uint32_t Element::element_sibling_count() const {
 
 bool Element::is_text_control() const {
   return m_control_kind == ControlKind::TextInput || m_control_kind == ControlKind::Password ||
-         m_control_kind == ControlKind::TextArea;
+         m_control_kind == ControlKind::TextArea || m_control_kind == ControlKind::Edit;
+}
+
+void Element::make_edit_control(std::string text) {
+  if (m_control_kind != ControlKind::None) return;
+  m_control_kind = ControlKind::Edit;
+  m_control_text = std::move(text);
 }
 
 HandedOutTexts& Element::handed_out() const {

@@ -97,8 +97,9 @@ enum class State : uint32_t {
   Visited = 1u << 5,
 };
 
-// What kind of form control an element is, decided once from its tag and
-// type attribute.
+// What kind of form control an element is, decided from its tag and type
+// attribute when it is parsed; any other element becomes an Edit when its
+// style says behavior: edit, once its document is styled.
 enum class ControlKind : uint8_t {
   None,
   TextInput,  // input with no type, type=text or any type we do not know
@@ -108,6 +109,7 @@ enum class ControlKind : uint8_t {
   Radio,
   Button,  // button, input type=button/submit/reset
   Select,
+  Edit,    // a single-line text control made by the engine's behavior: edit
 };
 
 class Element : public Node {
@@ -158,6 +160,10 @@ class Element : public Node {
   // starts as the first option marked selected, else its first option.
   ControlKind control_kind() const { return m_control_kind; }
   bool is_text_control() const;
+  // Turns an element that is no form control into an Edit whose text
+  // starts as `text`; its children stay in the tree but no longer show.
+  // A form control keeps its own kind.
+  void make_edit_control(std::string text);
   const std::string& control_text() const { return m_control_text; }
   void set_control_text(std::string text) { m_control_text = std::move(text); }
   Element* selected_option() const { return m_selected_option; }

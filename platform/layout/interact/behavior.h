@@ -13,4 +13,11 @@ namespace interact {
 // style (its document is not shown in a window).
 std::optional<ControlRole> behavior_role(const dom::Element& element);
 
+// Makes every element of the view's new document whose style says
+// behavior: edit a text control, its text starting as its text content.
+// Call when the document is loaded, before anything lays it out: the box
+// tree shows such an element as a text field, and the control value and
+// inner text answer its typed text from then on.
+void make_edit_controls(api::View& view);
+
 }  // namespace interact

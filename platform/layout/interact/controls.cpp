@@ -17,7 +17,8 @@ ControlRole role_of(const dom::Element& element) {
     case dom::ControlKind::Select: return ControlRole::Select;
     case dom::ControlKind::TextInput:
     case dom::ControlKind::Password:
-    case dom::ControlKind::TextArea: return ControlRole::Text;
+    case dom::ControlKind::TextArea:
+    case dom::ControlKind::Edit: return ControlRole::Text;
     case dom::ControlKind::None: break;
   }
   if (std::optional<ControlRole> role = behavior_role(element)) return *role;

@@ -1,5 +1,6 @@
 #include "interact/input_messages.h"
 
+#include "interact/behavior.h"
 #include "interact/event_dispatch.h"
 #include "interact/focus.h"
 #include "interact/keyboard.h"
@@ -107,6 +108,7 @@ std::optional<LRESULT> handle_input_message(HWND hwnd, UINT msg, WPARAM wParam, 
 }
 
 void document_loaded(api::View& view) {
+  make_edit_controls(view);
   if (GetCapture() == view.hwnd) ReleaseCapture();
   dom::Element& root = view.document->root();
   post_behavior_event(view, DOCUMENT_COMPLETE, root, SYNTHESIZED);

@@ -279,6 +279,7 @@ std::unique_ptr<Box> BoxTreeBuilder::make_element_box(const dom::Element& elemen
   switch (element.control_kind()) {
     case dom::ControlKind::TextInput:
     case dom::ControlKind::Password:
+    case dom::ControlKind::Edit:
       box->kind = BoxKind::Control;
       box->control = element.control_kind() == dom::ControlKind::Password ? ControlKind::Password : ControlKind::TextInput;
       box->control_size = std::max(1, attribute_int(element, "size", 20));

@@ -71,6 +71,14 @@ ReplacedSize intrinsic_replaced_size(const Box& box) {
   return {0, 0};
 }
 
+// An element that behavior: edit made a text control is still the block
+// its display says: in the flow, an auto width fills the line as a block's
+// does, instead of the size= characters of an input.
+static bool fills_line_as_block(const Box& box) {
+  return box.element && box.element->control_kind() == dom::ControlKind::Edit && !box.is_inline_level() &&
+         !box.is_out_of_flow();
+}
+
 void size_replaced_box(LayoutContext& context, const Box& box, float containing_block_width) {
   UsedValues& used = context.state.used(box);
   ReplacedSize intrinsic = intrinsic_replaced_size(box);
@@ -78,6 +86,9 @@ void size_replaced_box(LayoutContext& context, const Box& box, float containing_
   if (box.style->height.has_percent())
     cb_height = definite_containing_block_height(context, box);
   std::optional<float> width = content_width_from(box.style->width, box, used, containing_block_width);
+  if (!width && fills_line_as_block(box))
+    width = containing_block_width - used.margin.left - used.margin.right - used.border.left - used.border.right -
+            used.padding.left - used.padding.right;
   std::optional<float> height = content_height_from(box.style->height, box, used, cb_height);
   bool keeps_ratio = box.kind == BoxKind::Image && box.image && intrinsic.width > 0 && intrinsic.height > 0;
   if (width && !height)

@@ -118,7 +118,7 @@ enum class BoxSizing : uint8_t { ContentBox, BorderBox };
 // The engine's extensions (style/extensions.h): how a box places its
 // children, and the built-in control an element acts as.
 enum class Flow : uint8_t { Default, Vertical, Horizontal, HFlow, VFlow };
-enum class Behavior : uint8_t { None, Button, Checkbox, Radio, Hyperlink };
+enum class Behavior : uint8_t { None, Button, Checkbox, Radio, Hyperlink, Edit };
 
 // ---------------------------------------------------------------- text
 

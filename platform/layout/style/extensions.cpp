@@ -22,7 +22,7 @@ const ExtensionKeyword flow_keywords[] = {
 const ExtensionKeyword behavior_keywords[] = {
     {"none", uint8_t(Behavior::None)},           {"button", uint8_t(Behavior::Button)},
     {"checkbox", uint8_t(Behavior::Checkbox)},   {"radio", uint8_t(Behavior::Radio)},
-    {"hyperlink", uint8_t(Behavior::Hyperlink)},
+    {"hyperlink", uint8_t(Behavior::Hyperlink)}, {"edit", uint8_t(Behavior::Edit)},
 };
 
 // Properties that take flex lengths, and the longhands of the two

@@ -3,7 +3,8 @@
 //   flow: vertical | horizontal | h-flow | v-flow   how a box places its children
 //   width: 1*   height: 2*   margin-left: *   ...   flex lengths: shares of the
 //                                                   free space, by weight
-//   behavior: button | checkbox | radio | hyperlink  any element acting as that control
+//   behavior: button | checkbox | radio | hyperlink | edit
+//                                                   any element acting as that control
 //
 // Parsing lives here; flow_lowering.h turns flows and flex lengths into the
 // floats and calc() lengths layout knows. Extension properties this engine
