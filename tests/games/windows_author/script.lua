@@ -39,6 +39,7 @@ rec("set_dir \\SAVES", file.get_dir() == game_dir .. "/Saves")
 file.set_dir(game_dir)
 
 local checks = {}
+local name_changes = 0
 function OnElementEnum(t)
   checks[t.id] = t
 end
@@ -48,7 +49,7 @@ local function height(t) return t.rect_bottom - t.rect_top end
 
 local function check_page(el)
   local body = window.element_parent(el.handle, "body")
-  window.enum_elements(body.handle, "#door, #drive, #verdana, #dejavu, #calibri, #carlito, #hall, #fixed, #one, #three")
+  window.enum_elements(body.handle, "#door, #drive, #verdana, #dejavu, #calibri, #carlito, #hall, #fixed, #one, #three, #name")
   local door = checks.door
   rec("image IMG\\Door.JPG with the border of Styles\\Main.CSS", width(door), height(door))
   rec("image C:\\Img\\DOOR.jpg", width(checks.drive), height(checks.drive))
@@ -57,6 +58,9 @@ local function check_page(el)
   rec("cp1251 text back from the page", checks.hall.value == texts.hall)
   rec("flow: horizontal with width: 1* and 3*", width(checks.fixed), width(checks.one), width(checks.three),
       "in one row", checks.one.rect_top == checks.fixed.rect_top and checks.three.rect_top == checks.fixed.rect_top)
+  local name = checks.name
+  rec("a div with behavior: edit typed into", name.value == "Иван", name.json_value == "Иван",
+      "changes", name_changes)
   rec("a div with behavior: button clicked")
   p(helpers.page('<p id="done">' .. texts.done .. '</p>'))
 end
@@ -65,6 +69,11 @@ function OnBehaviorEvent(code, el, target)
   -- The div that acts as a button sends a button's click, code 0.
   if el.id == "check" then
     if code == 0 then check_page(el) end
+    return
+  end
+  -- The div that acts as an edit box reports each change of its text, code 4.
+  if el.id == "name" then
+    if code == 4 then name_changes = name_changes + 1 end
     return
   end
   if code ~= 128 then return end
@@ -78,6 +87,7 @@ function OnBehaviorEvent(code, el, target)
       '<p><span id="carlito" style="font-family: Carlito">Проверка шрифта</span></p>' ..
       '<div class="row"><div id="fixed" style="width: 200px">Слева</div>' ..
       '<div id="one" class="grow">Середина</div><div id="three" style="width: 3*">Справа</div></div>' ..
+      '<div id="name" style="behavior: edit; border: 1px solid #000"></div>' ..
       '<div id="check" style="behavior: button">' .. texts.check .. '</div>'))
   end
 end
