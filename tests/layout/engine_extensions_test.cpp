@@ -95,6 +95,14 @@ const Case cases[] = {
      "<div id=a style='height:60px'></div><div id=b style='height:76.667px;margin:0 0 10px'></div>"
      "<div id=c style='height:153.333px'></div></div></body>",
      "col a b c"},
+    {"v-flow stacks its children in one column, past the container's height",
+     "<body style='margin:0'><div id=col style='flow:v-flow;height:50px;width:300px'>"
+     "<div id=a style='width:100px;height:30px'></div><div id=b style='height:1*'></div>"
+     "<div id=c style='height:40px'></div></div><p id=after>x</p></body>",
+     "<body style='margin:0'><div id=col style='height:50px;width:300px'>"
+     "<div id=a style='width:100px;height:30px'></div><div id=b style='height:0'></div>"
+     "<div id=c style='height:40px'></div></div><p id=after>x</p></body>",
+     "col a b c after"},
     {"outside a flow a flex width fills the line and flex margins centre",
      "<body style='margin:0'><div id=outer style='width:300px'><div id=a style='width:1*;height:10px'></div>"
      "<div id=b style='width:100px;margin:0 *;height:10px'></div></div></body>",
