@@ -184,6 +184,20 @@ TEST(Behavior, EditKeepsTheBoxOfItsDisplay) {
   EXPECT_EQ(shrunk.right - shrunk.left, input.right - input.left);
 }
 
+// Hovering restyles the edit; it must match the rules its first style did.
+TEST(Behavior, EditIsRestyledAsItWasStyled) {
+  EngineWindow window(400, 300);
+  window.load("<style>body{margin:0} :enabled{width:100px} div:hover{color:red}</style>"
+              "<div id=E style='behavior:edit;height:30px'>x</div>");
+  window.pump();
+  RECT before = border_box(window, "E");
+  hl::mouse_move(window.hwnd(), 10, 15);
+  window.pump();
+  RECT after = border_box(window, "E");
+  EXPECT_EQ(before.right, 400);
+  EXPECT_EQ(after.right, before.right);
+}
+
 // Any element may carry behavior: edit; a form control keeps its own kind.
 TEST(Behavior, EditOnAnyElementIsSafe) {
   const char* pages[] = {

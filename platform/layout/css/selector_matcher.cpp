@@ -98,10 +98,13 @@ bool is_link(const dom::Element& e) {
   return (e.has_tag("a") || e.has_tag("area") || e.has_tag("link")) && e.has_attribute("href");
 }
 
-// Elements that can be disabled, for :disabled and :enabled.
+// Elements that can be disabled, for :disabled and :enabled. An element
+// that its own style made an edit is not one: its kind is decided after
+// its style, and a later restyle must match it as the first style did.
 bool is_form_element(const dom::Element& e) {
-  return e.control_kind() != dom::ControlKind::None || e.has_tag("input") || e.has_tag("option") ||
-         e.has_tag("optgroup") || e.has_tag("fieldset");
+  dom::ControlKind kind = e.control_kind();
+  return (kind != dom::ControlKind::None && kind != dom::ControlKind::Edit) || e.has_tag("input") ||
+         e.has_tag("option") || e.has_tag("optgroup") || e.has_tag("fieldset");
 }
 
 // An option is checked when its select has it chosen; the select is its

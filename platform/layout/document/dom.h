@@ -12,7 +12,9 @@
 //   - the element's handle, which is the document's first handle plus
 //     that number.
 // What does change is the state the player's input drives: the
-// interaction flags (hover, focus, ...) and the form controls' state.
+// interaction flags (hover, focus, ...) and the form controls' state; and,
+// once, when the document is first styled, the control kind of elements
+// whose style says behavior: edit.
 #pragma once
 
 #include <cstdint>
