@@ -184,6 +184,16 @@ TEST(Behavior, EditKeepsTheBoxOfItsDisplay) {
   EXPECT_EQ(shrunk.right - shrunk.left, input.right - input.left);
 }
 
+// The page's text holds what the edit shows, not the text it started with.
+TEST(Behavior, EditTextIsPartOfThePageText) {
+  EngineWindow window;
+  window.load("<p id=P>Name: <span id=T style='behavior:edit'>A<i>nn</i></span>.</p>");
+  window.pump();
+  hl::type_text("a");
+  window.pump();
+  EXPECT_EQ(inner_text(window.element("P")), "Name: Anna.");
+}
+
 // Hovering restyles the edit; it must match the rules its first style did.
 TEST(Behavior, EditIsRestyledAsItWasStyled) {
   EngineWindow window(400, 300);

@@ -11,7 +11,9 @@ namespace dom {
 std::string text_content(const Element& element);
 
 // What HTMLayoutGetElementInnerText reports: the current text for a text
-// control (which starts as its value attribute), else the text content.
+// control (which starts as its value attribute), else the text content,
+// where an element that behavior: edit made a text field gives its
+// current text.
 std::string inner_text(const Element& element);
 
 }  // namespace dom
