@@ -39,9 +39,10 @@ public:
     }, &found);
     return found;
   }
-  RECT location(const std::string& id, UINT areas) const {
+  RECT location(const std::string& id, UINT areas) const { return location_of(element(id), areas); }
+  RECT location_of(HELEMENT he, UINT areas) const {
     RECT r{};
-    HTMLayoutGetElementLocation(element(id), &r, areas);
+    HTMLayoutGetElementLocation(he, &r, areas);
     return r;
   }
 
@@ -167,6 +168,43 @@ TEST(EngineOperations, MinimumWidthAndHeight) {
   EXPECT_EQ(HTMLayoutGetMinHeight(window.hwnd(), 316), 8 + 20 + 18 + 8);
   // A measure leaves the window's own layout alone.
   EXPECT_EQ(HTMLayoutGetMinHeight(window.hwnd(), 316), 8 + 20 + 18 + 8);
+}
+
+// Each case lays the page out at a first size, which needs scrollbars, then
+// resizes the window to one the whole document fits: no scrollbar is left.
+TEST(EngineOperations, ScrollbarsOfAnEarlierSizeGoWhenTheDocumentFits) {
+  struct Case {
+    const char* what;
+    const char* html;
+    int first_width, first_height;
+    int width, height;  // 0, 0: the autosize of the message popup
+  } cases[] = {
+      {"a box the new view holds exactly", "<!DOCTYPE html><body style='margin:0'><div style='width:300px;height:100px'>",
+       200, 300, 300, 100},
+      {"a popup laid out at its creation size, then autosized",
+       "<html><head><style>html { border: 2px solid; min-height: 100%; box-sizing: border-box }"
+       " p { width: 340px }</style></head><body><p>Some text here</p><p><button>OK</button></p></body></html>",
+       0, 500, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EngineWindow window(c.first_width, c.first_height);
+    window.load(c.html);
+    HELEMENT root = 0;
+    HTMLayoutGetRootElement(window.hwnd(), &root);
+    POINT position{};
+    RECT view{};
+    SIZE content{};
+    HTMLayoutGetScrollInfo(root, &position, &view, &content);
+    int width = c.width, height = c.height;
+    if (width == 0) {
+      width = HTMLayoutGetMinWidth(window.hwnd()) + 32;
+      height = HTMLayoutGetMinHeight(window.hwnd(), width) + 8;
+    }
+    SetWindowPos(window.hwnd(), 0, 0, 0, width, height, SWP_NOMOVE);
+    HTMLayoutGetScrollInfo(root, &position, &view, &content);
+    expect_rect(view, 0, 0, width, height, c.what);
+    expect_rect(window.location_of(root, ROOT_RELATIVE | MARGIN_BOX), 0, 0, width, c.width ? 100 : height, c.what);
+  }
 }
 
 TEST(EngineOperations, PaintsThePageOnWmPaint) {

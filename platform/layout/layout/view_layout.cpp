@@ -174,6 +174,13 @@ void ViewLayout::layout(int view_width, int view_height) {
       break;
     bool vertical = overflow == style::Overflow::Scroll || keep_vertical || m_document_height > h + 0.5f;
     bool horizontal = overflow == style::Overflow::Scroll || keep_horizontal || m_document_width > w + 0.5f;
+    // A scrollbar started from (the last layout's, or the guess) that is not
+    // needed took room the other one's finding counted on: lay out again
+    // from none, or a bar needed only beside it would stay once it goes.
+    if (pass == 0 && ((m_vertical_scrollbar && !vertical) || (m_horizontal_scrollbar && !horizontal))) {
+      m_vertical_scrollbar = m_horizontal_scrollbar = false;
+      continue;
+    }
     keep_vertical |= vertical && !m_vertical_scrollbar;
     keep_horizontal |= horizontal && !m_horizontal_scrollbar;
     if (vertical == m_vertical_scrollbar && horizontal == m_horizontal_scrollbar)
