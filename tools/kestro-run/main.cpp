@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -286,8 +287,61 @@ HELEMENT element_holding(HELEMENT root, const std::string& text) {
   }
 }
 
-// The pointer goes to the centre of the target's border box, as much of it
-// as the window shows, then the left button goes down and up there.
+RECT intersection(const RECT& a, const RECT& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+          std::min(a.bottom, b.bottom)};
+}
+
+// The element's view (client coordinates) when it has content to scroll:
+// a scroller shows what it holds only there, off its scrollbars. An
+// element that does not scroll answers its content box as its view and
+// that box's size as its content size, which rounding may set a pixel apart.
+std::optional<RECT> scrolled_view(HELEMENT he) {
+  POINT position{};
+  RECT view{};
+  SIZE content{};
+  HTMLayoutGetScrollInfo(he, &position, &view, &content);
+  if (content.cx > view.right - view.left + 1 || content.cy > view.bottom - view.top + 1)
+    return view;
+  return std::nullopt;
+}
+
+struct ElementSearch {
+  HELEMENT wanted;
+  bool found;
+};
+
+BOOL note_wanted(HELEMENT he, LPVOID param) {
+  ElementSearch* search = static_cast<ElementSearch*>(param);
+  search->found |= he == search->wanted;
+  return FALSE;
+}
+
+// Whether the target is he or lies inside it.
+bool holds_element(HELEMENT he, HELEMENT target) {
+  ElementSearch search{target, he == target};
+  if (!search.found)
+    HTMLayoutSelectElements(he, "*", note_wanted, &search);
+  return search.found;
+}
+
+struct ClickArea {
+  HELEMENT target;
+  RECT visible;  // client coordinates
+};
+
+// Cuts the area down to the view of an element that scrolls the target.
+BOOL clip_to_scroller(HELEMENT he, LPVOID param) {
+  ClickArea* area = static_cast<ClickArea*>(param);
+  if (auto view = scrolled_view(he); view && holds_element(he, area->target))
+    area->visible = intersection(area->visible, *view);
+  return FALSE;
+}
+
+// The pointer goes to the centre of the part of the target's border box
+// that the window's view and the views of the elements that scroll it
+// show, so never onto a scrollbar, which would take the click. Then the
+// left button goes down and up there.
 void click_step(const Step& step) {
   HWND window = step_window();
   HELEMENT root = 0;
@@ -296,13 +350,16 @@ void click_step(const Step& step) {
                                 : first_match(root, step.argument.c_str());
   if (target == 0)
     fail_step(step, "no element matches");
-  RECT box{}, client{};
+  RECT box{}, view{};
   HTMLayoutGetElementLocation(target, &box, VIEW_RELATIVE | BORDER_BOX);
-  GetClientRect(window, &client);
-  RECT visible{std::max(box.left, client.left), std::max(box.top, client.top),
-               std::min(box.right, client.right), std::min(box.bottom, client.bottom)};
+  POINT position{};
+  SIZE content{};
+  HTMLayoutGetScrollInfo(root, &position, &view, &content);
+  ClickArea area{target, intersection(box, view)};
+  HTMLayoutSelectElements(root, "*", clip_to_scroller, &area);
+  const RECT& visible = area.visible;
   if (visible.right <= visible.left || visible.bottom <= visible.top)
-    fail_step(step, "the element is not in view");
+    fail_step(step, "not visible: no part of the element is in the view off the scrollbars");
   win::headless::click(window, (visible.left + visible.right) / 2,
                        (visible.top + visible.bottom) / 2);
 }

@@ -5,9 +5,10 @@
 //   key Enter           a key, with modifiers: Alt+F4, Shift+Tab, Ctrl+A
 //   type hello          each character as a key that types it
 //   expect Room 2       the foreground window's page text holds the text
-//   click #go           the pointer to the centre of the element, the left
-//                       button down and up: #id, a CSS selector, or a text
-//                       in double quotes (the first element whose own text
+//   click #go           the pointer to the centre of what the view shows of
+//                       the element off the scrollbars, the left button
+//                       down and up: #id, a CSS selector, or a text in
+//                       double quotes (the first element whose own text
 //                       holds it)
 //   shot page.png       the foreground window's image, into --shots
 //   answer-open PATH    answer the file dialog that is open, or else the
