@@ -26,19 +26,6 @@ struct Sum {
   bool is_number = true;  // no unit but Number has a coefficient
 };
 
-std::optional<Unit> unit_of(std::string_view name)
-{
-  static const std::pair<std::string_view, Unit> units[] = {
-      {"px", Unit::Px}, {"pt", Unit::Pt}, {"pc", Unit::Pc}, {"in", Unit::In},   {"cm", Unit::Cm},
-      {"mm", Unit::Mm}, {"q", Unit::Q},   {"em", Unit::Em}, {"ex", Unit::Ex}, {"rem", Unit::Rem},
-      {"ch", Unit::Ch}};
-  for (auto& [unit_name, unit] : units) {
-    if (css::equals_ignoring_ascii_case(name, unit_name))
-      return unit;
-  }
-  return std::nullopt;
-}
-
 class CalcReader {
  public:
   CalcReader(const Token* begin, const Token* end) : m_at(begin), m_end(end) {}
@@ -140,7 +127,7 @@ class CalcReader {
       value.is_number = false;
       return value;
     case TokenType::Dimension:
-      if (auto unit = unit_of(t.value)) {
+      if (auto unit = length_unit(t.value)) {
         value.coefficients[size_t(*unit)] = t.number;
         value.is_number = false;
         return value;
@@ -196,6 +183,19 @@ std::optional<std::vector<Dimension>> parse_calc_length(const Component& compone
   if (terms.empty())
     terms.push_back({0, Unit::Px});
   return terms;
+}
+
+std::optional<Unit> length_unit(std::string_view name)
+{
+  static const std::pair<std::string_view, Unit> units[] = {
+      {"px", Unit::Px}, {"pt", Unit::Pt}, {"pc", Unit::Pc}, {"in", Unit::In},   {"cm", Unit::Cm},
+      {"mm", Unit::Mm}, {"q", Unit::Q},   {"em", Unit::Em}, {"ex", Unit::Ex}, {"rem", Unit::Rem},
+      {"ch", Unit::Ch}};
+  for (auto& [unit_name, unit] : units) {
+    if (css::equals_ignoring_ascii_case(name, unit_name))
+      return unit;
+  }
+  return std::nullopt;
 }
 
 }  // namespace style

@@ -17,4 +17,7 @@ namespace style {
 // the engine does not know makes it invalid.
 std::optional<std::vector<Dimension>> parse_calc_length(const Component& component);
 
+// The length unit a dimension token names, ignoring ASCII case.
+std::optional<Unit> length_unit(std::string_view name);
+
 }  // namespace style

@@ -155,19 +155,6 @@ enum LengthFlags : unsigned {
   AllowCalc = 8,
 };
 
-std::optional<Unit> length_unit(std::string_view name)
-{
-  static const std::pair<std::string_view, Unit> units[] = {
-      {"px", Unit::Px}, {"pt", Unit::Pt}, {"pc", Unit::Pc}, {"in", Unit::In},   {"cm", Unit::Cm},
-      {"mm", Unit::Mm}, {"q", Unit::Q},   {"em", Unit::Em}, {"ex", Unit::Ex}, {"rem", Unit::Rem},
-      {"ch", Unit::Ch}};
-  for (auto& [unit_name, unit] : units) {
-    if (css::equals_ignoring_ascii_case(name, unit_name))
-      return unit;
-  }
-  return std::nullopt;
-}
-
 // Numbers are kept as floats; CSS values beyond a float's range are
 // clamped rather than turned into infinities.
 float to_float(double v)
