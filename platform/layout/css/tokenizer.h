@@ -67,5 +67,7 @@ std::vector<Token> tokenize(std::string_view preprocessed);
 
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
 std::string to_ascii_lowercase(std::string_view s);
+// The value of a hexadecimal digit; -1 for any other character.
+int hex_digit(char c);
 
 }  // namespace css

@@ -74,25 +74,14 @@ Color from_rgb(uint32_t rgb)
   return {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255};
 }
 
-int hex_digit(char c)
-{
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
 // #rgb, #rgba, #rrggbb, #rrggbbaa without the "#".
 std::optional<Color> parse_hex(std::string_view digits)
 {
   for (char c : digits) {
-    if (hex_digit(c) < 0)
+    if (css::hex_digit(c) < 0)
       return std::nullopt;
   }
-  auto at = [&](size_t i) { return uint8_t(hex_digit(digits[i])); };
+  auto at = [&](size_t i) { return uint8_t(css::hex_digit(digits[i])); };
   switch (digits.size()) {
   case 3:
   case 4: {
@@ -371,7 +360,7 @@ std::optional<Color> parse_legacy_color(std::string_view text)
   if (!s.empty() && s[0] == '#')
     s.erase(0, 1);
   for (char& c : s) {
-    if (hex_digit(c) < 0)
+    if (css::hex_digit(c) < 0)
       c = '0';
   }
   while (s.empty() || s.size() % 3 != 0)
@@ -395,7 +384,7 @@ std::optional<Color> parse_legacy_color(std::string_view text)
   auto value = [](const std::string& p) {
     int v = 0;
     for (char c : p)
-      v = v * 16 + hex_digit(c);
+      v = v * 16 + css::hex_digit(c);
     return uint8_t(v);
   };
   return Color {value(parts[0]), value(parts[1]), value(parts[2]), 255};

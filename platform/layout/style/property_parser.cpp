@@ -32,17 +32,6 @@ Value global_value(Value::Type type)
   return v;
 }
 
-int hex_digit(char c)
-{
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
 std::string file_path_of_url(std::string_view url)
 {
   if (url.size() >= 7 && css::equals_ignoring_ascii_case(url.substr(0, 7), "file://"))
@@ -50,8 +39,8 @@ std::string file_path_of_url(std::string_view url)
   url = url.substr(0, url.find_first_of("?#"));
   std::string path;
   for (size_t i = 0; i < url.size(); ++i) {
-    if (url[i] == '%' && i + 2 < url.size() && hex_digit(url[i + 1]) >= 0 && hex_digit(url[i + 2]) >= 0) {
-      path += char(hex_digit(url[i + 1]) * 16 + hex_digit(url[i + 2]));
+    if (url[i] == '%' && i + 2 < url.size() && css::hex_digit(url[i + 1]) >= 0 && css::hex_digit(url[i + 2]) >= 0) {
+      path += char(css::hex_digit(url[i + 1]) * 16 + css::hex_digit(url[i + 2]));
       i += 2;
     } else {
       path += url[i] == '\\' ? '/' : url[i];
