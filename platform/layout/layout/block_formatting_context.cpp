@@ -184,8 +184,15 @@ void BlockFormattingContext::run() {
                    used.scroll_width > used.content_width + used.padding.left + used.padding.right + 0.5f))) {
     used.scrollbar_height = kScrollbarRoom;
     // A given height keeps the border box; an auto one grows by the bar.
-    if (content_height_from(m_root.style->height, m_root, used, definite_containing_block_height(m_context, m_root)))
+    if (content_height_from(m_root.style->height, m_root, used, definite_containing_block_height(m_context, m_root))) {
+      // The columns of a v-flow end above the bar: they are laid out again
+      // in the height it leaves.
+      if (m_root.style->flow == style::Flow::VFlow) {
+        used.scroll_width = used.scroll_height = 0;
+        layout_root();
+      }
       used.content_height = std::max(0.0f, used.content_height - kScrollbarRoom);
+    }
   }
 }
 
@@ -320,19 +327,30 @@ void BlockFormattingContext::compute_block_width(const Box& box, const Box& cont
 
 void BlockFormattingContext::layout_container(const Box& container, float x, float y) {
   UsedValues& used = m_context.state.used(container);
-  if (container.children_are_inline) {
-    InlineFormattingContext inline_context(m_context, *this, container, x, y);
-    inline_context.run();
-    m_last_escaped = {};
-  } else {
-    layout_block_level_children(container, x, y);
-  }
-  float natural = used.content_height;
   std::optional<float> base;
   if (container.style->height.has_percent())
     base = definite_containing_block_height(m_context, container);
   if (!container.parent)
     base = m_context.viewport_height;
+  // A v-flow wraps its children into columns as high as its content box,
+  // which it can only when that height does not wait for the content.
+  std::optional<float> column_height;
+  if (container.style->flow == style::Flow::VFlow && !container.children_are_inline &&
+      container.kind == BoxKind::BlockContainer) {
+    if (auto height = content_height_from(container.style->height, container, used, base))
+      column_height = std::max(0.0f, clamp_used_height(m_context, container, *height) - used.scrollbar_height);
+  }
+  if (container.children_are_inline) {
+    InlineFormattingContext inline_context(m_context, *this, container, x, y);
+    inline_context.run();
+    m_last_escaped = {};
+  } else if (column_height) {
+    VFlowFormattingContext(m_context, container).run(*column_height);
+    m_last_escaped = {};
+  } else {
+    layout_block_level_children(container, x, y);
+  }
+  float natural = used.content_height;
   // A cell's height is its row's business (the table formatting context).
   if (container.kind != BoxKind::TableCell) {
     if (auto height = content_height_from(container.style->height, container, used, base))

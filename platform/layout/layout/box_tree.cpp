@@ -55,8 +55,8 @@ bool Box::establishes_block_formatting_context() const {
     return true;
   if (element && (element->control_kind() == dom::ControlKind::Button))
     return true;
-  if (style->flow == style::Flow::Horizontal || style->flow == style::Flow::HFlow)
-    return true;  // a row of children holds them (style/flow_lowering.h)
+  if (style->flow == style::Flow::Horizontal || style->flow == style::Flow::HFlow || style->flow == style::Flow::VFlow)
+    return true;  // a row or columns of children hold them (style/flow_lowering.h, v_flow_formatting_context.cpp)
   return is_scroll_container();
 }
 

@@ -217,6 +217,22 @@ private:
   bool m_sizes_computed = false;
 };
 
+// The columns of a v-flow container whose content height is known
+// (v_flow_formatting_context.cpp).
+class VFlowFormattingContext {
+public:
+  VFlowFormattingContext(LayoutContext& context, const Box& container) : m_context(context), m_container(container) {}
+
+  // Places the children in columns `column_height` high, the container's
+  // content width being known; sets its content height to the tallest
+  // column and, when it scrolls, the width of its scrollable overflow.
+  void run(float column_height);
+
+private:
+  LayoutContext& m_context;
+  const Box& m_container;
+};
+
 // Places the absolutely positioned boxes collected in the pass (CSS 2.1
 // sections 10.3.7 and 10.6.4), and those they hold, in order.
 void layout_absolutely_positioned_boxes(LayoutContext&);

@@ -7,8 +7,10 @@
 //                                                   any element acting as that control
 //
 // Parsing lives here; flow_lowering.h turns flows and flex lengths into the
-// floats and calc() lengths layout knows. Extension properties this engine
-// does not know are dropped, as every unknown property is.
+// floats and calc() lengths layout knows, and layout places the columns of
+// a v-flow itself (layout/v_flow_formatting_context.cpp). Extension
+// properties this engine does not know are dropped, as every unknown
+// property is.
 #pragma once
 
 #include <optional>

@@ -49,7 +49,7 @@ local function height(t) return t.rect_bottom - t.rect_top end
 
 local function check_page(el)
   local body = window.element_parent(el.handle, "body")
-  window.enum_elements(body.handle, "#door, #drive, #verdana, #dejavu, #calibri, #carlito, #hall, #fixed, #one, #three, #name")
+  window.enum_elements(body.handle, "#door, #drive, #verdana, #dejavu, #calibri, #carlito, #hall, #fixed, #one, #three, #m1, #m2, #m3, #name")
   local door = checks.door
   rec("image IMG\\Door.JPG with the border of Styles\\Main.CSS", width(door), height(door))
   rec("image C:\\Img\\DOOR.jpg", width(checks.drive), height(checks.drive))
@@ -58,6 +58,8 @@ local function check_page(el)
   rec("cp1251 text back from the page", checks.hall.value == texts.hall)
   rec("flow: horizontal with width: 1* and 3*", width(checks.fixed), width(checks.one), width(checks.three),
       "in one row", checks.one.rect_top == checks.fixed.rect_top and checks.three.rect_top == checks.fixed.rect_top)
+  rec("flow: v-flow in two columns", checks.m3.rect_left - checks.m1.rect_left, checks.m2.rect_top - checks.m1.rect_top,
+      "side by side", checks.m3.rect_top == checks.m1.rect_top)
   local name = checks.name
   rec("a div with behavior: edit typed into", name.value == "Иван", name.json_value == "Иван",
       "changes", name_changes)
@@ -87,6 +89,7 @@ function OnBehaviorEvent(code, el, target)
       '<p><span id="carlito" style="font-family: Carlito">Проверка шрифта</span></p>' ..
       '<div class="row"><div id="fixed" style="width: 200px">Слева</div>' ..
       '<div id="one" class="grow">Середина</div><div id="three" style="width: 3*">Справа</div></div>' ..
+      '<div class="menu"><div id="m1"></div><div id="m2"></div><div id="m3"></div></div>' ..
       '<div id="name" style="behavior: edit; border: 1px solid #000"></div>' ..
       '<div id="check" style="behavior: button">' .. texts.check .. '</div>'))
   end
