@@ -46,12 +46,13 @@ fail() {
   exit 1
 }
 
-# wait_for LINE: until the game has recorded LINE (10 s at most).
+# wait_for LINE: until the game has recorded LINE (30 s at most: CI runs
+# this beside the rest of the suite, on a loaded machine).
 wait_for() {
   i=0
   until grep -qxF "$1" record.txt 2>/dev/null; do
     i=$((i + 1))
-    [ $i -gt 100 ] && fail "the game never recorded \"$1\""
+    [ $i -gt 300 ] && fail "the game never recorded \"$1\""
     kill -0 $player 2>/dev/null || fail "the player ended before recording \"$1\""
     sleep 0.1
   done
@@ -59,7 +60,7 @@ wait_for() {
 
 # window_named NAME: the X window of that title, once it is shown.
 window_named() {
-  timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+  timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
 }
 
 # The main window: popup style, the size of the screen, at its top-left.
