@@ -5,7 +5,7 @@
 
 #include "interact/behavior.h"
 #include "interact/caret.h"
-#include "interact/html_integer.h"
+#include "document/html_integer.h"
 #include "interact/interaction_state.h"
 #include "interact/layout_access.h"
 #include "interact/select_list.h"
@@ -16,7 +16,7 @@ namespace interact {
 
 static std::optional<long> tab_index(const dom::Element& element) {
   const std::string* value = element.attribute("tabindex");
-  return value ? parse_html_integer(*value) : std::nullopt;
+  return value ? dom::parse_html_integer(*value) : std::nullopt;
 }
 
 static bool is_hidden_input(const dom::Element& element) {

@@ -1,6 +1,6 @@
 #include "interact/text_control.h"
 
-#include "interact/html_integer.h"
+#include "document/html_integer.h"
 
 namespace interact {
 
@@ -38,7 +38,7 @@ Lines lines_of(const dom::Element& element) {
 
 std::optional<size_t> max_length(const dom::Element& element) {
   const std::string* value = element.attribute("maxlength");
-  std::optional<long> length = value ? parse_html_integer(*value) : std::nullopt;
+  std::optional<long> length = value ? dom::parse_html_integer(*value) : std::nullopt;
   if (!length || *length < 0) return std::nullopt;
   return size_t(*length);
 }

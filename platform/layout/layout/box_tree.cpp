@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "document/dom.h"
+#include "document/html_integer.h"
 #include "paint/image.h"
 #include "style/style_engine.h"
 
@@ -165,9 +166,7 @@ static int attribute_int(const dom::Element& element, std::string_view name, int
   const std::string* value = element.attribute(name);
   if (!value || value->empty())
     return fallback;
-  char* end = nullptr;
-  long n = std::strtol(value->c_str(), &end, 10);
-  return end == value->c_str() ? fallback : static_cast<int>(n);
+  return static_cast<int>(dom::parse_html_integer(*value).value_or(fallback));
 }
 
 static std::string resolve_path(const dom::Document& document, std::string src) {

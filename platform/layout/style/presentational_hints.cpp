@@ -8,6 +8,7 @@
 
 #include "css/tokenizer.h"
 #include "document/dom.h"
+#include "document/html_integer.h"
 #include "style/color_parser.h"
 #include "style/property_parser.h"
 
@@ -54,20 +55,14 @@ std::optional<Dimension> parse_dimension(std::string_view s, bool nonzero)
   return Dimension {float(value), percent ? Unit::Percent : Unit::Px};
 }
 
-// HTML Standard, "rules for parsing non-negative integers".
+// HTML Standard, "rules for parsing non-negative integers", capped: larger
+// values mean nothing more on a page.
 std::optional<int> parse_non_negative_integer(std::string_view s)
 {
-  size_t i = 0;
-  while (i < s.size() && is_space(s[i]))
-    ++i;
-  if (i < s.size() && s[i] == '+')
-    ++i;
-  if (i == s.size() || s[i] < '0' || s[i] > '9')
+  std::optional<long> value = dom::parse_html_integer(s);
+  if (!value || *value < 0)
     return std::nullopt;
-  long value = 0;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9')
-    value = std::min(value * 10 + (s[i++] - '0'), 100000L);
-  return int(value);
+  return int(std::min(*value, 100000L));
 }
 
 class Hints {

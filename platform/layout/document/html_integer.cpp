@@ -1,6 +1,6 @@
-#include "interact/html_integer.h"
+#include "document/html_integer.h"
 
-namespace interact {
+namespace dom {
 
 static bool is_html_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
@@ -19,4 +19,4 @@ std::optional<long> parse_html_integer(std::string_view text) {
   return negative ? -value : value;
 }
 
-}  // namespace interact
+}  // namespace dom
