@@ -161,6 +161,18 @@ std::optional<uint8_t> parse_alpha(const css::Token& t)
   return std::nullopt;
 }
 
+// rgb() and hsl() take an optional fourth argument, the alpha.
+std::optional<Color> with_alpha(Color c, const std::vector<css::Token>& args)
+{
+  if (args.size() == 4) {
+    auto a = parse_alpha(args[3]);
+    if (!a)
+      return std::nullopt;
+    c.a = *a;
+  }
+  return c;
+}
+
 std::optional<Color> parse_rgb(const std::vector<css::Token>& args)
 {
   if (args.size() != 3 && args.size() != 4)
@@ -176,13 +188,7 @@ std::optional<Color> parse_rgb(const std::vector<css::Token>& args)
     else
       return std::nullopt;
   }
-  if (args.size() == 4) {
-    auto a = parse_alpha(args[3]);
-    if (!a)
-      return std::nullopt;
-    c.a = *a;
-  }
-  return c;
+  return with_alpha(c, args);
 }
 
 std::optional<double> parse_hue_degrees(const css::Token& t)
@@ -239,13 +245,7 @@ std::optional<Color> parse_hsl(const std::vector<css::Token>& args)
   double m1 = *l * 2 - m2;
   Color c {clamp_to_byte(hue_to_rgb(m1, m2, h + 1.0 / 3) * 255), clamp_to_byte(hue_to_rgb(m1, m2, h) * 255),
            clamp_to_byte(hue_to_rgb(m1, m2, h - 1.0 / 3) * 255), 255};
-  if (args.size() == 4) {
-    auto a = parse_alpha(args[3]);
-    if (!a)
-      return std::nullopt;
-    c.a = *a;
-  }
-  return c;
+  return with_alpha(c, args);
 }
 
 // Quirks mode takes "ff0000" for "#ff0000" (HTML Standard, quirks mode's
