@@ -51,8 +51,8 @@ BENCHMARK(BM_ElementEventHandler);
 static HELEMENT list_root() {
   static HELEMENT root = 0;
   if (root != 0) return root;
-  HWND window = CreateWindowExA(0, HTMLayoutClassNameA(), "list", WS_POPUP, 0, 0, 800, 600,
-                                appWindowState.mainWindow, 0, GetModuleHandleA(nullptr), nullptr);
+  HWND window = CreateWindowExA(0, HTMLayoutClassNameA(), "list", WS_POPUP, 0, 0, 800, 600, appWindowState.mainWindow,
+                                0, GetModuleHandleA(nullptr), nullptr);
   std::string html = "<html><body><ul>";
   for (int i = 0; i < 10000; i++) html += "<li class=\"item\">Item " + std::to_string(i) + "</li>";
   html += "</ul></body></html>";
@@ -81,13 +81,12 @@ static std::string make_game() {
   std::string dir = "/tmp/kestro-bench-mouse-move";
   std::string command = "mkdir -p " + dir;
   if (std::system(command.c_str()) != 0) std::abort();
-  std::ofstream(dir + "/script.lua")
-      << "function OnBehaviorEvent(code, element, target) end\n"
-         "function OnElementEnum(element) end\n"
-         "local rows = {}\n"
-         "for i = 1, 1000 do rows[i] = '<p class=\"row\">Line ' .. i .. ' of the page, "
-         "long enough to make a hundred bytes of markup with its tags.</p>' end\n"
-         "p('<html><body>' .. table.concat(rows, '\\n') .. '</body></html>')\n";
+  std::ofstream(dir + "/script.lua") << "function OnBehaviorEvent(code, element, target) end\n"
+                                        "function OnElementEnum(element) end\n"
+                                        "local rows = {}\n"
+                                        "for i = 1, 1000 do rows[i] = '<p class=\"row\">Line ' .. i .. ' of the page, "
+                                        "long enough to make a hundred bytes of markup with its tags.</p>' end\n"
+                                        "p('<html><body>' .. table.concat(rows, '\\n') .. '</body></html>')\n";
   return dir;
 }
 

@@ -17,16 +17,20 @@ namespace {
 // A quest page: headed sections of paragraphs with links, a choices list
 // and a stats table, Cyrillic text, attributes on most elements.
 std::string make_page(size_t bytes) {
-  std::string page =
-      "<html><head><meta charset=utf-8><title>Quest</title><style>p{margin:0}</style></head><body>";
+  std::string page = "<html><head><meta charset=utf-8><title>Quest</title><style>p{margin:0}</style></head><body>";
   int n = 0;
   while (page.size() < bytes) {
     std::string i = std::to_string(n++);
     page += "<div class='scene s" + i + "' id=scene" + i + "><h2>\xD0\x93\xD0\xBB\xD0\xB0\xD0\xB2\xD0\xB0 " + i +
             "</h2><p class=text>\xD0\x92\xD1\x8B \xD0\xB2\xD0\xB8\xD0\xB4\xD0\xB8\xD1\x82\xD0\xB5 "
-            "<b>door</b> &amp; <a href='#go" + i + "' class=choice>open it</a>.</p>"
-            "<ul><li><a href=#a" + i + ">left</a><li><a href=#b" + i + ">right</a></ul>"
-            "<table><tr><td>HP<td>" + i + "<tr><td>Gold<td>12</table></div>\n";
+            "<b>door</b> &amp; <a href='#go" +
+            i +
+            "' class=choice>open it</a>.</p>"
+            "<ul><li><a href=#a" +
+            i + ">left</a><li><a href=#b" + i +
+            ">right</a></ul>"
+            "<table><tr><td>HP<td>" +
+            i + "<tr><td>Gold<td>12</table></div>\n";
   }
   return page + "</body></html>";
 }
@@ -87,8 +91,8 @@ class QueryPage : public benchmark::Fixture {
  public:
   void SetUp(const benchmark::State&) override {
     win::headless::init();
-    m_window = CreateWindowExA(0, HTMLayoutClassNameA(), "", WS_POPUP, 0, 0, 800, 600, 0, 0,
-                               GetModuleHandleA(nullptr), nullptr);
+    m_window = CreateWindowExA(0, HTMLayoutClassNameA(), "", WS_POPUP, 0, 0, 800, 600, 0, 0, GetModuleHandleA(nullptr),
+                               nullptr);
     std::string page = "<body>";
     // html, head and body are three; each block below adds five.
     for (int i = 0; i < 1999; ++i)
@@ -102,8 +106,8 @@ class QueryPage : public benchmark::Fixture {
  protected:
   int count(const char* selector) {
     int visited = 0;
-    HTMLayoutSelectElements(m_root, selector, [](HELEMENT, LPVOID n) { return ++*static_cast<int*>(n), FALSE; },
-                            &visited);
+    HTMLayoutSelectElements(
+        m_root, selector, [](HELEMENT, LPVOID n) { return ++*static_cast<int*>(n), FALSE; }, &visited);
     return visited;
   }
 

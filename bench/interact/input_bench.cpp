@@ -19,11 +19,15 @@ BOOL do_nothing(LPVOID, HELEMENT, UINT, LPVOID) { return FALSE; }
 
 LRESULT player_like_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_SETFOCUS: SetFocus(hwnd); return 0;
+    case WM_SETFOCUS:
+      SetFocus(hwnd);
+      return 0;
     case WM_TIMER:
     case WM_DESTROY:
-    case WM_GETMINMAXINFO: return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_GETMINMAXINFO:
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
   }
   return HTMLayoutProc(hwnd, msg, wParam, lParam);
 }
@@ -65,10 +69,10 @@ HWND open_window(const std::string& page) {
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = HTMLayoutClassNameA();
   RegisterClassA(&wc);
-  HWND hwnd = CreateWindowExA(0, HTMLayoutClassNameA(), "bench", WS_POPUP | WS_SYSMENU, 0, 0,
-                              1024, 768, 0, 0, GetModuleHandleA(nullptr), nullptr);
-  for (UINT subscription : {HANDLE_BEHAVIOR_EVENT, HANDLE_KEY, HANDLE_FOCUS, HANDLE_MOUSE,
-                            HANDLE_INITIALIZATION, HANDLE_DRAW})
+  HWND hwnd = CreateWindowExA(0, HTMLayoutClassNameA(), "bench", WS_POPUP | WS_SYSMENU, 0, 0, 1024, 768, 0, 0,
+                              GetModuleHandleA(nullptr), nullptr);
+  for (UINT subscription :
+       {HANDLE_BEHAVIOR_EVENT, HANDLE_KEY, HANDLE_FOCUS, HANDLE_MOUSE, HANDLE_INITIALIZATION, HANDLE_DRAW})
     HTMLayoutWindowAttachEventHandler(hwnd, do_nothing, nullptr, subscription);
   ShowWindow(hwnd, SW_SHOW);
   HTMLayoutLoadHtml(hwnd, reinterpret_cast<const BYTE*>(page.data()), UINT(page.size()));
@@ -122,13 +126,9 @@ void link_click(benchmark::State& state, const std::string& page) {
 }
 
 void BM_MouseMove_100KB(benchmark::State& state) { mouse_move(state, page_of_100_kb()); }
-void BM_MouseMove_10000Elements(benchmark::State& state) {
-  mouse_move(state, page_of_10000_elements());
-}
+void BM_MouseMove_10000Elements(benchmark::State& state) { mouse_move(state, page_of_10000_elements()); }
 void BM_LinkClick_100KB(benchmark::State& state) { link_click(state, page_of_100_kb()); }
-void BM_LinkClick_10000Elements(benchmark::State& state) {
-  link_click(state, page_of_10000_elements());
-}
+void BM_LinkClick_10000Elements(benchmark::State& state) { link_click(state, page_of_10000_elements()); }
 
 }  // namespace
 

@@ -29,24 +29,34 @@ std::string quest_page(size_t bytes) {
       "</style></head><body>";
   for (int section = 1; html.size() < bytes; ++section) {
     std::string n = std::to_string(section);
-    html += "<h2>Глава " + n + ": У старого маяка</h2>"
+    html += "<h2>Глава " + n +
+            ": У старого маяка</h2>"
             "<p><img src=\"images/blue-40x40.png\" style=\"float:left;margin:0 8px 4px 0\">"
             "Ветер крепчает, и дверь маяка стоит открытой. Тропа ведёт вниз, к <b>берегу</b>, где "
-            "<i>шумят волны</i> и кричат чайки. Смотритель оставил на столе <a href=\"#note" + n +
+            "<i>шумят волны</i> и кричат чайки. Смотритель оставил на столе <a href=\"#note" +
+            n +
             "\">записку</a> и фонарь.</p>"
             "<p>The wind is up and the door of the lighthouse stands open. A path runs down to the shore, "
             "where the <em>waves</em> break on the rocks and the gulls cry over the water.</p>"
-            "<table class=\"inv\"><tr><td>Золото</td><td class=\"stat\">" + n + "</td></tr>"
+            "<table class=\"inv\"><tr><td>Золото</td><td class=\"stat\">" +
+            n +
+            "</td></tr>"
             "<tr><td>Здоровье</td><td class=\"stat\">10</td></tr><tr><td>Фонарь</td><td>есть</td></tr></table>"
-            "<ul class=\"choices\"><li><a href=\"#up" + n + "\">Подняться по лестнице</a></li>"
-            "<li><a href=\"#down" + n + "\">Спуститься к берегу</a></li>"
-            "<li><a href=\"#rest" + n + "\">Отдохнуть у огня</a></li></ul>";
+            "<ul class=\"choices\"><li><a href=\"#up" +
+            n +
+            "\">Подняться по лестнице</a></li>"
+            "<li><a href=\"#down" +
+            n +
+            "\">Спуститься к берегу</a></li>"
+            "<li><a href=\"#rest" +
+            n + "\">Отдохнуть у огня</a></li></ul>";
   }
   return html + "</body></html>";
 }
 
 struct Surface {
-  Surface() : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kViewWidth, kViewHeight)), cr(cairo_create(surface)) {}
+  Surface()
+      : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kViewWidth, kViewHeight)), cr(cairo_create(surface)) {}
   ~Surface() {
     cairo_destroy(cr);
     cairo_surface_destroy(surface);

@@ -37,7 +37,7 @@ img { display: inline-block }
 )";
 
 class Container : public litehtml::document_container {
-public:
+ public:
   int width = 800, height = 600;
   cairo_t* cr = nullptr;
 
@@ -84,13 +84,13 @@ public:
   const litehtml::tchar_t* get_default_font_name() const override { return "serif"; }
   void draw_list_marker(litehtml::uint_ptr, const litehtml::list_marker& marker) override {
     cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_arc(cr, marker.pos.x + marker.pos.width / 2.0, marker.pos.y + marker.pos.height / 2.0, marker.pos.width / 2.0, 0, 6.3);
+    cairo_arc(cr, marker.pos.x + marker.pos.width / 2.0, marker.pos.y + marker.pos.height / 2.0, marker.pos.width / 2.0,
+              0, 6.3);
     cairo_fill(cr);
   }
   const paint::Image* image(const litehtml::tchar_t* src) {
     std::string path = src ? src : "";
-    if (!path.empty() && path[0] != '/')
-      path = std::string(KESTRO_PAGES_DIR) + "/" + path;
+    if (!path.empty() && path[0] != '/') path = std::string(KESTRO_PAGES_DIR) + "/" + path;
     return paint::ImageCache::the().load(path);
   }
   void load_image(const litehtml::tchar_t* src, const litehtml::tchar_t*, bool) override { image(src); }
@@ -101,7 +101,8 @@ public:
   }
   void draw_background(litehtml::uint_ptr, const litehtml::background_paint& bg) override {
     if (bg.color.alpha) {
-      cairo_set_source_rgba(cr, bg.color.red / 255.0, bg.color.green / 255.0, bg.color.blue / 255.0, bg.color.alpha / 255.0);
+      cairo_set_source_rgba(cr, bg.color.red / 255.0, bg.color.green / 255.0, bg.color.blue / 255.0,
+                            bg.color.alpha / 255.0);
       cairo_rectangle(cr, bg.border_box.x, bg.border_box.y, bg.border_box.width, bg.border_box.height);
       cairo_fill(cr);
     }
@@ -111,10 +112,10 @@ public:
         cairo_paint(cr);
       }
   }
-  void draw_borders(litehtml::uint_ptr, const litehtml::borders& borders, const litehtml::position& pos, bool) override {
+  void draw_borders(litehtml::uint_ptr, const litehtml::borders& borders, const litehtml::position& pos,
+                    bool) override {
     auto side = [&](const litehtml::border& b, double x, double y, double w, double h) {
-      if (b.width <= 0 || b.style == litehtml::border_style_none)
-        return;
+      if (b.width <= 0 || b.style == litehtml::border_style_none) return;
       cairo_set_source_rgb(cr, b.color.red / 255.0, b.color.green / 255.0, b.color.blue / 255.0);
       cairo_rectangle(cr, x, y, w, h);
       cairo_fill(cr);
@@ -131,8 +132,7 @@ public:
   void set_cursor(const litehtml::tchar_t*) override {}
   void transform_text(litehtml::tstring& text, litehtml::text_transform tt) override {
     if (tt == litehtml::text_transform_uppercase)
-      for (char& c : text)
-        c = char(g_ascii_toupper(c));
+      for (char& c : text) c = char(g_ascii_toupper(c));
   }
   void import_css(litehtml::tstring&, const litehtml::tstring&, litehtml::tstring&) override {}
   void set_clip(const litehtml::position&, const litehtml::border_radiuses&, bool, bool) override {}
@@ -156,7 +156,7 @@ public:
     culture = "";
   }
 
-private:
+ private:
   struct LayoutDeleter {
     void operator()(PangoLayout* layout) const { g_object_unref(layout); }
   };

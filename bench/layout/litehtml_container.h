@@ -11,7 +11,7 @@
 namespace litehtml_bench {
 
 class Page {
-public:
+ public:
   Page(const std::string& html, int width, int height);
   ~Page();
   // Lays the page out again at a width.
@@ -19,7 +19,7 @@ public:
   void draw(cairo_t* cr);
   int height() const;
 
-private:
+ private:
   struct State;
   std::unique_ptr<State> m_state;
 };

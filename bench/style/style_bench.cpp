@@ -28,8 +28,7 @@ div.scene:nth-child(2n) { background-color: rgba(255, 255, 255, 0.5) }
 @media print { body { display: none } }
 )css";
 
-std::string make_page(size_t bytes)
-{
+std::string make_page(size_t bytes) {
   std::string page = "<!DOCTYPE html><html><head><meta charset=utf-8><title>Quest</title><style>";
   page += kSheet;
   page += "</style></head><body><div id=status>HP 10</div>";
@@ -47,61 +46,51 @@ std::string make_page(size_t bytes)
 
 void page_sizes(benchmark::internal::Benchmark* b) { b->Arg(20 << 10)->Arg(100 << 10)->Arg(1 << 20); }
 
-void BM_ParseStyleSheet(benchmark::State& state)
-{
+void BM_ParseStyleSheet(benchmark::State& state) {
   std::string sheet;
-  while (sheet.size() < size_t(state.range(0)))
-    sheet += kSheet;
-  for (auto _ : state)
-    benchmark::DoNotOptimize(css::parse_style_sheet(sheet));
+  while (sheet.size() < size_t(state.range(0))) sheet += kSheet;
+  for (auto _ : state) benchmark::DoNotOptimize(css::parse_style_sheet(sheet));
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(sheet.size()));
 }
 BENCHMARK(BM_ParseStyleSheet)->Arg(20 << 10)->Unit(benchmark::kMicrosecond);
 
 // Collecting the sheets, the cascade and computing every element's style.
-void BM_StylePage(benchmark::State& state)
-{
+void BM_StylePage(benchmark::State& state) {
   auto document = dom::parse_html(make_page(size_t(state.range(0))));
   for (auto _ : state) {
     style::StyleEngine engine(*document);
     benchmark::DoNotOptimize(engine.style_of(document->root()));
   }
   state.counters["elements"] = double(document->elements().size());
-  state.counters["per_element_ns"] = benchmark::Counter(
-      double(document->elements().size()) * double(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_element_ns"] =
+      benchmark::Counter(double(document->elements().size()) * double(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StylePage)->Apply(page_sizes)->Unit(benchmark::kMillisecond);
 
 // The pointer moves onto a link: its ancestors up to the body enter :hover.
-void BM_RestyleAfterHover(benchmark::State& state)
-{
+void BM_RestyleAfterHover(benchmark::State& state) {
   auto document = dom::parse_html(make_page(size_t(state.range(0))));
   style::StyleEngine engine(*document);
   dom::Element* link = nullptr;
   for (dom::Element* e : document->elements()) {
-    if (e->has_class("choice"))
-      link = e;
+    if (e->has_class("choice")) link = e;
   }
   std::vector<const dom::Element*> chain;
-  for (dom::Element* e = link; e && !e->has_tag("body"); e = e->parent())
-    chain.push_back(e);
+  for (dom::Element* e = link; e && !e->has_tag("body"); e = e->parent()) chain.push_back(e);
   bool on = false;
   for (auto _ : state) {
     on = !on;
-    for (const dom::Element* e : chain)
-      const_cast<dom::Element*>(e)->set_state(dom::State::Hover, on);
+    for (const dom::Element* e : chain) const_cast<dom::Element*>(e)->set_state(dom::State::Hover, on);
     benchmark::DoNotOptimize(engine.restyle_after_state_change(chain));
   }
 }
 BENCHMARK(BM_RestyleAfterHover)->Apply(page_sizes)->Unit(benchmark::kMicrosecond);
 
 // Ten thousand nested elements (the parser caps the tree's depth).
-void BM_StyleDeepNesting(benchmark::State& state)
-{
+void BM_StyleDeepNesting(benchmark::State& state) {
   std::string html = "<style>div div { padding-left: 1px } .x span { color: red }</style><div class=x>";
-  for (int i = 0; i < 10000; ++i)
-    html += "<div>";
+  for (int i = 0; i < 10000; ++i) html += "<div>";
   html += "<span>x</span>";
   auto document = dom::parse_html(html);
   for (auto _ : state) {

@@ -50,4 +50,3 @@ void key_press_with_char(benchmark::State& state) {
 BENCHMARK(key_press_with_char);
 
 }  // namespace
-

@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  style::ParserContext context {style::ParsingMode::Quirks, "/"};
+  style::ParserContext context{style::ParsingMode::Quirks, "/"};
   style::parse_declarations(css::parse_declaration_list(text), context);
   css::media_list_matches(text);
 

@@ -136,7 +136,7 @@ struct MINMAXINFO {
 };
 
 struct PAINTSTRUCT {
-  HDC hdc;       // Cairo context clipped to the invalid region, client coordinates
+  HDC hdc;  // Cairo context clipped to the invalid region, client coordinates
   BOOL fErase;
   RECT rcPaint;  // bounding box of the invalid region
 };
@@ -431,9 +431,8 @@ extern char** __argv;
 // ---------------------------------------------------------------- windows and classes
 
 ATOM RegisterClassA(const WNDCLASSA* wc);
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
-                     LPVOID param);
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL IsWindowVisible(HWND hwnd);
@@ -545,10 +544,9 @@ DWORD GetTickCount();
 DWORD GetLastError();
 void SetLastError(DWORD error);
 UINT GetACP();
-int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount, LPSTR multi,
-                        int multiSize, LPCSTR defaultChar, BOOL* usedDefaultChar);
-int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multi, int multiCount, LPWSTR wide,
-                        int wideSize);
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount, LPSTR multi, int multiSize,
+                        LPCSTR defaultChar, BOOL* usedDefaultChar);
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multi, int multiCount, LPWSTR wide, int wideSize);
 [[noreturn]] void ExitProcess(UINT exitCode);
 
 // ---------------------------------------------------------------- file names as Windows gives them

@@ -23,12 +23,18 @@ void RaiseDomError(const std::string& message) {
 
 static const char* result_name(int code) {
   switch (code) {
-    case HLDOM_INVALID_HWND: return "HLDOM_INVALID_HWND";
-    case HLDOM_INVALID_HANDLE: return "HLDOM_INVALID_HANDLE";
-    case HLDOM_PASSIVE_HANDLE: return "HLDOM_PASSIVE_HANDLE";
-    case HLDOM_INVALID_PARAMETER: return "HLDOM_INVALID_PARAMETER";
-    case HLDOM_OPERATION_FAILED: return "HLDOM_OPERATION_FAILED";
-    default: return nullptr;
+    case HLDOM_INVALID_HWND:
+      return "HLDOM_INVALID_HWND";
+    case HLDOM_INVALID_HANDLE:
+      return "HLDOM_INVALID_HANDLE";
+    case HLDOM_PASSIVE_HANDLE:
+      return "HLDOM_PASSIVE_HANDLE";
+    case HLDOM_INVALID_PARAMETER:
+      return "HLDOM_INVALID_PARAMETER";
+    case HLDOM_OPERATION_FAILED:
+      return "HLDOM_OPERATION_FAILED";
+    default:
+      return nullptr;
   }
 }
 
@@ -93,14 +99,20 @@ bool TDomElement::IsValid() { return Handle != 0; }
 
 std::string ControlValueText(const VALUE& value) {
   switch (value.t) {
-    case T_BOOL: return "V_BOOL";
-    case T_INT: return std::to_string(value.d.i);
-    case T_FLOAT: return "V_REAL";
+    case T_BOOL:
+      return "V_BOOL";
+    case T_INT:
+      return std::to_string(value.d.i);
+    case T_FLOAT:
+      return "V_REAL";
     case T_STRING:
       return WideToAnsi(reinterpret_cast<LPCWSTR>(value.d.block + VALUE_STRING_TEXT_OFFSET));
-    case T_ARRAY: return "V_ARRAY";
-    case T_MAP: return "V_MAP";
-    default: return std::string();
+    case T_ARRAY:
+      return "V_ARRAY";
+    case T_MAP:
+      return "V_MAP";
+    default:
+      return std::string();
   }
 }
 
@@ -109,12 +121,10 @@ std::string ControlValueText(const VALUE& value) {
 std::string WideToAnsi(const std::u16string& wide) {
   int count = int(std::char_traits<char16_t>::length(wide.c_str()));
   if (count == 0) return std::string();
-  int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), count, nullptr, 0,
-                                 nullptr, nullptr);
+  int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), count, nullptr, 0, nullptr, nullptr);
   if (size <= 0) return std::string();
   std::string ansi(size_t(size), '\0');
-  size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), count, ansi.data(), size,
-                             nullptr, nullptr);
+  size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), count, ansi.data(), size, nullptr, nullptr);
   ansi.resize(size_t(size > 0 ? size : 0));
   return ansi;
 }

@@ -21,8 +21,7 @@ constexpr UINT FOCUS_EVENT_BASE = 512;
 constexpr UINT OTHER_EVENT_CODE = 2048;
 
 static bool is_described_group(UINT group) {
-  return group == HANDLE_MOUSE || group == HANDLE_KEY || group == HANDLE_FOCUS ||
-         group == HANDLE_BEHAVIOR_EVENT;
+  return group == HANDLE_MOUSE || group == HANDLE_KEY || group == HANDLE_FOCUS || group == HANDLE_BEHAVIOR_EVENT;
 }
 
 static void deliver_event(ElementHandle he, UINT group, const void* prms) {
@@ -139,6 +138,4 @@ int host_window_element_parent(lua_State* L) {
   return push_table_of(found);
 }
 
-int host_window_get_element(lua_State* L) {
-  return push_table_of(ElementHandle(ScriptInteger(L, 1)));
-}
+int host_window_get_element(lua_State* L) { return push_table_of(ElementHandle(ScriptInteger(L, 1))); }

@@ -31,8 +31,8 @@ constexpr UINT HANDLE_SCROLL = 0x0008;
 constexpr UINT HANDLE_DRAW = 0x0040;
 constexpr UINT HANDLE_BEHAVIOR_EVENT = 0x0100;
 
-constexpr UINT SINKING = 0x8000;    // the event is on its way down: handlers see it first
-constexpr UINT HANDLED = 0x10000;   // a sinking handler returned true
+constexpr UINT SINKING = 0x8000;   // the event is on its way down: handlers see it first
+constexpr UINT HANDLED = 0x10000;  // a sinking handler returned true
 
 // Mouse commands.
 constexpr UINT MOUSE_ENTER = 0;
@@ -137,9 +137,9 @@ constexpr size_t VALUE_STRING_TEXT_OFFSET = 12;
 struct VALUE {
   BYTE t;  // one of T_*
   union {
-    INT i;               // T_BOOL (0 or 1), T_INT
-    double f;            // T_FLOAT
-    const BYTE* block;   // T_STRING: zero-terminated UTF-16 text at block + 12
+    INT i;              // T_BOOL (0 or 1), T_INT
+    double f;           // T_FLOAT
+    const BYTE* block;  // T_STRING: zero-terminated UTF-16 text at block + 12
   } d;
 };
 
@@ -164,8 +164,7 @@ LPCSTR HTMLayoutClassNameA();
 LRESULT HTMLayoutProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL HTMLayoutLoadHtml(HWND hwnd, const BYTE* html, UINT count);
 int HTMLayoutGetRootElement(HWND hwnd, HELEMENT* root);
-int HTMLayoutWindowAttachEventHandler(HWND hwnd, LPELEMENT_EVENT_PROC handler, LPVOID tag,
-                                      UINT subscription);
+int HTMLayoutWindowAttachEventHandler(HWND hwnd, LPELEMENT_EVENT_PROC handler, LPVOID tag, UINT subscription);
 INT HTMLayoutGetMinWidth(HWND hwnd);
 INT HTMLayoutGetMinHeight(HWND hwnd, INT width);
 
@@ -179,8 +178,7 @@ int HTMLayoutGetElementHtml(HELEMENT he, LPCSTR* utf8, BOOL outer);
 int HTMLayoutControlGetValue(HELEMENT he, VALUE* value);
 int HTMLayoutGetElementUID(HELEMENT he, UINT* uid);
 int HTMLayoutGetElementLocation(HELEMENT he, RECT* location, UINT areas);
-int HTMLayoutSelectElements(HELEMENT he, LPCSTR selector, HTMLayoutElementCallback callback,
-                            LPVOID param);
+int HTMLayoutSelectElements(HELEMENT he, LPCSTR selector, HTMLayoutElementCallback callback, LPVOID param);
 int HTMLayoutSelectParent(HELEMENT he, LPCSTR selector, UINT depth, HELEMENT* found);
 int HTMLayoutScrollToView(HELEMENT he, UINT flags);
 int HTMLayoutGetScrollInfo(HELEMENT he, POINT* scrollPos, RECT* viewRect, SIZE* contentSize);

@@ -40,8 +40,7 @@ int host_window_msg_def_text(lua_State* L) {
   return 0;
 }
 
-void ShowMessagePopup(const std::string& html, const char* title, INT width, INT height,
-                      bool autosize) {
+void ShowMessagePopup(const std::string& html, const char* title, INT width, INT height, bool autosize) {
   HWND popup = CreateWindowExA(0, HTMLayoutClassNameA(), title, POPUP_STYLE, 0, 0, width, height,
                                appWindowState.mainWindow, 0, GetModuleHandleA(nullptr), nullptr);
   // Without a window nothing would ever end the loop below.

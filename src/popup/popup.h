@@ -19,8 +19,7 @@ int host_window_msg_def_text(lua_State* L);  // (text)
 
 // Creates, shows and runs one popup; returns when its nested message loop
 // has ended.
-void ShowMessagePopup(const std::string& html, const char* title, INT width, INT height,
-                      bool autosize);
+void ShowMessagePopup(const std::string& html, const char* title, INT width, INT height, bool autosize);
 
 // The popup's engine event handler: Enter and Escape, focus changes of the
 // element named INPUT, and the behavior events that close or fill the answer.

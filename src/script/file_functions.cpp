@@ -25,8 +25,7 @@ constexpr DWORD kFileNameBufferSize = 4096;
 std::string dialog_filter_list(const char* filter) {
   std::string list = filter ? filter : "";
   for (char& c : list) {
-    if (c == '|')
-      c = '\0';
+    if (c == '|') c = '\0';
   }
   list.append(2, '\0');
   return list;
@@ -43,11 +42,9 @@ std::optional<std::string> ShowFileDialog(const char* title, const char* filter,
   ofn.lpstrFilter = filterList.c_str();
   ofn.lpstrFile = fileName.data();
   ofn.nMaxFile = kFileNameBufferSize;
-  if (title != nullptr && title[0] != '\0')
-    ofn.lpstrTitle = title;
+  if (title != nullptr && title[0] != '\0') ofn.lpstrTitle = title;
   BOOL chosen = kind == FileDialog::Open ? GetOpenFileNameA(&ofn) : GetSaveFileNameA(&ofn);
-  if (!chosen)
-    return std::nullopt;
+  if (!chosen) return std::nullopt;
   fileName.resize(fileName.find('\0'));
   return fileName;
 }
@@ -55,8 +52,7 @@ std::optional<std::string> ShowFileDialog(const char* title, const char* filter,
 void restore_game_dir(lua_State* L) {
   lua_getfield(L, LUA_GLOBALSINDEX, "game_dir");
   const char* folder = lua_tostring(L, -1);
-  if (folder != nullptr)
-    SetCurrentDirectoryA(folder);
+  if (folder != nullptr) SetCurrentDirectoryA(folder);
   lua_pop(L, 1);
 }
 
@@ -69,18 +65,13 @@ int ask_file_name(lua_State* L, FileDialog kind) {
 
 }  // namespace
 
-int host_file_open(lua_State* L) {
-  return ask_file_name(L, FileDialog::Open);
-}
+int host_file_open(lua_State* L) { return ask_file_name(L, FileDialog::Open); }
 
-int host_file_save(lua_State* L) {
-  return ask_file_name(L, FileDialog::SaveAs);
-}
+int host_file_save(lua_State* L) { return ask_file_name(L, FileDialog::SaveAs); }
 
 int host_file_set_dir(lua_State* L) {
   const char* folder = lua_tostring(L, 1);
-  if (folder != nullptr)
-    SetCurrentDirectoryA(folder);
+  if (folder != nullptr) SetCurrentDirectoryA(folder);
   return 0;
 }
 
@@ -100,7 +91,6 @@ int host_file_get_dir(lua_State* L) {
 // Only the last level of the path is created.
 int host_file_create_dir(lua_State* L) {
   const char* folder = lua_tostring(L, 1);
-  if (folder != nullptr)
-    CreateDirectoryA(folder, nullptr);
+  if (folder != nullptr) CreateDirectoryA(folder, nullptr);
   return 0;
 }

@@ -9,8 +9,7 @@
 
 void LoadPageHtml(const char* text) {
   // The bytes go to the engine unchanged, without a code-page conversion.
-  HTMLayoutLoadHtml(appWindowState.mainWindow, reinterpret_cast<const BYTE*>(text),
-                    UINT(std::strlen(text)));
+  HTMLayoutLoadHtml(appWindowState.mainWindow, reinterpret_cast<const BYTE*>(text), UINT(std::strlen(text)));
 }
 
 // Always the main window, also while a message popup is open. A call with no
@@ -18,8 +17,7 @@ void LoadPageHtml(const char* text) {
 // nothing.
 int host_p(lua_State* L) {
   const char* html = lua_tostring(L, 1);
-  if (html != nullptr)
-    LoadPageHtml(html);
+  if (html != nullptr) LoadPageHtml(html);
   return 0;
 }
 

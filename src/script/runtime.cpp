@@ -20,11 +20,7 @@ lua_State* ScriptState;
 namespace {
 
 const luaL_Reg global_functions[] = {
-    {"p", host_p},
-    {"cls", host_cls},
-    {"sleep", host_sleep},
-    {"showmsg", host_showmsg},
-    {nullptr, nullptr},
+    {"p", host_p}, {"cls", host_cls}, {"sleep", host_sleep}, {"showmsg", host_showmsg}, {nullptr, nullptr},
 };
 
 const luaL_Reg timer_functions[] = {
@@ -110,9 +106,7 @@ void publish_arguments(lua_State* L, const std::string& exe) {
 
 // The folder of the executable, its final "/" kept. Only "/" separates
 // folders here: "\" and ":" are ordinary characters of a Linux file name.
-std::string executable_folder(const std::string& exe) {
-  return exe.substr(0, exe.rfind('/') + 1);
-}
+std::string executable_folder(const std::string& exe) { return exe.substr(0, exe.rfind('/') + 1); }
 
 // Standard error tells whoever started the player what went wrong and what
 // to do about it; the game itself hears only Lua's text.
@@ -158,15 +152,12 @@ void RegisterHostFunction(lua_State* L, lua_CFunction function, const char* name
 
 bool PushScriptHandler(lua_State* L, const char* name) {
   lua_getfield(L, LUA_GLOBALSINDEX, name);
-  if (lua_toboolean(L, -1))
-    return true;
+  if (lua_toboolean(L, -1)) return true;
   lua_pop(L, 1);
   return false;
 }
 
-INT ScriptInteger(lua_State* L, int position) {
-  return INT(lua_tointeger(L, position));
-}
+INT ScriptInteger(lua_State* L, int position) { return INT(lua_tointeger(L, position)); }
 
 int ScriptPanicHandler(lua_State* L) {
   // An error inside panicmessage comes back here: end at once, so that the
@@ -174,11 +165,9 @@ int ScriptPanicHandler(lua_State* L) {
   static bool reporting = false;
   const char* text = lua_tostring(L, 1);
   std::fprintf(stderr, "%s\n", text ? text : "error object is not a string");
-  if (!reporting)
-    std::fputs("The game stopped on an error in its script, at the line named above.\n", stderr);
+  if (!reporting) std::fputs("The game stopped on an error in its script, at the line named above.\n", stderr);
   std::fflush(stderr);
-  if (reporting)
-    ExitProcess(1);
+  if (reporting) ExitProcess(1);
   reporting = true;
   if (PushScriptHandler(L, "panicmessage")) {
     lua_pushstring(L, text);
@@ -195,10 +184,8 @@ bool StartScriptRuntime() {
   luaL_openlibs(L);
   UseWindowsFileNames(L);
 
-  for (const luaL_Reg* f = global_functions; f->name != nullptr; f++)
-    RegisterHostFunction(L, f->func, f->name);
-  if (luaL_loadstring(L, "print = p") == 0)
-    lua_pcall(L, 0, 0, 0);
+  for (const luaL_Reg* f = global_functions; f->name != nullptr; f++) RegisterHostFunction(L, f->func, f->name);
+  if (luaL_loadstring(L, "print = p") == 0) lua_pcall(L, 0, 0, 0);
   lua_settop(L, 0);
 
   // Visible before the script starts, still without a document.

@@ -30,8 +30,7 @@ void change_display_mode(INT width, INT height) {
 // does not wait.
 int host_sleep(lua_State* L) {
   INT ms = ScriptInteger(L, 1);
-  if (ms >= 0)
-    Sleep(DWORD(ms));
+  if (ms >= 0) Sleep(DWORD(ms));
   return 0;
 }
 
@@ -66,8 +65,8 @@ int host_window_fullscreen(lua_State* L) {
     SetWindowPos(window, HWND_TOP, 0, 0, screen.cx, screen.cy, SWP_SHOWWINDOW);
   } else {
     SetWindowLongA(window, GWL_STYLE, LONG(kFramedStyle));
-    SetWindowPos(window, HWND_TOP, ScriptInteger(L, 2), ScriptInteger(L, 3), ScriptInteger(L, 4),
-                 ScriptInteger(L, 5), SWP_SHOWWINDOW);
+    SetWindowPos(window, HWND_TOP, ScriptInteger(L, 2), ScriptInteger(L, 3), ScriptInteger(L, 4), ScriptInteger(L, 5),
+                 SWP_SHOWWINDOW);
   }
   change_display_mode(screen.cx, screen.cy);
   return 0;
@@ -80,9 +79,7 @@ int host_window_close(lua_State*) {
   return 0;
 }
 
-int host_window_reload(lua_State*) {
-  return 0;
-}
+int host_window_reload(lua_State*) { return 0; }
 
 int host_window_get_screen_dms(lua_State* L) {
   SIZE screen = GetScreenSize();

@@ -34,10 +34,8 @@ enum class OpenedFile { None, File, Iterator };
 // Whether the call opens a file to read in text mode: a name, and a mode
 // (io.open's second argument, "r" when there is none) without "b" that reads.
 bool opens_text(lua_State* L, OpenedFile opened) {
-  if (opened == OpenedFile::None || lua_type(L, 1) != LUA_TSTRING)
-    return false;
-  if (opened == OpenedFile::Iterator)
-    return true;
+  if (opened == OpenedFile::None || lua_type(L, 1) != LUA_TSTRING) return false;
+  if (opened == OpenedFile::Iterator) return true;
   const char* mode = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : "r";
   return std::strchr(mode, 'b') == nullptr && (std::strchr(mode, 'r') || std::strchr(mode, '+'));
 }
@@ -45,8 +43,7 @@ bool opens_text(lua_State* L, OpenedFile opened) {
 // The file of Lua's io library at `index`, or null for any other value.
 FILE** file_at(lua_State* L, int index) {
   void* data = lua_touserdata(L, index);
-  if (data == nullptr || !lua_getmetatable(L, index))
-    return nullptr;
+  if (data == nullptr || !lua_getmetatable(L, index)) return nullptr;
   luaL_getmetatable(L, LUA_FILEHANDLE);
   bool is_file = lua_rawequal(L, -1, -2);
   lua_pop(L, 2);
@@ -56,13 +53,11 @@ FILE** file_at(lua_State* L, int index) {
 // A file opened in text mode reads "\r\n" as "\n", as on Windows.
 void read_in_text_mode(lua_State* L, int result, OpenedFile opened, bool writable) {
   if (opened == OpenedFile::Iterator) {
-    if (lua_getupvalue(L, result, 1) == nullptr)
-      return;
+    if (lua_getupvalue(L, result, 1) == nullptr) return;
   } else {
     lua_pushvalue(L, result);
   }
-  if (FILE** file = file_at(L, -1); file != nullptr && *file != nullptr)
-    *file = OpenTextModeStream(*file, writable);
+  if (FILE** file = file_at(L, -1); file != nullptr && *file != nullptr) *file = OpenTextModeStream(*file, writable);
   lua_pop(L, 1);
 }
 
@@ -85,8 +80,7 @@ int call_with_host_names(lua_State* L) {
     }
   }
   int results = original(L);
-  if (text && results > 0)
-    read_in_text_mode(L, lua_gettop(L) - results + 1, opened, writable);
+  if (text && results > 0) read_in_text_mode(L, lua_gettop(L) - results + 1, opened, writable);
   return results;
 }
 
@@ -109,8 +103,7 @@ void wrap(lua_State* L, const char* name, int names, OpenedFile opened = OpenedF
 
 bool is_readable(const std::string& name) {
   FILE* file = std::fopen(name.c_str(), "r");
-  if (file == nullptr)
-    return false;
+  if (file == nullptr) return false;
   std::fclose(file);
   return true;
 }
@@ -122,24 +115,20 @@ int search_lua_module(lua_State* L) {
   const char* name = luaL_checkstring(L, 1);
   lua_getfield(L, lua_upvalueindex(1), "path");
   const char* path = lua_tostring(L, -1);
-  if (path == nullptr)
-    luaL_error(L, "'package.path' must be a string");
+  if (path == nullptr) luaL_error(L, "'package.path' must be a string");
   std::string module = name;
   for (char& c : module) {
-    if (c == '.')
-      c = '/';
+    if (c == '.') c = '/';
   }
   std::string templates = path;
   std::string tried;
   size_t start = 0;
   while (start <= templates.size()) {
     size_t end = templates.find(';', start);
-    if (end == std::string::npos)
-      end = templates.size();
+    if (end == std::string::npos) end = templates.size();
     std::string file = templates.substr(start, end - start);
     start = end + 1;
-    if (file.empty())
-      continue;
+    if (file.empty()) continue;
     for (size_t at = file.find('?'); at != std::string::npos; at = file.find('?', at + module.size()))
       file.replace(at, 1, module);
     std::string host = host_name(file.c_str());

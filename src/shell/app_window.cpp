@@ -21,9 +21,7 @@ bool RegisterAppClass(WNDPROC windowProc, LPCSTR className, int windowExtraBytes
   return RegisterClassA(&wc) != 0;
 }
 
-SIZE GetScreenSize() {
-  return SIZE{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-}
+SIZE GetScreenSize() { return SIZE{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
 void CenterWindow(HWND window) {
   RECT rect{};
@@ -38,8 +36,7 @@ void RunMessageLoop(HWND filterWindow) {
   MSG msg;
   for (;;) {
     BOOL got = GetMessageA(&msg, filterWindow, 0, 0);
-    if (got == 0 || got == -1)
-      break;
+    if (got == 0 || got == -1) break;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
@@ -47,6 +44,5 @@ void RunMessageLoop(HWND filterWindow) {
   // main loop, both destructions ask to quit but only one quit request
   // arrives, and it ends this nested loop. Ask again, so that the loop
   // outside ends too and the process does not wait with no window left.
-  if (appWindowState.mainWindow != 0 && !IsWindow(appWindowState.mainWindow))
-    PostQuitMessage(0);
+  if (appWindowState.mainWindow != 0 && !IsWindow(appWindowState.mainWindow)) PostQuitMessage(0);
 }

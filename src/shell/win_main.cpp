@@ -38,17 +38,14 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   screenHeight = screen.cy;
 
   // Created hidden: StartScriptRuntime shows it once the record is in place.
-  appWindowState.mainWindow = CreateWindowExA(0, HTMLayoutClassNameA(), "Kestro 2", WS_POPUPWINDOW,
-                                              0, 0, screenWidth, screenHeight, 0, 0, instance,
-                                              nullptr);
-  if (appWindowState.mainWindow == 0)
-    return report_start_failure("Error creating main window");
+  appWindowState.mainWindow = CreateWindowExA(0, HTMLayoutClassNameA(), "Kestro 2", WS_POPUPWINDOW, 0, 0, screenWidth,
+                                              screenHeight, 0, 0, instance, nullptr);
+  if (appWindowState.mainWindow == 0) return report_start_failure("Error creating main window");
 
   // The document bridge hears the page's events, one subscription a group.
-  for (UINT subscription : {HANDLE_BEHAVIOR_EVENT, HANDLE_KEY, HANDLE_FOCUS, HANDLE_MOUSE,
-                            HANDLE_INITIALIZATION, HANDLE_DRAW})
-    HTMLayoutWindowAttachEventHandler(appWindowState.mainWindow, ElementEventHandler, nullptr,
-                                      subscription);
+  for (UINT subscription :
+       {HANDLE_BEHAVIOR_EVENT, HANDLE_KEY, HANDLE_FOCUS, HANDLE_MOUSE, HANDLE_INITIALIZATION, HANDLE_DRAW})
+    HTMLayoutWindowAttachEventHandler(appWindowState.mainWindow, ElementEventHandler, nullptr, subscription);
 
   // From here on AppWindowProc handles the window's messages itself.
   SetWindowLongPtrA(appWindowState.mainWindow, 0, reinterpret_cast<LONG_PTR>(&appWindowState));

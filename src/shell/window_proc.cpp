@@ -18,16 +18,14 @@ struct QuitRequest {
 
 void handle_destroy(const AppWindowState* state, HWND window) {
   QuitRequest quit;
-  if (window == state->mainWindow && PushScriptHandler(ScriptState, "OnDestroy"))
-    lua_call(ScriptState, 0, 0);
+  if (window == state->mainWindow && PushScriptHandler(ScriptState, "OnDestroy")) lua_call(ScriptState, 0, 0);
 }
 
 }  // namespace
 
 LRESULT AppWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* state = reinterpret_cast<AppWindowState*>(GetWindowLongPtrA(window, 0));
-  if (state == nullptr)
-    return HTMLayoutProc(window, message, wParam, lParam);
+  if (state == nullptr) return HTMLayoutProc(window, message, wParam, lParam);
   switch (message) {
     case WM_DESTROY:
       handle_destroy(state, window);

@@ -30,14 +30,26 @@ TEST(Utf8ToWide, DecodesByTheProgramsOwnRules) {
       {"surrogate passes", "\xED\xA0\x80", u"\xD800"s},
       {"truncated two-byte", "ab\xC3", u""s},
       {"truncated three-byte", "\xE2\x82", u""s},
-      {"lead then ascii", "\xC3" "A", u""s},
-      {"bad middle of three", "\xE2" "A\xAC", u""s},
+      {"lead then ascii",
+       "\xC3"
+       "A",
+       u""s},
+      {"bad middle of three",
+       "\xE2"
+       "A\xAC",
+       u""s},
       {"malformed after good text", "good\xC3\xA9 then \xC3(", u""s},
-      {"stray continuation as lead, then ascii", "\x80" "a", u""s},
+      {"stray continuation as lead, then ascii",
+       "\x80"
+       "a",
+       u""s},
       {"stray continuation pair", "\x80\x80", u"\u0000"s},
       // A four-byte sequence is three bytes and a new sequence for this
       // decoder: the fourth byte needs a continuation byte after it.
-      {"four bytes then ascii", "\xF0\x9F\x98\x80" "a", u""s},
+      {"four bytes then ascii",
+       "\xF0\x9F\x98\x80"
+       "a",
+       u""s},
       {"four bytes at the end", "\xF0\x9F\x98\x80", u""s},
       {"four bytes then continuation", "\xF0\x9F\x98\x80\x80", u"\u07D8\u0000"s},
   };
@@ -74,10 +86,18 @@ TEST(ControlValueText, NamesEachType) {
     std::string text;
   };
   const Case cases[] = {
-      {T_UNDEFINED, 5, ""},     {T_BOOL, 1, "V_BOOL"},  {T_BOOL, 0, "V_BOOL"},
-      {T_INT, -42, "-42"},      {T_INT, 0, "0"},        {T_INT, 2147483647, "2147483647"},
-      {T_FLOAT, 0, "V_REAL"},   {T_ARRAY, 3, "V_ARRAY"}, {T_MAP, 3, "V_MAP"},
-      {7, 1, ""},               {9, 1, ""},             {255, 1, ""},
+      {T_UNDEFINED, 5, ""},
+      {T_BOOL, 1, "V_BOOL"},
+      {T_BOOL, 0, "V_BOOL"},
+      {T_INT, -42, "-42"},
+      {T_INT, 0, "0"},
+      {T_INT, 2147483647, "2147483647"},
+      {T_FLOAT, 0, "V_REAL"},
+      {T_ARRAY, 3, "V_ARRAY"},
+      {T_MAP, 3, "V_MAP"},
+      {7, 1, ""},
+      {9, 1, ""},
+      {255, 1, ""},
   };
   for (const Case& c : cases) {
     VALUE v{};
@@ -119,7 +139,9 @@ TEST_F(Wrapper, TextsReachTheScriptInTheAnsiCodePage) {
   f.attributes = {{"title", u"\u0414\u0430"}, {"empty", u""}};
   f.inner_text = "\xD0\x9C\xD0\xB8\xD1\x80 \xE4\xB8\x96";  // Cyrillic word, a Chinese character
   f.inner_html = "<b>\xD0\x9C</b>";
-  f.outer_html = "<p>\xF0\x9F\x98\x80" "a</p>";             // a four-byte sequence
+  f.outer_html =
+      "<p>\xF0\x9F\x98\x80"
+      "a</p>";  // a four-byte sequence
   TDomElement e{0, 0};
   e.Attach(5);
   EXPECT_EQ(e.GetNthAttributeName(0), "title");

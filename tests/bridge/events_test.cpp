@@ -21,9 +21,7 @@ class Bridge : public ::testing::Test {
     lua_register(ScriptState, "window_enum_elements", host_window_enum_elements);
   }
 
-  void run(const char* lua) {
-    ASSERT_EQ(luaL_dostring(ScriptState, lua), 0) << lua_tostring(ScriptState, -1);
-  }
+  void run(const char* lua) { ASSERT_EQ(luaL_dostring(ScriptState, lua), 0) << lua_tostring(ScriptState, -1); }
 
   // What the script's OnBehaviorEvent saw, as "code element target [key alt]".
   std::string deliver(HELEMENT he, UINT group, void* prms) {
@@ -79,8 +77,7 @@ TEST_F(Bridge, WithoutHandlerBothElementsAreStillAttached) {
   int top = lua_gettop(ScriptState);
   for (int i = 0; i < 100; i++) ElementEventHandler(nullptr, 10, HANDLE_MOUSE, &move);
   EXPECT_EQ(lua_gettop(ScriptState), top);
-  EXPECT_EQ(std::count(fake_engine.calls.begin(), fake_engine.calls.end(), "HTMLayout_UseElement"),
-            200);
+  EXPECT_EQ(std::count(fake_engine.calls.begin(), fake_engine.calls.end(), "HTMLayout_UseElement"), 200);
   EXPECT_EQ(fake_engine.references[10], 0);
   EXPECT_EQ(fake_engine.references[11], 0);
 }
@@ -109,12 +106,10 @@ TEST_F(Bridge, ElementTableFieldsAndCallOrder) {
 
   std::vector<std::string> expected = {"HTMLayoutGetAttributeCount", "HTMLayoutGetAttributeCount"};
   for (int i = 0; i < 3; i++)
-    for (const char* call :
-         {"HTMLayoutGetNthAttribute", "HTMLayoutGetAttributeByName", "HTMLayoutGetNthAttribute"})
+    for (const char* call : {"HTMLayoutGetNthAttribute", "HTMLayoutGetAttributeByName", "HTMLayoutGetNthAttribute"})
       expected.push_back(call);
-  for (const char* call : {"HTMLayoutGetElementInnerText", "HTMLayoutGetElementHtml",
-                           "HTMLayoutGetElementHtml(outer)", "HTMLayoutControlGetValue",
-                           "HTMLayoutGetElementUID", "HTMLayoutGetElementLocation"})
+  for (const char* call : {"HTMLayoutGetElementInnerText", "HTMLayoutGetElementHtml", "HTMLayoutGetElementHtml(outer)",
+                           "HTMLayoutControlGetValue", "HTMLayoutGetElementUID", "HTMLayoutGetElementLocation"})
     expected.push_back(call);
   EXPECT_EQ(fake_engine.calls, expected);
 }

@@ -15,17 +15,17 @@
 
 struct FakeElement {
   std::vector<std::pair<std::string, std::u16string>> attributes;  // in source order
-  std::string inner_text;  // UTF-8
-  std::string inner_html;  // UTF-8
-  std::string outer_html;  // UTF-8
+  std::string inner_text;                                          // UTF-8
+  std::string inner_html;                                          // UTF-8
+  std::string outer_html;                                          // UTF-8
   VALUE value{};
   UINT uid = 0;
   RECT location{};
 };
 
 struct FakeEngine {
-  std::map<HELEMENT, FakeElement> elements;  // handles not here (but 0) answer INVALID_HANDLE
-  std::vector<std::string> calls;            // operation names, in call order
+  std::map<HELEMENT, FakeElement> elements;   // handles not here (but 0) answer INVALID_HANDLE
+  std::vector<std::string> calls;             // operation names, in call order
   std::map<std::string, int> forced_results;  // operation name -> result code
   std::map<HELEMENT, int> references;         // uses minus unuses
   UINT location_areas = 0;                    // last area selector asked for

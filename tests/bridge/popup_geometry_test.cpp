@@ -28,8 +28,8 @@ static std::string make_game(const std::string& name, const std::string& script)
 struct SeenPopup {
   RECT window;
   HWND owner;
-  INT min_width;  // HTMLayoutGetMinWidth of the popup
-  INT min_height; // HTMLayoutGetMinHeight of the popup at its width
+  INT min_width;   // HTMLayoutGetMinWidth of the popup
+  INT min_height;  // HTMLayoutGetMinHeight of the popup at its width
 };
 
 TEST(PopupGeometry, FixedAndAutosizedPopupsAreCentred) {

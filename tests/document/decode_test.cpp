@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">" + kPrivetUtf8},
         DecodeCase{"Koi8", "<meta charset=koi8-r>\xF0\xD2\xC9\xD7\xC5\xD4", "<meta charset=koi8-r>" + kPrivetUtf8},
         // A declaration wins over bytes that happen to be valid UTF-8.
-        DecodeCase{"MetaBeatsUtf8", "<meta charset=windows-1251>\xD0\x9F", "<meta charset=windows-1251>\xD0\xA0\xD1\x9F"},
+        DecodeCase{"MetaBeatsUtf8", "<meta charset=windows-1251>\xD0\x9F",
+                   "<meta charset=windows-1251>\xD0\xA0\xD1\x9F"},
         DecodeCase{"MetaInCommentIgnored", "<!-- <meta charset=windows-1251> -->" + kPrivetUtf8,
                    "<!-- <meta charset=windows-1251> -->" + kPrivetUtf8},
         DecodeCase{"UnknownCharsetFallsThrough", "<meta charset=no-such-thing>" + kPrivetUtf8,
@@ -50,7 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"Utf32LabelIgnored", "<meta charset=utf-32>" + kPrivetUtf8, "<meta charset=utf-32>" + kPrivetUtf8},
         DecodeCase{"Latin1MeansWindows1252", "<meta charset=iso-8859-1>\x80", "<meta charset=iso-8859-1>\xE2\x82\xAC"},
         DecodeCase{"ShiftJis", "<meta charset=shift_jis>\x82\xA0", "<meta charset=shift_jis>\xE3\x81\x82"},
-        DecodeCase{"DeclaredUtf8Repaired", "<meta charset=utf-8>a\xFF" "b", "<meta charset=utf-8>a\xEF\xBF\xBD" "b"},
+        DecodeCase{"DeclaredUtf8Repaired",
+                   "<meta charset=utf-8>a\xFF"
+                   "b",
+                   "<meta charset=utf-8>a\xEF\xBF\xBD"
+                   "b"},
         DecodeCase{"StopsAtZeroByte", std::string("<p>a\0<p>b", 9), "<p>a"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -64,8 +69,10 @@ class ScopedLocale {
     setenv("LC_ALL", lc_all, 1);
   }
   ~ScopedLocale() {
-    if (m_old) setenv("LC_ALL", m_old->c_str(), 1);
-    else unsetenv("LC_ALL");
+    if (m_old)
+      setenv("LC_ALL", m_old->c_str(), 1);
+    else
+      unsetenv("LC_ALL");
   }
 
  private:
@@ -126,7 +133,10 @@ TEST(Utf8, ValidityIsStrict) {
 TEST(Utf16, RoundTripsAndRepairsLoneSurrogates) {
   std::string text = kPrivetUtf8 + "\xF0\x9F\x98\x80";
   EXPECT_EQ(dom::utf16_to_utf8(dom::utf8_to_utf16(text)), text);
-  EXPECT_EQ(dom::utf16_to_utf8(u"a\xD800" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(dom::utf16_to_utf8(u"a\xD800"
+                               "b"),
+            "a\xEF\xBF\xBD"
+            "b");
 }
 
 }  // namespace

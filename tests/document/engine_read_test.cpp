@@ -19,8 +19,8 @@ class EngineRead : public testing::Test {
  protected:
   void SetUp() override {
     win::headless::init();
-    m_window = CreateWindowExA(0, HTMLayoutClassNameA(), "", WS_POPUP, 0, 0, 640, 480, 0, 0,
-                               GetModuleHandleA(nullptr), nullptr);
+    m_window = CreateWindowExA(0, HTMLayoutClassNameA(), "", WS_POPUP, 0, 0, 640, 480, 0, 0, GetModuleHandleA(nullptr),
+                               nullptr);
     ASSERT_NE(m_window, 0u);
   }
 
@@ -124,8 +124,8 @@ TEST_F(EngineRead, CyrillicPagesInUtf8AndWindows1251) {
     std::string page;
   } cases[] = {
       {"utf-8", "<p id=x title='" + word + "'>" + word + " <i>" + word + "</i></p>"},
-      {"windows-1251", "<meta charset=windows-1251><p id=x title='" + word1251 + "'>" + word1251 + " <i>" + word1251 +
-                           "</i></p>"},
+      {"windows-1251",
+       "<meta charset=windows-1251><p id=x title='" + word1251 + "'>" + word1251 + " <i>" + word1251 + "</i></p>"},
       // Undeclared and not UTF-8: read in the ANSI code page, 1251 here.
       {"ANSI", "<p id=x title='" + word1251 + "'>" + word1251 + " <i>" + word1251 + "</i></p>"},
   };
@@ -246,17 +246,12 @@ TEST_F(EngineRead, SelectParentDepth) {
     UINT depth;
     const char* found;  // id, "" for none
   } cases[] = {
-      {"b", 0, "leaf"},       // the element itself comes first
-      {"b", 1, "leaf"},
-      {".t", 1, ""},          // depth 1 tests only the element itself
-      {".t", 2, "low"},
-      {"#mid", 2, ""},
-      {"#mid", 3, "mid"},
-      {"#top", 0, "top"},     // depth 0 walks up to the root
-      {"#top", 100, "top"},
-      {"html", 0, ""},        // html has no id: checked below
-      {"table", 0, ""},
-      {"section > p", 0, "low"},
+      {"b", 0, "leaf"},                     // the element itself comes first
+      {"b", 1, "leaf"},     {".t", 1, ""},  // depth 1 tests only the element itself
+      {".t", 2, "low"},     {"#mid", 2, ""},
+      {"#mid", 3, "mid"},   {"#top", 0, "top"},  // depth 0 walks up to the root
+      {"#top", 100, "top"}, {"html", 0, ""},     // html has no id: checked below
+      {"table", 0, ""},     {"section > p", 0, "low"},
   };
   for (const auto& c : cases) {
     HELEMENT found = 99;
@@ -279,12 +274,9 @@ TEST_F(EngineRead, SelectElementsVisitsDescendantsInOrder) {
     const char* selector;
     const char* ids;
   } cases[] = {
-      {".k", "b c d"},  // not a itself, not e outside it
-      {"p", "b d"},
-      {":root > p", "b d"},  // :root is a
-      {":root", ""},
-      {"div .k", "b c d"},
-      {"body p", "b d"},  // ancestors above a still take part
+      {".k", "b c d"},                                             // not a itself, not e outside it
+      {"p", "b d"},      {":root > p", "b d"},                     // :root is a
+      {":root", ""},     {"div .k", "b c d"},  {"body p", "b d"},  // ancestors above a still take part
       {"p, i", "b c d"},
   };
   for (const auto& c : cases) {
@@ -306,11 +298,8 @@ TEST_F(EngineRead, SelectElementsVisitsDescendantsInOrder) {
 TEST_F(EngineRead, SelectElementsStopsWhenTheCallbackSaysSo) {
   load("<p>1<p>2<p>3");
   int calls = 0;
-  HTMLayoutSelectElements(root(), "p",
-                          [](HELEMENT, LPVOID param) {
-                            return ++*static_cast<int*>(param) == 2 ? TRUE : FALSE;
-                          },
-                          &calls);
+  HTMLayoutSelectElements(
+      root(), "p", [](HELEMENT, LPVOID param) { return ++*static_cast<int*>(param) == 2 ? TRUE : FALSE; }, &calls);
   EXPECT_EQ(calls, 2);
 }
 
@@ -321,16 +310,17 @@ TEST_F(EngineRead, SelectElementsSurvivesAReloadFromTheCallback) {
   load("<p id=a>1</p><p id=b>2</p><p id=c>3</p>");
   g_reload_window = m_window;
   std::vector<std::string> texts;
-  HTMLayoutSelectElements(root(), "p",
-                          [](HELEMENT he, LPVOID param) {
-                            static const char page[] = "<p>new</p>";
-                            HTMLayoutLoadHtml(g_reload_window, reinterpret_cast<const BYTE*>(page), sizeof page - 1);
-                            LPCSTR text = nullptr;
-                            HTMLayoutGetElementInnerText(he, &text);
-                            static_cast<std::vector<std::string>*>(param)->push_back(text);
-                            return FALSE;
-                          },
-                          &texts);
+  HTMLayoutSelectElements(
+      root(), "p",
+      [](HELEMENT he, LPVOID param) {
+        static const char page[] = "<p>new</p>";
+        HTMLayoutLoadHtml(g_reload_window, reinterpret_cast<const BYTE*>(page), sizeof page - 1);
+        LPCSTR text = nullptr;
+        HTMLayoutGetElementInnerText(he, &text);
+        static_cast<std::vector<std::string>*>(param)->push_back(text);
+        return FALSE;
+      },
+      &texts);
   EXPECT_EQ(texts, (std::vector<std::string>{""}));  // the first is already gone when it reads itself
   EXPECT_EQ(inner_text(root()), "new");
 }
@@ -351,37 +341,52 @@ TEST_F(EngineRead, SelectElementsUnderAHeldElementOfAReplacedPage) {
 
 std::string value_text(const VALUE& v) {
   switch (v.t) {
-    case T_UNDEFINED: return "undefined";
-    case T_BOOL: return v.d.i ? "true" : "false";
+    case T_UNDEFINED:
+      return "undefined";
+    case T_BOOL:
+      return v.d.i ? "true" : "false";
     case T_STRING: {
       std::u16string text(reinterpret_cast<const char16_t*>(v.d.block + VALUE_STRING_TEXT_OFFSET));
       return "'" + dom::utf16_to_utf8(text) + "'";
     }
-    default: return "type " + std::to_string(v.t);
+    default:
+      return "type " + std::to_string(v.t);
   }
 }
 
 TEST_F(EngineRead, ControlValues) {
-  load("<input id=t value='abc'><input id=pw type=password value=secret><textarea id=ta>long\ntext</textarea>"
-       "<input id=c1 type=checkbox checked><input id=c2 type=checkbox><input id=r1 type=radio name=g checked>"
-       "<input id=r2 type=radio name=g><select id=s1><option value=v1>One<option selected>  Two \n words </select>"
-       "<select id=s2><option value=a>A</select><select id=s3></select><button id=b>B</button><p id=p>text</p>"
-       "<input id=u value='\xD0\x96'>"
-       "<input id=g1 type=radio name=h checked><input id=g2 type=radio name=h checked>"
-       "<form><input id=g3 type=radio name=h checked></form><input id=n1 type=radio checked>"
-       "<input id=n2 type=radio checked>");
+  load(
+      "<input id=t value='abc'><input id=pw type=password value=secret><textarea id=ta>long\ntext</textarea>"
+      "<input id=c1 type=checkbox checked><input id=c2 type=checkbox><input id=r1 type=radio name=g checked>"
+      "<input id=r2 type=radio name=g><select id=s1><option value=v1>One<option selected>  Two \n words </select>"
+      "<select id=s2><option value=a>A</select><select id=s3></select><button id=b>B</button><p id=p>text</p>"
+      "<input id=u value='\xD0\x96'>"
+      "<input id=g1 type=radio name=h checked><input id=g2 type=radio name=h checked>"
+      "<form><input id=g3 type=radio name=h checked></form><input id=n1 type=radio checked>"
+      "<input id=n2 type=radio checked>");
   struct Case {
     const char* selector;
     const char* value;
   } cases[] = {
-      {"#t", "'abc'"},        {"#pw", "'secret'"},     {"#ta", "'long\ntext'"},
-      {"#c1", "true"},        {"#c2", "false"},        {"#r1", "true"},
-      {"#r2", "false"},       {"#s1", "'Two words'"},  {"#s2", "'a'"},
-      {"#s3", "undefined"},   {"#b", "undefined"},     {"#p", "undefined"},
+      {"#t", "'abc'"},
+      {"#pw", "'secret'"},
+      {"#ta", "'long\ntext'"},
+      {"#c1", "true"},
+      {"#c2", "false"},
+      {"#r1", "true"},
+      {"#r2", "false"},
+      {"#s1", "'Two words'"},
+      {"#s2", "'a'"},
+      {"#s3", "undefined"},
+      {"#b", "undefined"},
+      {"#p", "undefined"},
       {"#u", "'\xD0\x96'"},
       // One checked radio per name and form, the last one marked; unnamed ones stand alone.
-      {"#g1", "false"},       {"#g2", "true"},         {"#g3", "true"},
-      {"#n1", "true"},        {"#n2", "true"},
+      {"#g1", "false"},
+      {"#g2", "true"},
+      {"#g3", "true"},
+      {"#n1", "true"},
+      {"#n2", "true"},
   };
   for (const auto& c : cases) {
     VALUE v;

@@ -152,8 +152,7 @@ TEST(MessageBoxTest, ShowsCaptionAndAnswersWithWin32Results) {
   };
   for (const Case& c : cases) {
     int answer = 0;
-    MessageBox box(nullptr, {0, "Error creating main window", "Kestro", c.type},
-                   [&](int result) { answer = result; });
+    MessageBox box(nullptr, {0, "Error creating main window", "Kestro", c.type}, [&](int result) { answer = result; });
     box.show();
     run_pending_events();
     EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(box.widget())), "Kestro");

@@ -12,16 +12,34 @@ TEST(Keymap, KeyvalsThatNameAKey) {
     int vk;
   };
   const Case cases[] = {
-      {GDK_KEY_a, 'A'},          {GDK_KEY_Z, 'Z'},           {GDK_KEY_0, '0'},
-      {GDK_KEY_9, '9'},          {GDK_KEY_KP_7, 0x67},       {GDK_KEY_KP_Home, VK_HOME},
-      {GDK_KEY_F1, VK_F1},       {GDK_KEY_F4, VK_F4},        {GDK_KEY_F12, VK_F12},
-      {GDK_KEY_Return, VK_RETURN}, {GDK_KEY_KP_Enter, VK_RETURN}, {GDK_KEY_ISO_Left_Tab, VK_TAB},
-      {GDK_KEY_Escape, VK_ESCAPE}, {GDK_KEY_BackSpace, VK_BACK}, {GDK_KEY_space, VK_SPACE},
-      {GDK_KEY_Page_Up, VK_PRIOR}, {GDK_KEY_Page_Down, VK_NEXT}, {GDK_KEY_Delete, VK_DELETE},
-      {GDK_KEY_Shift_R, VK_SHIFT}, {GDK_KEY_Control_L, VK_CONTROL}, {GDK_KEY_Alt_L, VK_MENU},
-      {GDK_KEY_semicolon, 0xBA},  {GDK_KEY_apostrophe, 0xDE}, {GDK_KEY_slash, 0xBF},
+      {GDK_KEY_a, 'A'},
+      {GDK_KEY_Z, 'Z'},
+      {GDK_KEY_0, '0'},
+      {GDK_KEY_9, '9'},
+      {GDK_KEY_KP_7, 0x67},
+      {GDK_KEY_KP_Home, VK_HOME},
+      {GDK_KEY_F1, VK_F1},
+      {GDK_KEY_F4, VK_F4},
+      {GDK_KEY_F12, VK_F12},
+      {GDK_KEY_Return, VK_RETURN},
+      {GDK_KEY_KP_Enter, VK_RETURN},
+      {GDK_KEY_ISO_Left_Tab, VK_TAB},
+      {GDK_KEY_Escape, VK_ESCAPE},
+      {GDK_KEY_BackSpace, VK_BACK},
+      {GDK_KEY_space, VK_SPACE},
+      {GDK_KEY_Page_Up, VK_PRIOR},
+      {GDK_KEY_Page_Down, VK_NEXT},
+      {GDK_KEY_Delete, VK_DELETE},
+      {GDK_KEY_Shift_R, VK_SHIFT},
+      {GDK_KEY_Control_L, VK_CONTROL},
+      {GDK_KEY_Alt_L, VK_MENU},
+      {GDK_KEY_semicolon, 0xBA},
+      {GDK_KEY_apostrophe, 0xDE},
+      {GDK_KEY_slash, 0xBF},
       // Keyvals of shifted or non-Latin characters name no key by themselves.
-      {GDK_KEY_exclam, 0},       {GDK_KEY_Cyrillic_ef, 0},   {GDK_KEY_eacute, 0},
+      {GDK_KEY_exclam, 0},
+      {GDK_KEY_Cyrillic_ef, 0},
+      {GDK_KEY_eacute, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(vk_from_keyval(c.keyval), c.vk) << gdk_keyval_name(c.keyval);
 }

@@ -66,8 +66,7 @@ const char* test_class() {
 }
 
 HWND create(DWORD style, int x, int y, int w, int h, HWND owner = 0, const char* title = "test") {
-  return CreateWindowExA(0, test_class(), title, style, x, y, w, h, owner, 0,
-                         GetModuleHandleA(nullptr), nullptr);
+  return CreateWindowExA(0, test_class(), title, style, x, y, w, h, owner, 0, GetModuleHandleA(nullptr), nullptr);
 }
 
 // Runs the layer's message pump, as a program's loop would, until `done`.
@@ -91,9 +90,7 @@ void pump_for(int ms) {
   pump_until([&] { return g_get_monotonic_time() > end; }, ms + 1000);
 }
 
-void xdotool(const std::string& args) {
-  ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << args;
-}
+void xdotool(const std::string& args) { ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << args; }
 
 GdkWindow* gdk_of(HWND hwnd) { return gtk_widget_get_window(GTK_WIDGET(installed().gtk_window_of(hwnd))); }
 
@@ -117,8 +114,8 @@ GdkRectangle frame_of(HWND hwnd) {
 XSizeHints size_hints(HWND hwnd) {
   XSizeHints hints{};
   long supplied = 0;
-  XGetWMNormalHints(gdk_x11_display_get_xdisplay(gdk_display_get_default()),
-                    gdk_x11_window_get_xid(gdk_of(hwnd)), &hints, &supplied);
+  XGetWMNormalHints(gdk_x11_display_get_xdisplay(gdk_display_get_default()), gdk_x11_window_get_xid(gdk_of(hwnd)),
+                    &hints, &supplied);
   return hints;
 }
 
@@ -186,8 +183,8 @@ TEST_F(WindowTest, PopupThenFramedStyleOnTheLiveWindow) {
     return same(frame_of(hwnd), wanted) && client.right == gdk_window_get_width(gdk_of(hwnd)) &&
            client.bottom == gdk_window_get_height(gdk_of(hwnd));
   };
-  EXPECT_TRUE(pump_until(settled)) << frame_of(hwnd).x << "," << frame_of(hwnd).y << " "
-                                   << frame_of(hwnd).width << "x" << frame_of(hwnd).height;
+  EXPECT_TRUE(pump_until(settled)) << frame_of(hwnd).x << "," << frame_of(hwnd).y << " " << frame_of(hwnd).width << "x"
+                                   << frame_of(hwnd).height;
   RECT rect;
   GetWindowRect(hwnd, &rect);
   EXPECT_TRUE(same(frame_of(hwnd), rect));
@@ -211,9 +208,9 @@ TEST_F(WindowTest, PopupThenFramedStyleOnTheLiveWindow) {
   EXPECT_TRUE(pump_until([&] {
     GetWindowRect(hwnd, &rect);
     return !IsZoomed(hwnd) && same(frame_of(hwnd), wanted) && same(frame_of(hwnd), rect);
-  })) << IsZoomed(hwnd) << " frame " << frame_of(hwnd).x << "," << frame_of(hwnd).y << " "
-      << frame_of(hwnd).width << "x" << frame_of(hwnd).height << " rect " << rect.left << ","
-      << rect.top << "," << rect.right << "," << rect.bottom;
+  })) << IsZoomed(hwnd)
+      << " frame " << frame_of(hwnd).x << "," << frame_of(hwnd).y << " " << frame_of(hwnd).width << "x"
+      << frame_of(hwnd).height << " rect " << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom;
 
   // And the game does the same through the layer.
   ShowWindow(hwnd, SW_SHOWMAXIMIZED);
@@ -221,8 +218,9 @@ TEST_F(WindowTest, PopupThenFramedStyleOnTheLiveWindow) {
     GetClientRect(hwnd, &client);
     return (gdk_window_get_state(gdk_of(hwnd)) & GDK_WINDOW_STATE_MAXIMIZED) && client.right == 1920 &&
            client.bottom == gdk_window_get_height(gdk_of(hwnd));
-  })) << "state " << gdk_window_get_state(gdk_of(hwnd)) << " client " << client.right << "x" << client.bottom
-      << " gdk " << gdk_window_get_width(gdk_of(hwnd)) << "x" << gdk_window_get_height(gdk_of(hwnd));
+  })) << "state "
+      << gdk_window_get_state(gdk_of(hwnd)) << " client " << client.right << "x" << client.bottom << " gdk "
+      << gdk_window_get_width(gdk_of(hwnd)) << "x" << gdk_window_get_height(gdk_of(hwnd));
   EXPECT_TRUE(IsZoomed(hwnd));
   ShowWindow(hwnd, SW_RESTORE);
   EXPECT_TRUE(pump_until([&] {
@@ -236,8 +234,7 @@ TEST_F(WindowTest, OwnedWindowIsTransientAndGoesWithItsOwner) {
   show(main);
   HWND popup = make(WS_POPUP | WS_SYSMENU, 200, 150, 300, 200, main);
   show(popup);
-  EXPECT_EQ(gtk_window_get_transient_for(installed().gtk_window_of(popup)),
-            installed().gtk_window_of(main));
+  EXPECT_EQ(gtk_window_get_transient_for(installed().gtk_window_of(popup)), installed().gtk_window_of(main));
   EXPECT_EQ(GetForegroundWindow(), popup);
   EXPECT_TRUE(same(frame_of(popup), {200, 150, 500, 350}));
 
@@ -266,8 +263,7 @@ TEST_F(WindowTest, WindowManagersCloseBecomesWmClose) {
 guint16 keycode_of(guint keyval) {
   GdkKeymapKey* keys = nullptr;
   gint count = 0;
-  gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval,
-                                    &keys, &count);
+  gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys, &count);
   guint16 keycode = count > 0 ? guint16(keys[0].keycode) : 0;
   g_free(keys);
   return keycode;
@@ -320,9 +316,8 @@ TEST_F(WindowTest, KeysCarryVirtualKeysAndTypedText) {
   // From the keyboard: a letter, Shift+1, Enter.
   xdotool("key --delay 30 a shift+1 Return");
   Keys typed = {
-      {WM_KEYDOWN, 'A'},      {WM_CHAR, 'a'},
-      {WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, '1'}, {WM_CHAR, '!'},
-      {WM_KEYDOWN, VK_RETURN}, {WM_CHAR, '\r'},
+      {WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'},          {WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, '1'},
+      {WM_CHAR, '!'},    {WM_KEYDOWN, VK_RETURN}, {WM_CHAR, '\r'},
   };
   pump_until([&] { return seen().size() >= typed.size(); });
   EXPECT_EQ(seen(), typed);
@@ -335,8 +330,10 @@ TEST_F(WindowTest, KeysCarryVirtualKeysAndTypedText) {
   put_key(hwnd, GDK_KEY_dead_acute, 0);
   put_key(hwnd, GDK_KEY_e, keycode_of(GDK_KEY_e));
   Keys composed = {
-      {WM_KEYDOWN, 0xBA}, {WM_CHAR, 0x0436},  // ж, on the key of ';'
-      {WM_KEYDOWN, 'E'},  {WM_CHAR, 0x00E9},  // é
+      {WM_KEYDOWN, 0xBA},
+      {WM_CHAR, 0x0436},  // ж, on the key of ';'
+      {WM_KEYDOWN, 'E'},
+      {WM_CHAR, 0x00E9},  // é
   };
   pump_until([&] { return seen().size() >= composed.size(); });
   pump_for(50);

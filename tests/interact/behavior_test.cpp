@@ -23,7 +23,7 @@ bool has_state(EngineWindow& window, const char* id, dom::State state) {
 }
 
 void click_on(EngineWindow& window, const char* id) {
-  RECT box {};
+  RECT box{};
   HTMLayoutGetElementLocation(window.element(id), &box, VIEW_RELATIVE | BORDER_BOX);
   hl::click(window.hwnd(), (box.left + box.right) / 2, (box.top + box.bottom) / 2);
   window.pump();
@@ -87,15 +87,15 @@ TEST(Behavior, PlainElementsAndUnknownBehaviorsStayPlain) {
   window.pump();
   window.take_log();
   click_on(window, "X");
-  for (const std::string& line : window.take_log())
-    EXPECT_EQ(line.find("BUTTON_"), std::string::npos) << line;
+  for (const std::string& line : window.take_log()) EXPECT_EQ(line.find("BUTTON_"), std::string::npos) << line;
 }
 
 // A click checks one radio of a group and clears the others, native or not.
 TEST(Behavior, RadiosClearTheirGroup) {
   EngineWindow window;
-  window.load("<div id=A name=g style='behavior:radio;height:30px'>a</div>"
-              "<div id=B name=g style='behavior:radio;height:30px'>b</div>");
+  window.load(
+      "<div id=A name=g style='behavior:radio;height:30px'>a</div>"
+      "<div id=B name=g style='behavior:radio;height:30px'>b</div>");
   window.pump();
   click_on(window, "A");
   click_on(window, "B");
@@ -127,8 +127,10 @@ TEST(Behavior, EditActsAsATextInput) {
   };
   auto play = [](const std::string& page) {
     EngineWindow window;
-    window.load("<style>body{margin:0} #T{display:block;width:200px;height:30px;"
-                "box-sizing:border-box;margin:0;padding:0;border:0;font:16px serif}</style>" + page);
+    window.load(
+        "<style>body{margin:0} #T{display:block;width:200px;height:30px;"
+        "box-sizing:border-box;margin:0;padding:0;border:0;font:16px serif}</style>" +
+        page);
     window.pump();
     Result result;
     result.log = window.take_log();  // the load's DOCUMENT_COMPLETE and initial FOCUS_GOT
@@ -167,12 +169,13 @@ TEST(Behavior, EditActsAsATextInput) {
 // in a row of floats it shrinks to an input's width.
 TEST(Behavior, EditKeepsTheBoxOfItsDisplay) {
   EngineWindow window(400, 300);
-  window.load("<style>body{margin:0;font:16px serif}</style>"
-              "<div id=P>plain</div>"
-              "<div id=E style='behavior:edit;margin:0 10px;padding:2px'>text</div>"
-              "<div id=W style='behavior:edit;width:120px'>text</div>"
-              "<div style='float:left' id=F><span id=S style='behavior:edit;display:block'>x</span></div>"
-              "<input id=I style='float:left;border:0;padding:0;font:16px serif'>");
+  window.load(
+      "<style>body{margin:0;font:16px serif}</style>"
+      "<div id=P>plain</div>"
+      "<div id=E style='behavior:edit;margin:0 10px;padding:2px'>text</div>"
+      "<div id=W style='behavior:edit;width:120px'>text</div>"
+      "<div style='float:left' id=F><span id=S style='behavior:edit;display:block'>x</span></div>"
+      "<input id=I style='float:left;border:0;padding:0;font:16px serif'>");
   window.pump();
   RECT plain = border_box(window, "P"), edit = border_box(window, "E");
   EXPECT_EQ(edit.left, 10);
@@ -197,8 +200,9 @@ TEST(Behavior, EditTextIsPartOfThePageText) {
 // Hovering restyles the edit; it must match the rules its first style did.
 TEST(Behavior, EditIsRestyledAsItWasStyled) {
   EngineWindow window(400, 300);
-  window.load("<style>body{margin:0} :enabled{width:100px} div:hover{color:red}</style>"
-              "<div id=E style='behavior:edit;height:30px'>x</div>");
+  window.load(
+      "<style>body{margin:0} :enabled{width:100px} div:hover{color:red}</style>"
+      "<div id=E style='behavior:edit;height:30px'>x</div>");
   window.pump();
   RECT before = border_box(window, "E");
   hl::mouse_move(window.hwnd(), 10, 15);

@@ -83,18 +83,18 @@ TEST_F(ControlsState, CheckboxTogglesOnEachClick) {
 }
 
 TEST_F(ControlsState, RadioClearsTheOthersOfItsGroupOnly) {
-  load("<input type=radio name=g id=A checked><input type=radio name=g id=B>"
-       "<input type=radio name=other id=C checked>");
+  load(
+      "<input type=radio name=g id=A checked><input type=radio name=g id=B>"
+      "<input type=radio name=other id=C checked>");
   window.take_log();
   click_on("B");
   EXPECT_FALSE(has_state("A", dom::State::Checked));
   EXPECT_TRUE(has_state("B", dom::State::Checked));
   EXPECT_TRUE(has_state("C", dom::State::Checked));
   int state_changes = 0;
-  for (const std::string& line : window.take_log())
-    state_changes += line.rfind("posted BUTTON_STATE_CHANGED", 0) == 0;
+  for (const std::string& line : window.take_log()) state_changes += line.rfind("posted BUTTON_STATE_CHANGED", 0) == 0;
   EXPECT_EQ(state_changes, 2);  // both phases, for B alone
-  click_on("B");  // already checked: no change, still a click
+  click_on("B");                // already checked: no change, still a click
   EXPECT_TRUE(has_state("B", dom::State::Checked));
 }
 
@@ -139,8 +139,9 @@ TEST_F(ControlsState, ArrowsInFocusedInputMoveTheCaretNotThePage) {
 }
 
 TEST_F(ControlsState, WheelScrollsInnerScrollerFirstThenTheRoot) {
-  load("<div id=S style='height:100px;overflow:auto'><div style='height:150px;width:auto'>in</div></div>"
-       "<div style='height:3000px'>long</div>");
+  load(
+      "<div id=S style='height:100px;overflow:auto'><div style='height:150px;width:auto'>in</div></div>"
+      "<div style='height:3000px'>long</div>");
   hl::mouse_move(window.hwnd(), 50, 50);
   hl::mouse_wheel(window.hwnd(), 50, 50, -WHEEL_DELTA);
   window.pump();
@@ -205,8 +206,9 @@ void dispatch_without_painting() {
 }
 
 TEST_F(ControlsState, PressRepaintsOnlyWhatItsStylesChanged) {
-  load("<style>p{height:30px;margin:0}p:active{color:red}</style>"
-       "<p id=A>a</p><p id=B>b</p><p id=C>c</p>");
+  load(
+      "<style>p{height:30px;margin:0}p:active{color:red}</style>"
+      "<p id=A>a</p><p id=B>b</p><p id=C>c</p>");
   hl::mouse_move(window.hwnd(), 10, 45);
   window.pump();  // painted: nothing left to paint
   hl::mouse_down(window.hwnd(), hl::Button::Left, 10, 45);
@@ -277,8 +279,7 @@ TEST_F(ControlsState, CaptureIsTakenAfterThePressHandlers) {
   load("<div id=D>text</div>");
   HWND captured_in_handler = 1;
   window.on_event = [&](HELEMENT, UINT group, void* record) -> BOOL {
-    if (group == HANDLE_MOUSE && *static_cast<UINT*>(record) == MOUSE_DOWN)
-      captured_in_handler = GetCapture();
+    if (group == HANDLE_MOUSE && *static_cast<UINT*>(record) == MOUSE_DOWN) captured_in_handler = GetCapture();
     return FALSE;
   };
   hl::mouse_down(window.hwnd(), hl::Button::Left, 100, 15);
@@ -296,8 +297,8 @@ bool ring_shows_beside(EngineWindow& window, const char* id) {
   HTMLayoutGetElementLocation(window.element(id), &box, VIEW_RELATIVE | BORDER_BOX);
   cairo_surface_t* surface = hl::surface(window.hwnd());
   cairo_surface_flush(surface);
-  const unsigned char* row = cairo_image_surface_get_data(surface) +
-                             ((box.top + box.bottom) / 2) * cairo_image_surface_get_stride(surface);
+  const unsigned char* row =
+      cairo_image_surface_get_data(surface) + ((box.top + box.bottom) / 2) * cairo_image_surface_get_stride(surface);
   const unsigned char* pixel = row + (box.left - 1) * 4;  // BGRA in memory
   return pixel[0] > pixel[2] + 100;
 }

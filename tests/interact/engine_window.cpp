@@ -11,11 +11,17 @@ static bool g_dispatching_posted = false;
 
 static LRESULT player_like_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_SETFOCUS: SetFocus(hwnd); return 0;
-    case WM_TIMER: return 0;
-    case WM_DESTROY: return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_GETMINMAXINFO: return 0;
+    case WM_SETFOCUS:
+      SetFocus(hwnd);
+      return 0;
+    case WM_TIMER:
+      return 0;
+    case WM_DESTROY:
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_GETMINMAXINFO:
+      return 0;
   }
   bool outer = g_dispatching_posted;
   g_dispatching_posted = msg == interact::WM_ENGINE_POSTED_EVENT;
@@ -31,10 +37,10 @@ EngineWindow::EngineWindow(int width, int height) {
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = HTMLayoutClassNameA();
   RegisterClassA(&wc);
-  m_hwnd = CreateWindowExA(0, HTMLayoutClassNameA(), "test", WS_POPUP | WS_SYSMENU, 0, 0, width,
-                           height, 0, 0, GetModuleHandleA(nullptr), nullptr);
-  for (UINT subscription : {HANDLE_BEHAVIOR_EVENT, HANDLE_KEY, HANDLE_FOCUS, HANDLE_MOUSE,
-                            HANDLE_INITIALIZATION, HANDLE_DRAW})
+  m_hwnd = CreateWindowExA(0, HTMLayoutClassNameA(), "test", WS_POPUP | WS_SYSMENU, 0, 0, width, height, 0, 0,
+                           GetModuleHandleA(nullptr), nullptr);
+  for (UINT subscription :
+       {HANDLE_BEHAVIOR_EVENT, HANDLE_KEY, HANDLE_FOCUS, HANDLE_MOUSE, HANDLE_INITIALIZATION, HANDLE_DRAW})
     HTMLayoutWindowAttachEventHandler(m_hwnd, record_event, this, subscription);
   ShowWindow(m_hwnd, SW_SHOW);
   pump();
@@ -77,17 +83,22 @@ std::string element_name(HELEMENT he) {
 }
 
 static const char* command_name(UINT group, UINT command) {
-  static const char* mouse[] = {"MOUSE_ENTER", "MOUSE_LEAVE", "MOUSE_MOVE", "MOUSE_UP",
-                                "MOUSE_DOWN", "MOUSE_DCLICK", "MOUSE_WHEEL"};
+  static const char* mouse[] = {"MOUSE_ENTER", "MOUSE_LEAVE",  "MOUSE_MOVE", "MOUSE_UP",
+                                "MOUSE_DOWN",  "MOUSE_DCLICK", "MOUSE_WHEEL"};
   static const char* key[] = {"KEY_DOWN", "KEY_UP", "KEY_CHAR"};
   static const char* focus[] = {"FOCUS_LOST", "FOCUS_GOT"};
-  static const char* behavior[] = {"BUTTON_CLICK", "BUTTON_PRESS", "BUTTON_STATE_CHANGED",
-                                   "EDIT_VALUE_CHANGING", "EDIT_VALUE_CHANGED",
-                                   "SELECT_SELECTION_CHANGED"};
+  static const char* behavior[] = {"BUTTON_CLICK",        "BUTTON_PRESS",       "BUTTON_STATE_CHANGED",
+                                   "EDIT_VALUE_CHANGING", "EDIT_VALUE_CHANGED", "SELECT_SELECTION_CHANGED"};
   switch (group) {
-    case HANDLE_MOUSE: if (command < 7) return mouse[command]; break;
-    case HANDLE_KEY: if (command < 3) return key[command]; break;
-    case HANDLE_FOCUS: if (command < 2) return focus[command]; break;
+    case HANDLE_MOUSE:
+      if (command < 7) return mouse[command];
+      break;
+    case HANDLE_KEY:
+      if (command < 3) return key[command];
+      break;
+    case HANDLE_FOCUS:
+      if (command < 2) return focus[command];
+      break;
     case HANDLE_BEHAVIOR_EVENT:
       if (command < 6) return behavior[command];
       if (command == HYPERLINK_CLICK) return "HYPERLINK_CLICK";

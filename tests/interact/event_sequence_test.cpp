@@ -54,28 +54,24 @@ void press_key(EngineWindow& w, int key, const std::string& typed = {}) {
 }
 
 BOOL replace_document_on_sinking_mouse_down(EngineWindow& w, UINT group, void* record) {
-  if (group == HANDLE_MOUSE && *static_cast<UINT*>(record) == (MOUSE_DOWN | SINKING))
-    w.load("<p id=N>next page</p>");
+  if (group == HANDLE_MOUSE && *static_cast<UINT*>(record) == (MOUSE_DOWN | SINKING)) w.load("<p id=N>next page</p>");
   return FALSE;
 }
 
 BOOL replace_document_on_mouse_up(EngineWindow& w, UINT group, void* record) {
-  if (group == HANDLE_MOUSE && *static_cast<UINT*>(record) == MOUSE_UP)
-    w.load("<p id=N>next page</p>");
+  if (group == HANDLE_MOUSE && *static_cast<UINT*>(record) == MOUSE_UP) w.load("<p id=N>next page</p>");
   return FALSE;
 }
 
 // What the message popup does: Enter's release closes the window.
 BOOL destroy_window_on_enter_up(EngineWindow& w, UINT group, void* record) {
   auto* key = static_cast<KEY_PARAMS*>(record);
-  if (group == HANDLE_KEY && key->cmd == KEY_UP && key->key_code == VK_RETURN)
-    DestroyWindow(w.hwnd());
+  if (group == HANDLE_KEY && key->cmd == KEY_UP && key->key_code == VK_RETURN) DestroyWindow(w.hwnd());
   return FALSE;
 }
 
 BOOL destroy_window_on_sinking_mouse_down(EngineWindow& w, UINT group, void* record) {
-  if (group == HANDLE_MOUSE && *static_cast<UINT*>(record) == (MOUSE_DOWN | SINKING))
-    DestroyWindow(w.hwnd());
+  if (group == HANDLE_MOUSE && *static_cast<UINT*>(record) == (MOUSE_DOWN | SINKING)) DestroyWindow(w.hwnd());
   return FALSE;
 }
 
@@ -85,22 +81,20 @@ std::vector<SequenceCase> sequence_cases() {
        "<p id=P>question</p><input id=T>",
        nullptr,
        nullptr,
-       {"posted DOCUMENT_COMPLETE|S html", "posted DOCUMENT_COMPLETE html",
-        "posted FOCUS_GOT|S T>-", "posted FOCUS_GOT T>-"}},
+       {"posted DOCUMENT_COMPLETE|S html", "posted DOCUMENT_COMPLETE html", "posted FOCUS_GOT|S T>-",
+        "posted FOCUS_GOT T>-"}},
       {"ClickOnLink",
        "<input id=F><a id=L href=next>next</a>",
        [](EngineWindow& w) { move_to_row(w, 1); },
        [](EngineWindow& w) { press_and_release(w, 1); },
-       {"MOUSE_DOWN|S L", "FOCUS_LOST|S F>L", "FOCUS_LOST F>L", "FOCUS_GOT|S L>F",
-        "FOCUS_GOT L>F", "MOUSE_DOWN L", "MOUSE_UP|S L", "MOUSE_UP L",
-        "posted HYPERLINK_CLICK|S L", "posted HYPERLINK_CLICK L"}},
+       {"MOUSE_DOWN|S L", "FOCUS_LOST|S F>L", "FOCUS_LOST F>L", "FOCUS_GOT|S L>F", "FOCUS_GOT L>F", "MOUSE_DOWN L",
+        "MOUSE_UP|S L", "MOUSE_UP L", "posted HYPERLINK_CLICK|S L", "posted HYPERLINK_CLICK L"}},
       {"ClickOnButton",
        "<p id=P>text</p><button id=B>go</button>",
        [](EngineWindow& w) { move_to_row(w, 1); },
        [](EngineWindow& w) { press_and_release(w, 1); },
-       {"MOUSE_DOWN|S B", "FOCUS_GOT|S B>-", "FOCUS_GOT B>-", "BUTTON_PRESS|S B",
-        "BUTTON_PRESS B", "MOUSE_DOWN B", "MOUSE_UP|S B", "MOUSE_UP B",
-        "posted BUTTON_CLICK|S B", "posted BUTTON_CLICK B"}},
+       {"MOUSE_DOWN|S B", "FOCUS_GOT|S B>-", "FOCUS_GOT B>-", "BUTTON_PRESS|S B", "BUTTON_PRESS B", "MOUSE_DOWN B",
+        "MOUSE_UP|S B", "MOUSE_UP B", "posted BUTTON_CLICK|S B", "posted BUTTON_CLICK B"}},
       {"ButtonReleasedOutsideIsNotClicked",
        "<button id=B>go</button><p id=P>text</p>",
        [](EngineWindow& w) { move_to_row(w, 0); },
@@ -112,10 +106,9 @@ std::vector<SequenceCase> sequence_cases() {
          hl::mouse_up(w.hwnd(), hl::Button::Left, 100, 45);
          w.pump();
        },
-       {"MOUSE_DOWN|S B", "FOCUS_GOT|S B>-", "FOCUS_GOT B>-", "BUTTON_PRESS|S B",
-        "BUTTON_PRESS B", "MOUSE_DOWN B", "MOUSE_LEAVE|S B", "MOUSE_LEAVE B",
-        "MOUSE_ENTER|S P", "MOUSE_ENTER P", "MOUSE_MOVE|S P", "MOUSE_MOVE P", "MOUSE_UP|S B",
-        "MOUSE_UP B"}},
+       {"MOUSE_DOWN|S B", "FOCUS_GOT|S B>-", "FOCUS_GOT B>-", "BUTTON_PRESS|S B", "BUTTON_PRESS B", "MOUSE_DOWN B",
+        "MOUSE_LEAVE|S B", "MOUSE_LEAVE B", "MOUSE_ENTER|S P", "MOUSE_ENTER P", "MOUSE_MOVE|S P", "MOUSE_MOVE P",
+        "MOUSE_UP|S B", "MOUSE_UP B"}},
       {"HandledMouseDownSkipsFocusAndPress",
        "<button id=B>go</button>",
        [](EngineWindow& w) {
@@ -134,42 +127,56 @@ std::vector<SequenceCase> sequence_cases() {
          press_key(w, 'I', "i");
          press_key(w, VK_RETURN, "\r");
        },
-       {"KEY_DOWN|S T 72", "KEY_DOWN T 72", "KEY_CHAR|S T 104", "EDIT_VALUE_CHANGING|S T",
-        "EDIT_VALUE_CHANGING T", "KEY_CHAR T 104", "posted EDIT_VALUE_CHANGED|S T",
-        "posted EDIT_VALUE_CHANGED T", "KEY_UP|S T 72", "KEY_UP T 72",
-        "KEY_DOWN|S T 73", "KEY_DOWN T 73", "KEY_CHAR|S T 105", "EDIT_VALUE_CHANGING|S T",
-        "EDIT_VALUE_CHANGING T", "KEY_CHAR T 105", "posted EDIT_VALUE_CHANGED|S T",
-        "posted EDIT_VALUE_CHANGED T", "KEY_UP|S T 73", "KEY_UP T 73",
-        "KEY_DOWN|S T 13", "KEY_DOWN T 13", "KEY_CHAR|S T 13", "KEY_CHAR T 13",
-        "KEY_UP|S T 13", "KEY_UP T 13"}},
+       {"KEY_DOWN|S T 72",
+        "KEY_DOWN T 72",
+        "KEY_CHAR|S T 104",
+        "EDIT_VALUE_CHANGING|S T",
+        "EDIT_VALUE_CHANGING T",
+        "KEY_CHAR T 104",
+        "posted EDIT_VALUE_CHANGED|S T",
+        "posted EDIT_VALUE_CHANGED T",
+        "KEY_UP|S T 72",
+        "KEY_UP T 72",
+        "KEY_DOWN|S T 73",
+        "KEY_DOWN T 73",
+        "KEY_CHAR|S T 105",
+        "EDIT_VALUE_CHANGING|S T",
+        "EDIT_VALUE_CHANGING T",
+        "KEY_CHAR T 105",
+        "posted EDIT_VALUE_CHANGED|S T",
+        "posted EDIT_VALUE_CHANGED T",
+        "KEY_UP|S T 73",
+        "KEY_UP T 73",
+        "KEY_DOWN|S T 13",
+        "KEY_DOWN T 13",
+        "KEY_CHAR|S T 13",
+        "KEY_CHAR T 13",
+        "KEY_UP|S T 13",
+        "KEY_UP T 13"}},
       {"KeysWithoutFocusGoToRoot",
        "<p id=P>text</p>",
        nullptr,
        [](EngineWindow& w) { press_key(w, 'A', "a"); },
-       {"KEY_DOWN|S html 65", "KEY_DOWN html 65", "KEY_CHAR|S html 97", "KEY_CHAR html 97",
-        "KEY_UP|S html 65", "KEY_UP html 65"}},
+       {"KEY_DOWN|S html 65", "KEY_DOWN html 65", "KEY_CHAR|S html 97", "KEY_CHAR html 97", "KEY_UP|S html 65",
+        "KEY_UP html 65"}},
       {"TabAcrossThreeControlsWraps",
        "<input id=A><button id=B>b</button><a id=C href=x>c</a>",
        nullptr,
        [](EngineWindow& w) {
          for (int i = 0; i < 3; ++i) press_key(w, VK_TAB, "\t");
        },
-       {"KEY_DOWN|S A 9", "FOCUS_LOST|S A>B", "FOCUS_LOST A>B", "FOCUS_GOT|S B>A",
-        "FOCUS_GOT B>A", "KEY_DOWN A 9", "KEY_CHAR|S B 9", "KEY_CHAR B 9", "KEY_UP|S B 9",
-        "KEY_UP B 9",
-        "KEY_DOWN|S B 9", "FOCUS_LOST|S B>C", "FOCUS_LOST B>C", "FOCUS_GOT|S C>B",
-        "FOCUS_GOT C>B", "KEY_DOWN B 9", "KEY_CHAR|S C 9", "KEY_CHAR C 9", "KEY_UP|S C 9",
-        "KEY_UP C 9",
-        "KEY_DOWN|S C 9", "FOCUS_LOST|S C>A", "FOCUS_LOST C>A", "FOCUS_GOT|S A>C",
-        "FOCUS_GOT A>C", "KEY_DOWN C 9", "KEY_CHAR|S A 9", "KEY_CHAR A 9", "KEY_UP|S A 9",
-        "KEY_UP A 9"}},
+       {"KEY_DOWN|S A 9", "FOCUS_LOST|S A>B", "FOCUS_LOST A>B", "FOCUS_GOT|S B>A", "FOCUS_GOT B>A",
+        "KEY_DOWN A 9",   "KEY_CHAR|S B 9",   "KEY_CHAR B 9",   "KEY_UP|S B 9",    "KEY_UP B 9",
+        "KEY_DOWN|S B 9", "FOCUS_LOST|S B>C", "FOCUS_LOST B>C", "FOCUS_GOT|S C>B", "FOCUS_GOT C>B",
+        "KEY_DOWN B 9",   "KEY_CHAR|S C 9",   "KEY_CHAR C 9",   "KEY_UP|S C 9",    "KEY_UP C 9",
+        "KEY_DOWN|S C 9", "FOCUS_LOST|S C>A", "FOCUS_LOST C>A", "FOCUS_GOT|S A>C", "FOCUS_GOT A>C",
+        "KEY_DOWN C 9",   "KEY_CHAR|S A 9",   "KEY_CHAR A 9",   "KEY_UP|S A 9",    "KEY_UP A 9"}},
       {"EnterOnFocusedLink",
        "<a id=L href=x>x</a>",
        [](EngineWindow& w) { press_key(w, VK_TAB, "\t"); },
        [](EngineWindow& w) { press_key(w, VK_RETURN, "\r"); },
-       {"KEY_DOWN|S L 13", "KEY_DOWN L 13", "KEY_CHAR|S L 13", "KEY_CHAR L 13",
-        "posted HYPERLINK_CLICK|S L", "posted HYPERLINK_CLICK L", "KEY_UP|S L 13",
-        "KEY_UP L 13"}},
+       {"KEY_DOWN|S L 13", "KEY_DOWN L 13", "KEY_CHAR|S L 13", "KEY_CHAR L 13", "posted HYPERLINK_CLICK|S L",
+        "posted HYPERLINK_CLICK L", "KEY_UP|S L 13", "KEY_UP L 13"}},
       {"SpaceAndEnterOnFocusedButton",
        "<button id=B>b</button>",
        [](EngineWindow& w) { press_key(w, VK_TAB, "\t"); },
@@ -177,18 +184,16 @@ std::vector<SequenceCase> sequence_cases() {
          press_key(w, VK_SPACE, " ");
          press_key(w, VK_RETURN, "\r");
        },
-       {"KEY_DOWN|S B 32", "BUTTON_PRESS|S B", "BUTTON_PRESS B", "KEY_DOWN B 32",
-        "KEY_CHAR|S B 32", "KEY_CHAR B 32", "KEY_UP|S B 32", "KEY_UP B 32",
-        "posted BUTTON_CLICK|S B", "posted BUTTON_CLICK B",
-        "KEY_DOWN|S B 13", "KEY_DOWN B 13", "KEY_CHAR|S B 13", "KEY_CHAR B 13",
-        "posted BUTTON_CLICK|S B", "posted BUTTON_CLICK B", "KEY_UP|S B 13", "KEY_UP B 13"}},
+       {"KEY_DOWN|S B 32", "BUTTON_PRESS|S B", "BUTTON_PRESS B", "KEY_DOWN B 32", "KEY_CHAR|S B 32", "KEY_CHAR B 32",
+        "KEY_UP|S B 32", "KEY_UP B 32", "posted BUTTON_CLICK|S B", "posted BUTTON_CLICK B", "KEY_DOWN|S B 13",
+        "KEY_DOWN B 13", "KEY_CHAR|S B 13", "KEY_CHAR B 13", "posted BUTTON_CLICK|S B", "posted BUTTON_CLICK B",
+        "KEY_UP|S B 13", "KEY_UP B 13"}},
       {"CheckboxClick",
        "<input type=checkbox id=C>",
        [](EngineWindow& w) { move_to_row(w, 0); },
        [](EngineWindow& w) { press_and_release(w, 0); },
-       {"MOUSE_DOWN|S C", "FOCUS_GOT|S C>-", "FOCUS_GOT C>-", "BUTTON_PRESS|S C",
-        "BUTTON_PRESS C", "MOUSE_DOWN C", "MOUSE_UP|S C", "MOUSE_UP C",
-        "posted BUTTON_STATE_CHANGED|S C", "posted BUTTON_STATE_CHANGED C",
+       {"MOUSE_DOWN|S C", "FOCUS_GOT|S C>-", "FOCUS_GOT C>-", "BUTTON_PRESS|S C", "BUTTON_PRESS C", "MOUSE_DOWN C",
+        "MOUSE_UP|S C", "MOUSE_UP C", "posted BUTTON_STATE_CHANGED|S C", "posted BUTTON_STATE_CHANGED C",
         "posted BUTTON_CLICK|S C", "posted BUTTON_CLICK C"}},
       {"ChoosingSelectOption",
        "<select id=S><option>one<option>two</select>",
@@ -215,8 +220,8 @@ std::vector<SequenceCase> sequence_cases() {
          hl::advance(200);
          press_and_release(w, 0);
        },
-       {"MOUSE_DOWN|S D", "MOUSE_DOWN D", "MOUSE_UP|S D", "MOUSE_UP D", "MOUSE_DCLICK|S D",
-        "MOUSE_DCLICK D", "MOUSE_UP|S D", "MOUSE_UP D"}},
+       {"MOUSE_DOWN|S D", "MOUSE_DOWN D", "MOUSE_UP|S D", "MOUSE_UP D", "MOUSE_DCLICK|S D", "MOUSE_DCLICK D",
+        "MOUSE_UP|S D", "MOUSE_UP D"}},
       {"SlowSecondPressIsNoDoubleClick",
        "<div id=D>text</div>",
        [](EngineWindow& w) { move_to_row(w, 0); },
@@ -225,8 +230,8 @@ std::vector<SequenceCase> sequence_cases() {
          hl::advance(600);
          press_and_release(w, 0);
        },
-       {"MOUSE_DOWN|S D", "MOUSE_DOWN D", "MOUSE_UP|S D", "MOUSE_UP D", "MOUSE_DOWN|S D",
-        "MOUSE_DOWN D", "MOUSE_UP|S D", "MOUSE_UP D"}},
+       {"MOUSE_DOWN|S D", "MOUSE_DOWN D", "MOUSE_UP|S D", "MOUSE_UP D", "MOUSE_DOWN|S D", "MOUSE_DOWN D",
+        "MOUSE_UP|S D", "MOUSE_UP D"}},
       {"WheelOverLongPage",
        "<div id=D style='height:3000px'>long</div>",
        [](EngineWindow& w) { move_to_row(w, 0); },
@@ -246,9 +251,8 @@ std::vector<SequenceCase> sequence_cases() {
            w.pump();
          }
        },
-       {"MOUSE_ENTER|S O", "MOUSE_ENTER O", "MOUSE_MOVE|S O", "MOUSE_MOVE O",
-        "MOUSE_LEAVE|S O", "MOUSE_LEAVE O", "MOUSE_ENTER|S I", "MOUSE_ENTER I",
-        "MOUSE_MOVE|S I", "MOUSE_MOVE I", "MOUSE_LEAVE|S I", "MOUSE_LEAVE I",
+       {"MOUSE_ENTER|S O", "MOUSE_ENTER O", "MOUSE_MOVE|S O", "MOUSE_MOVE O", "MOUSE_LEAVE|S O", "MOUSE_LEAVE O",
+        "MOUSE_ENTER|S I", "MOUSE_ENTER I", "MOUSE_MOVE|S I", "MOUSE_MOVE I", "MOUSE_LEAVE|S I", "MOUSE_LEAVE I",
         "MOUSE_ENTER|S O", "MOUSE_ENTER O", "MOUSE_MOVE|S O", "MOUSE_MOVE O"}},
       {"ClickOutsideEveryElement",
        "<div id=D>short page</div>",
@@ -261,8 +265,7 @@ std::vector<SequenceCase> sequence_cases() {
          hl::mouse_up(w.hwnd(), hl::Button::Left, 100, 200);
          w.pump();
        },
-       {"MOUSE_MOVE|S -", "MOUSE_MOVE -", "MOUSE_DOWN|S -", "MOUSE_DOWN -", "MOUSE_UP|S -",
-        "MOUSE_UP -"}},
+       {"MOUSE_MOVE|S -", "MOUSE_MOVE -", "MOUSE_DOWN|S -", "MOUSE_DOWN -", "MOUSE_UP|S -", "MOUSE_UP -"}},
       {"HandlerReplacesDocumentInSinkingPhase",
        "<input id=F><a id=L href=next>next</a>",
        [](EngineWindow& w) {
@@ -282,19 +285,15 @@ std::vector<SequenceCase> sequence_cases() {
          };
        },
        [](EngineWindow& w) { press_and_release(w, 0); },
-       {"MOUSE_DOWN|S B", "FOCUS_GOT|S B>-", "FOCUS_GOT B>-", "BUTTON_PRESS|S B",
-        "BUTTON_PRESS B", "MOUSE_DOWN B", "MOUSE_UP|S B", "MOUSE_UP B",
-        "posted DOCUMENT_COMPLETE|S html", "posted DOCUMENT_COMPLETE html"}},
+       {"MOUSE_DOWN|S B", "FOCUS_GOT|S B>-", "FOCUS_GOT B>-", "BUTTON_PRESS|S B", "BUTTON_PRESS B", "MOUSE_DOWN B",
+        "MOUSE_UP|S B", "MOUSE_UP B", "posted DOCUMENT_COMPLETE|S html", "posted DOCUMENT_COMPLETE html"}},
       {"PopupClosedByEnterUpSendsNothingMore",
        "<input id=T>",
        [](EngineWindow& w) {
-         w.on_event = [&w](HELEMENT, UINT group, void* record) {
-           return destroy_window_on_enter_up(w, group, record);
-         };
+         w.on_event = [&w](HELEMENT, UINT group, void* record) { return destroy_window_on_enter_up(w, group, record); };
        },
        [](EngineWindow& w) { press_key(w, VK_RETURN, "\r"); },
-       {"KEY_DOWN|S T 13", "KEY_DOWN T 13", "KEY_CHAR|S T 13", "KEY_CHAR T 13",
-        "KEY_UP|S T 13", "KEY_UP T 13"}},
+       {"KEY_DOWN|S T 13", "KEY_DOWN T 13", "KEY_CHAR|S T 13", "KEY_CHAR T 13", "KEY_UP|S T 13", "KEY_UP T 13"}},
       {"HandlerDestroysWindowInSinkingPhase",
        "<input id=F><a id=L href=next>next</a>",
        [](EngineWindow& w) {

@@ -21,42 +21,51 @@ struct HitCase {
 const std::string kReset = "<style>html,body{margin:0;padding:0}div{margin:0}</style>";
 
 const HitCase kHitCases[] = {
-    {"DeepestElementInFlow", "<div id=O style='height:100px'><div id=I style='height:50px'></div></div>",
-     {10, 10}, "I"},
-    {"ParentBelowItsChild", "<div id=O style='height:100px'><div id=I style='height:50px'></div></div>",
-     {10, 70}, "O"},
+    {"DeepestElementInFlow",
+     "<div id=O style='height:100px'><div id=I style='height:50px'></div></div>",
+     {10, 10},
+     "I"},
+    {"ParentBelowItsChild", "<div id=O style='height:100px'><div id=I style='height:50px'></div></div>", {10, 70}, "O"},
     {"HigherZIndexWinsOverLaterSibling",
      "<div id=A style='position:absolute;left:0;top:0;width:100px;height:100px;z-index:2'></div>"
      "<div id=B style='position:absolute;left:0;top:0;width:100px;height:100px;z-index:1'></div>",
-     {50, 50}, "A"},
+     {50, 50},
+     "A"},
     {"LaterPositionedSiblingWinsAtEqualZ",
      "<div id=A style='position:absolute;left:0;top:0;width:100px;height:100px'></div>"
      "<div id=B style='position:absolute;left:0;top:0;width:100px;height:100px'></div>",
-     {50, 50}, "B"},
+     {50, 50},
+     "B"},
     {"PositionedAboveLaterFlowBlock",
      "<div id=A style='position:absolute;left:0;top:0;width:100px;height:100px'></div>"
      "<div id=B style='height:200px'></div>",
-     {50, 50}, "A"},
+     {50, 50},
+     "A"},
     {"NegativeZIndexBehindFlowBlock",
      "<div id=A style='position:absolute;left:0;top:0;width:100px;height:100px;z-index:-1'></div>"
      "<div id=B style='height:200px'></div>",
-     {50, 50}, "B"},
+     {50, 50},
+     "B"},
     {"FloatAboveBlockBackground",
      "<div id=F style='float:left;width:100px;height:100px'></div>"
      "<div id=B style='height:200px'></div>",
-     {50, 50}, "F"},
+     {50, 50},
+     "F"},
     {"ZIndexOfChildCountsInsideItsContext",
      "<div id=C1 style='position:absolute;left:0;top:0;width:100px;height:100px;z-index:1'>"
      "<div id=Inner style='position:absolute;left:0;top:0;width:100px;height:100px;z-index:100'></div></div>"
      "<div id=C2 style='position:absolute;left:0;top:0;width:100px;height:100px;z-index:2'></div>",
-     {50, 50}, "C2"},
+     {50, 50},
+     "C2"},
     {"ClippedOverflowIsNotHit",
      "<div id=Clip style='height:50px;overflow:hidden'><div id=Tall style='height:200px'></div></div>"
      "<div id=After style='height:200px'></div>",
-     {10, 70}, "After"},
+     {10, 70},
+     "After"},
     {"HiddenElementLetsItsParentBeHit",
      "<div id=P style='height:100px'><div id=H style='height:50px;visibility:hidden'></div></div>",
-     {10, 10}, "P"},
+     {10, 10},
+     "P"},
     {"OutsideTheRootHitsNothing", "<div id=D style='height:40px'></div>", {10, 200}, "-"},
 };
 

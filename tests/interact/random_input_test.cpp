@@ -26,23 +26,39 @@ const std::string kPage =
 
 void random_input(std::mt19937& random, HWND hwnd) {
   std::uniform_int_distribution<int> x(-20, 420), y(-20, 320), kind(0, 9);
-  static const int keys[] = {VK_TAB, VK_RETURN, VK_SPACE, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN,
-                             VK_HOME, VK_END, VK_BACK, VK_DELETE, VK_NEXT, VK_PRIOR, VK_ESCAPE};
+  static const int keys[] = {VK_TAB,  VK_RETURN, VK_SPACE, VK_LEFT,   VK_RIGHT, VK_UP,    VK_DOWN,
+                             VK_HOME, VK_END,    VK_BACK,  VK_DELETE, VK_NEXT,  VK_PRIOR, VK_ESCAPE};
   switch (kind(random)) {
     case 0:
-    case 1: hl::mouse_move(hwnd, x(random), y(random)); break;
-    case 2: hl::click(hwnd, x(random), y(random)); break;
-    case 3: hl::mouse_down(hwnd, hl::Button::Left, x(random), y(random)); break;
-    case 4: hl::mouse_up(hwnd, hl::Button::Left, x(random), y(random)); break;
-    case 5: hl::mouse_wheel(hwnd, x(random), y(random), random() % 2 ? WHEEL_DELTA : -WHEEL_DELTA); break;
-    case 6: hl::key_press(keys[random() % std::size(keys)]); break;
-    case 7: hl::type_text(random() % 2 ? "q" : "\xd0\xb6"); break;
+    case 1:
+      hl::mouse_move(hwnd, x(random), y(random));
+      break;
+    case 2:
+      hl::click(hwnd, x(random), y(random));
+      break;
+    case 3:
+      hl::mouse_down(hwnd, hl::Button::Left, x(random), y(random));
+      break;
+    case 4:
+      hl::mouse_up(hwnd, hl::Button::Left, x(random), y(random));
+      break;
+    case 5:
+      hl::mouse_wheel(hwnd, x(random), y(random), random() % 2 ? WHEEL_DELTA : -WHEEL_DELTA);
+      break;
+    case 6:
+      hl::key_press(keys[random() % std::size(keys)]);
+      break;
+    case 7:
+      hl::type_text(random() % 2 ? "q" : "\xd0\xb6");
+      break;
     case 8:
       hl::key_down(VK_CONTROL);
       hl::key_press("ACXV"[random() % 4]);
       hl::key_up(VK_CONTROL);
       break;
-    case 9: hl::advance(random() % 700); break;
+    case 9:
+      hl::advance(random() % 700);
+      break;
   }
 }
 

@@ -20,8 +20,7 @@ struct EditCase {
   size_t expected_caret = 0;
 };
 
-auto insert(std::u16string typed, Lines lines = Lines::Single,
-            std::optional<size_t> max = std::nullopt) {
+auto insert(std::u16string typed, Lines lines = Lines::Single, std::optional<size_t> max = std::nullopt) {
   return [=](const std::u16string& text, TextSelection selection) {
     return insert_text(text, selection, typed, lines, max);
   };
@@ -32,14 +31,11 @@ const EditCase kEditCases[] = {
     {"InsertReplacesSelection", u"hello world", {6, 11}, insert(u"there"), u"hello there", 11},
     {"SelectionMayRunBackward", u"abcdef", {4, 1}, insert(u"X"), u"aXef", 2},
     {"SingleLineDropsLineBreaks", u"", {0, 0}, insert(u"a\r\nb\nc"), u"abc", 3},
-    {"TextAreaKeepsLineBreaksAsNewline", u"", {0, 0}, insert(u"a\r\nb\rc", Lines::Multiple),
-     u"a\nb\nc", 5},
+    {"TextAreaKeepsLineBreaksAsNewline", u"", {0, 0}, insert(u"a\r\nb\rc", Lines::Multiple), u"a\nb\nc", 5},
     {"MaxLengthCutsInsertion", u"abc", {3, 3}, insert(u"defg", Lines::Single, 5), u"abcde", 5},
-    {"MaxLengthCountsReplacedSelection", u"abcde", {0, 5}, insert(u"xyz", Lines::Single, 5),
-     u"xyz", 3},
+    {"MaxLengthCountsReplacedSelection", u"abcde", {0, 5}, insert(u"xyz", Lines::Single, 5), u"xyz", 3},
     {"FullControlTakesNothing", u"abcde", {5, 5}, insert(u"f", Lines::Single, 5), std::nullopt},
-    {"MaxLengthNeverSplitsPair", u"ab", {2, 2}, insert(u"\U0001F600", Lines::Single, 3),
-     std::nullopt},
+    {"MaxLengthNeverSplitsPair", u"ab", {2, 2}, insert(u"\U0001F600", Lines::Single, 3), std::nullopt},
     {"BackspaceAtStartDoesNothing", u"abc", {0, 0}, delete_backward, std::nullopt},
     {"BackspaceRemovesWholePair", u"a\U0001F600", {3, 3}, delete_backward, u"a", 1},
     {"BackspaceRemovesSelection", u"abcdef", {1, 4}, delete_backward, u"aef", 1},
@@ -73,15 +69,11 @@ struct MoveCase {
 
 const MoveCase kMoveCases[] = {
     {"RightStepsOverPair", u"\U0001F600b", {0, 0}, CaretMove::CharacterForward, Extend::No, {2, 2}},
-    {"LeftCollapsesSelectionToStart", u"abcdef", {1, 4}, CaretMove::CharacterBackward,
-     Extend::No, {1, 1}},
-    {"ShiftRightExtendsFromAnchor", u"abcdef", {1, 2}, CaretMove::CharacterForward, Extend::Yes,
-     {1, 3}},
-    {"WordForwardSkipsWordAndSpaces", u"one two", {0, 0}, CaretMove::WordForward, Extend::No,
-     {4, 4}},
+    {"LeftCollapsesSelectionToStart", u"abcdef", {1, 4}, CaretMove::CharacterBackward, Extend::No, {1, 1}},
+    {"ShiftRightExtendsFromAnchor", u"abcdef", {1, 2}, CaretMove::CharacterForward, Extend::Yes, {1, 3}},
+    {"WordForwardSkipsWordAndSpaces", u"one two", {0, 0}, CaretMove::WordForward, Extend::No, {4, 4}},
     {"WordBackwardFromWordEnd", u"one two", {7, 7}, CaretMove::WordBackward, Extend::No, {4, 4}},
-    {"ShiftHomeSelectsToLineStart", u"ab\ncdef", {6, 6}, CaretMove::LineStart, Extend::Yes,
-     {6, 3}},
+    {"ShiftHomeSelectsToLineStart", u"ab\ncdef", {6, 6}, CaretMove::LineStart, Extend::Yes, {6, 3}},
     {"EndStopsAtLineBreak", u"ab\ncd", {0, 0}, CaretMove::LineEnd, Extend::No, {2, 2}},
     {"UpKeepsColumnOnShorterLine", u"ab\ncdef", {6, 6}, CaretMove::LineUp, Extend::No, {2, 2}},
     {"DownKeepsColumn", u"abcd\nefgh", {2, 2}, CaretMove::LineDown, Extend::No, {7, 7}},

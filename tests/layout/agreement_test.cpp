@@ -78,8 +78,7 @@ std::string instrumented_copy(const std::filesystem::path& page) {
 Rectangles parse_title(const std::string& dom) {
   Rectangles rectangles;
   size_t start = dom.find("<title>"), end = dom.find("</title>");
-  if (start == std::string::npos || end == std::string::npos)
-    return rectangles;
+  if (start == std::string::npos || end == std::string::npos) return rectangles;
   std::stringstream entries(dom.substr(start + 7, end - start - 7));
   std::string entry;
   while (std::getline(entries, entry, ';')) {
@@ -93,7 +92,8 @@ Rectangles parse_title(const std::string& dom) {
 }
 
 // Runs Chromium on several pages at once, each with its own profile.
-std::vector<Rectangles> chromium_rectangles(const std::string& chromium, const std::vector<std::filesystem::path>& pages,
+std::vector<Rectangles> chromium_rectangles(const std::string& chromium,
+                                            const std::vector<std::filesystem::path>& pages,
                                             const std::filesystem::path& scratch) {
   std::vector<Rectangles> results(pages.size());
   bool as_root = geteuid() == 0;
@@ -104,22 +104,22 @@ std::vector<Rectangles> chromium_rectangles(const std::string& chromium, const s
       std::filesystem::path copy = scratch / (pages[i].stem().string() + ".html");
       std::ofstream(copy, std::ios::binary) << instrumented_copy(pages[i]);
       std::filesystem::path profile = scratch / ("profile-" + std::to_string(i));
-      std::string command = "'" + chromium + "' --headless --disable-gpu --disable-background-networking "
+      std::string command = "'" + chromium +
+                            "' --headless --disable-gpu --disable-background-networking "
                             "--disable-component-update --no-first-run --disable-sync --disable-quic "
-                            "--user-data-dir='" + profile.string() + "' " + (as_root ? "--no-sandbox " : "") +
+                            "--user-data-dir='" +
+                            profile.string() + "' " + (as_root ? "--no-sandbox " : "") +
                             "--window-size=" + std::to_string(kViewWidth) + "," + std::to_string(kViewHeight) +
                             " --dump-dom 'file://" + copy.string() + "' 2>/dev/null";
       running.push_back(popen(command.c_str(), "r"));
     }
     for (size_t i = first; i < last; ++i) {
       FILE* pipe = running[i - first];
-      if (!pipe)
-        continue;
+      if (!pipe) continue;
       std::string output;
       char buffer[4096];
       size_t n;
-      while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
+      while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
       pclose(pipe);
       results[i] = parse_title(output);
     }
@@ -130,12 +130,10 @@ std::vector<Rectangles> chromium_rectangles(const std::string& chromium, const s
 Rectangles our_rectangles(const std::filesystem::path& page) {
   layout_test::LoadedPage loaded = layout_test::load_page_file(page.string());
   Rectangles rectangles;
-  if (!loaded.layout)
-    return rectangles;
+  if (!loaded.layout) return rectangles;
   loaded.layout->layout(kViewWidth, kViewHeight - kChromiumFrameHeight);
   for (const dom::Element* element : loaded.document->elements()) {
-    if (element->id().empty())
-      continue;
+    if (element->id().empty()) continue;
     auto boxes = loaded.layout->element_boxes(*element);
     layout::Rect r = boxes ? boxes->border : layout::Rect{};
     rectangles[element->id()] = {r.x, r.y, r.right(), r.bottom()};
@@ -144,25 +142,23 @@ Rectangles our_rectangles(const std::filesystem::path& page) {
 }
 
 double worst_edge(const Edges& a, const Edges& b) {
-  return std::max({std::abs(a.left - b.left), std::abs(a.top - b.top), std::abs(a.right - b.right),
-                   std::abs(a.bottom - b.bottom)});
+  return std::max(
+      {std::abs(a.left - b.left), std::abs(a.top - b.top), std::abs(a.right - b.right), std::abs(a.bottom - b.bottom)});
 }
 
 }  // namespace
 
 TEST(LayoutAgreement, ElementBoxesMatchChromiumOnThePageSet) {
   std::string chromium = find_chromium();
-  if (chromium.empty())
-    GTEST_SKIP() << "chromium is not installed";
+  if (chromium.empty()) GTEST_SKIP() << "chromium is not installed";
   std::vector<std::filesystem::path> pages;
   for (auto& entry : std::filesystem::directory_iterator(KESTRO_PAGES_DIR))
-    if (entry.path().extension() == ".html")
-      pages.push_back(std::filesystem::absolute(entry.path()));
+    if (entry.path().extension() == ".html") pages.push_back(std::filesystem::absolute(entry.path()));
   std::sort(pages.begin(), pages.end());
   ASSERT_GE(pages.size(), 40u);
 
-  std::filesystem::path scratch = std::filesystem::temp_directory_path() /
-                                  ("kestro-agreement-" + std::to_string(getpid()));
+  std::filesystem::path scratch =
+      std::filesystem::temp_directory_path() / ("kestro-agreement-" + std::to_string(getpid()));
   std::filesystem::create_directories(scratch);
   std::vector<Rectangles> reference = chromium_rectangles(chromium, pages, scratch);
   std::filesystem::remove_all(scratch);
@@ -204,11 +200,11 @@ TEST(LayoutAgreement, ElementBoxesMatchChromiumOnThePageSet) {
   }
   std::sort(reports.begin(), reports.end(), [](const PageReport& a, const PageReport& b) { return a.off > b.off; });
   double share_1 = double(within_1) / double(total), share_2 = double(within_2) / double(total);
-  std::printf("agreement: %zu elements on %zu pages; within 1 px: %.1f%%, within 2 px: %.1f%%\n", total,
-              pages.size(), 100 * share_1, 100 * share_2);
+  std::printf("agreement: %zu elements on %zu pages; within 1 px: %.1f%%, within 2 px: %.1f%%\n", total, pages.size(),
+              100 * share_1, 100 * share_2);
   for (const PageReport& report : reports)
     if (report.off > 0)
-      std::printf("  %-24s %zu of %zu off by more than 2 px; worst %s\n", report.name.c_str(), report.off,
-                  report.count, report.worst.c_str());
+      std::printf("  %-24s %zu of %zu off by more than 2 px; worst %s\n", report.name.c_str(), report.off, report.count,
+                  report.worst.c_str());
   EXPECT_GE(share_2, kMinimumShareWithin2px);
 }

@@ -13,7 +13,7 @@
 namespace {
 
 class EngineWindow {
-public:
+ public:
   EngineWindow() {
     win::headless::init();
     m_hwnd = CreateWindowExA(0, HTMLayoutClassNameA(), "extensions", WS_POPUP, 0, 0, 800, 600, 0, 0,
@@ -31,23 +31,25 @@ public:
     HTMLayoutGetRootElement(m_hwnd, &root);
     HELEMENT found = 0;
     std::string selector = "#" + id;
-    HTMLayoutSelectElements(root, selector.c_str(), [](HELEMENT he, LPVOID param) {
-      *static_cast<HELEMENT*>(param) = he;
-      return TRUE;
-    }, &found);
+    HTMLayoutSelectElements(
+        root, selector.c_str(),
+        [](HELEMENT he, LPVOID param) {
+          *static_cast<HELEMENT*>(param) = he;
+          return TRUE;
+        },
+        &found);
     return found;
   }
   // The border box of the element with this id, or nothing.
   std::optional<RECT> location(const std::string& id) const {
     HELEMENT found = element(id);
-    if (!found)
-      return std::nullopt;
-    RECT r {};
+    if (!found) return std::nullopt;
+    RECT r{};
     HTMLayoutGetElementLocation(found, &r, ROOT_RELATIVE | BORDER_BOX);
     return r;
   }
 
-private:
+ private:
   HWND m_hwnd = 0;
 };
 
@@ -67,7 +69,8 @@ const Case cases[] = {
      "<body style='margin:0'><div id=row style='width:600px;overflow:hidden'>"
      "<div id=a style='float:left;width:100px;height:20px'>A</div>"
      "<div id=b style='float:left;width:159.333px;height:20px;padding:0 5px;border:1px solid'>B</div>"
-     "<div id=c style='float:left;width:318.667px;height:30px;margin-left:10px'>C</div></div><p id=after>after</p></body>",
+     "<div id=c style='float:left;width:318.667px;height:30px;margin-left:10px'>C</div></div><p "
+     "id=after>after</p></body>",
      "row a b c after"},
     {"flex margins push a box to the right",
      "<body style='margin:0'><div id=row style='flow:horizontal;width:500px'>"
@@ -89,7 +92,8 @@ const Case cases[] = {
      "<div id=a style='width:100px;height:10px'></div><div id=b style='width:100px;height:10px'></div>"
      "<div id=c style='width:100px;height:10px'></div></div><p id=after>x</p></body>",
      "<body style='margin:0'><div id=row style='width:250px;overflow:hidden'>"
-     "<div id=a style='float:left;width:100px;height:10px'></div><div id=b style='float:left;width:100px;height:10px'></div>"
+     "<div id=a style='float:left;width:100px;height:10px'></div><div id=b "
+     "style='float:left;width:100px;height:10px'></div>"
      "<div id=c style='float:left;width:100px;height:10px'></div></div><p id=after>x</p></body>",
      "row a b c after"},
     {"a vertical flow shares the free height",
@@ -120,14 +124,16 @@ const Case cases[] = {
      "<div id=a style='position:absolute;left:0;top:0;width:50px;height:40px'></div>"
      "<div id=b style='position:absolute;left:0;top:60px;width:80px;height:40px'></div>"
      "<div id=c style='position:absolute;left:80px;top:0;width:40px;height:30px'></div>"
-     "<div id=d style='position:absolute;left:85px;top:30px;width:60px;height:30px'></div></div><p id=after>x</p></body>",
+     "<div id=d style='position:absolute;left:85px;top:30px;width:60px;height:30px'></div></div><p "
+     "id=after>x</p></body>",
      "col a b c d after"},
     {"v-flow wraps into three columns, each as wide as its widest child, inside padding and border",
      "<body style='margin:0'><div id=col style='flow:v-flow;height:60px;width:200px;padding:5px;border:2px solid'>"
      "<div id=a style='width:30px;height:30px'></div><div id=b style='width:30px;height:30px'></div>"
      "<div id=c style='border:1px solid'><div id=inner style='width:70px;height:20px'></div></div>"
      "<div id=d style='width:20px;height:40px'></div><div id=e style='width:20px;height:20px'></div></div></body>",
-     "<body style='margin:0'><div id=col style='position:relative;height:60px;width:200px;padding:5px;border:2px solid'>"
+     "<body style='margin:0'><div id=col style='position:relative;height:60px;width:200px;padding:5px;border:2px "
+     "solid'>"
      "<div id=a style='position:absolute;left:5px;top:5px;width:30px;height:30px'></div>"
      "<div id=b style='position:absolute;left:5px;top:35px;width:30px;height:30px'></div>"
      "<div id=c style='position:absolute;left:35px;top:5px;border:1px solid'>"
@@ -181,8 +187,7 @@ const Case cases[] = {
     {"unknown extensions and values are ignored",
      "<body style='margin:0'><div id=a style='width:100px;foo-bar:2*;flow:diagonal;behavior:teleport;"
      "color:1*;height:10px'></div></body>",
-     "<body style='margin:0'><div id=a style='width:100px;height:10px'></div></body>",
-     "a"},
+     "<body style='margin:0'><div id=a style='width:100px;height:10px'></div></body>", "a"},
 };
 
 TEST(EngineExtensions, FlowsAndFlexLengthsLayOutAsFloatsAndFixedSizes) {
@@ -216,17 +221,17 @@ TEST(EngineExtensions, FlowsAndFlexLengthsLayOutAsFloatsAndFixedSizes) {
 // must come out as before.
 TEST(EngineExtensions, SharesSurviveARestyle) {
   EngineWindow window;
-  window.load("<style>div:hover{color:red}</style><body style='margin:0'>"
-              "<div id=col style='height:300px'><div id=a style='height:100px'>a</div>"
-              "<div id=b style='height:1*'>b</div></div>"
-              "<div id=row style='flow:horizontal;width:400px'><div id=c style='width:100px'>c</div>"
-              "<div id=d style='width:1*'>d</div></div></body>");
+  window.load(
+      "<style>div:hover{color:red}</style><body style='margin:0'>"
+      "<div id=col style='height:300px'><div id=a style='height:100px'>a</div>"
+      "<div id=b style='height:1*'>b</div></div>"
+      "<div id=row style='flow:horizontal;width:400px'><div id=c style='width:100px'>c</div>"
+      "<div id=d style='width:1*'>d</div></div></body>");
   auto hover = [&](const char* id) {
     RECT r = *window.location(id);
     win::headless::mouse_move(window.hwnd(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
     MSG msg;
-    while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE))
-      DispatchMessageA(&msg);
+    while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   };
   auto height = [&](const char* id) { return window.location(id)->bottom - window.location(id)->top; };
   auto width = [&](const char* id) { return window.location(id)->right - window.location(id)->left; };
@@ -241,20 +246,22 @@ TEST(EngineExtensions, SharesSurviveARestyle) {
 // A press in the second column of a v-flow reaches the child placed there.
 TEST(EngineExtensions, APressInAVFlowColumnReachesTheChildThere) {
   EngineWindow window;
-  window.load("<body style='margin:0'><div id=col style='flow:v-flow;height:100px;width:300px'>"
-              "<div id=a style='width:50px;height:60px'></div><div id=b style='width:50px;height:60px'></div>"
-              "</div></body>");
+  window.load(
+      "<body style='margin:0'><div id=col style='flow:v-flow;height:100px;width:300px'>"
+      "<div id=a style='width:50px;height:60px'></div><div id=b style='width:50px;height:60px'></div>"
+      "</div></body>");
   HELEMENT pressed = 0;
-  HTMLayoutWindowAttachEventHandler(window.hwnd(), [](LPVOID tag, HELEMENT he, UINT group, LPVOID record) {
-    auto* params = static_cast<MOUSE_PARAMS*>(record);
-    if (group == HANDLE_MOUSE && params->cmd == MOUSE_DOWN)
-      *static_cast<HELEMENT*>(tag) = params->target;
-    return FALSE;
-  }, &pressed, HANDLE_MOUSE);
+  HTMLayoutWindowAttachEventHandler(
+      window.hwnd(),
+      [](LPVOID tag, HELEMENT he, UINT group, LPVOID record) {
+        auto* params = static_cast<MOUSE_PARAMS*>(record);
+        if (group == HANDLE_MOUSE && params->cmd == MOUSE_DOWN) *static_cast<HELEMENT*>(tag) = params->target;
+        return FALSE;
+      },
+      &pressed, HANDLE_MOUSE);
   win::headless::mouse_down(window.hwnd(), win::headless::Button::Left, 75, 30);
   MSG msg;
-  while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE))
-    DispatchMessageA(&msg);
+  while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   EXPECT_EQ(pressed, window.element("b"));
 }
 
@@ -263,15 +270,14 @@ TEST(EngineExtensions, APressInAVFlowColumnReachesTheChildThere) {
 TEST(EngineExtensions, AVFlowOfTenThousandChildren) {
   EngineWindow window;
   std::string page = "<body style='margin:0'><div id=col style='flow:v-flow;height:100px;width:300px;overflow:hidden'>";
-  for (int i = 0; i < 9999; ++i)
-    page += "<div style='width:10px;height:20px'></div>";
+  for (int i = 0; i < 9999; ++i) page += "<div style='width:10px;height:20px'></div>";
   page += "<div id=last style='width:10px;height:20px'></div></div></body>";
   window.load(page);
   std::optional<RECT> last = window.location("last");
   ASSERT_TRUE(last);
   EXPECT_EQ(last->left, 19990);
   EXPECT_EQ(last->top, 80);
-  SIZE content {};
+  SIZE content{};
   HTMLayoutGetScrollInfo(window.element("col"), nullptr, nullptr, &content);
   EXPECT_EQ(content.cx, 20000);
   EXPECT_EQ(content.cy, 100);

@@ -16,7 +16,7 @@
 namespace {
 
 class EngineWindow {
-public:
+ public:
   EngineWindow(int width, int height) {
     win::headless::init();
     m_hwnd = CreateWindowExA(0, HTMLayoutClassNameA(), "layout", WS_POPUP, 0, 0, width, height, 0, 0,
@@ -33,10 +33,13 @@ public:
     HTMLayoutGetRootElement(m_hwnd, &root);
     HELEMENT found = 0;
     std::string selector = "#" + id;
-    HTMLayoutSelectElements(root, selector.c_str(), [](HELEMENT he, LPVOID param) {
-      *static_cast<HELEMENT*>(param) = he;
-      return TRUE;
-    }, &found);
+    HTMLayoutSelectElements(
+        root, selector.c_str(),
+        [](HELEMENT he, LPVOID param) {
+          *static_cast<HELEMENT*>(param) = he;
+          return TRUE;
+        },
+        &found);
     return found;
   }
   RECT location(const std::string& id, UINT areas) const { return location_of(element(id), areas); }
@@ -46,7 +49,7 @@ public:
     return r;
   }
 
-private:
+ private:
   HWND m_hwnd = 0;
 };
 
@@ -137,9 +140,10 @@ TEST(EngineOperations, RootScrollingIsClampedAndScrollsElementsIntoView) {
 
 TEST(EngineOperations, OverflowAutoElementsScrollTheirContent) {
   EngineWindow window(400, 300);
-  window.load("<!DOCTYPE html><body style='margin:0'><div id=s style='overflow:auto;width:200px;height:100px'>"
-              "<div id=a style='height:60px'></div><div id=b style='height:60px'>"
-              "<span id=t>text</span></div><div style='height:60px'></div></div></body>");
+  window.load(
+      "<!DOCTYPE html><body style='margin:0'><div id=s style='overflow:auto;width:200px;height:100px'>"
+      "<div id=a style='height:60px'></div><div id=b style='height:60px'>"
+      "<span id=t>text</span></div><div style='height:60px'></div></div></body>");
   HELEMENT scroller = window.element("s");
   POINT position{};
   RECT view{};
@@ -161,8 +165,9 @@ TEST(EngineOperations, OverflowAutoElementsScrollTheirContent) {
 
 TEST(EngineOperations, MinimumWidthAndHeight) {
   EngineWindow window(400, 300);
-  window.load("<!DOCTYPE html><body style='margin:8px'><div style='width:300px;height:20px'></div>"
-              "<p style='margin:0'>words that wrap</p></body>");
+  window.load(
+      "<!DOCTYPE html><body style='margin:8px'><div style='width:300px;height:20px'></div>"
+      "<p style='margin:0'>words that wrap</p></body>");
   EXPECT_EQ(HTMLayoutGetMinWidth(window.hwnd()), 316);
   // At 316 the paragraph's three words fit one line of 18 px.
   EXPECT_EQ(HTMLayoutGetMinHeight(window.hwnd(), 316), 8 + 20 + 18 + 8);
@@ -179,8 +184,8 @@ TEST(EngineOperations, ScrollbarsOfAnEarlierSizeGoWhenTheDocumentFits) {
     int first_width, first_height;
     int width, height;  // 0, 0: the autosize of the message popup
   } cases[] = {
-      {"a box the new view holds exactly", "<!DOCTYPE html><body style='margin:0'><div style='width:300px;height:100px'>",
-       200, 300, 300, 100},
+      {"a box the new view holds exactly",
+       "<!DOCTYPE html><body style='margin:0'><div style='width:300px;height:100px'>", 200, 300, 300, 100},
       {"a popup laid out at its creation size, then autosized",
        "<html><head><style>html { border: 2px solid; min-height: 100%; box-sizing: border-box }"
        " p { width: 340px }</style></head><body><p>Some text here</p><p><button>OK</button></p></body></html>",
@@ -209,8 +214,9 @@ TEST(EngineOperations, ScrollbarsOfAnEarlierSizeGoWhenTheDocumentFits) {
 
 TEST(EngineOperations, PaintsThePageOnWmPaint) {
   EngineWindow window(200, 100);
-  window.load("<!DOCTYPE html><body style='margin:0;background:#ff0000'>"
-              "<div style='margin-left:100px;height:50px;background:#0000ff'></div></body>");
+  window.load(
+      "<!DOCTYPE html><body style='margin:0;background:#ff0000'>"
+      "<div style='margin-left:100px;height:50px;background:#0000ff'></div></body>");
   UpdateWindow(window.hwnd());
   cairo_surface_t* surface = win::headless::surface(window.hwnd());
   ASSERT_TRUE(surface);

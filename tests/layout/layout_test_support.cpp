@@ -16,8 +16,7 @@ LoadedPage load_page(const std::string& bytes, const std::string& folder) {
   LoadedPage page;
   page.document = dom::load_html(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size());
   std::filesystem::current_path(previous);
-  if (page.document)
-    page.layout = std::make_unique<layout::ViewLayout>(*page.document);
+  if (page.document) page.layout = std::make_unique<layout::ViewLayout>(*page.document);
   return page;
 }
 

@@ -18,8 +18,7 @@ namespace {
 layout_test::LoadedPage lay_out_and_paint(const std::string& html, int width = 800, int height = 600) {
   layout_test::LoadedPage page = layout_test::load_page(html, KESTRO_PAGES_DIR);
   EXPECT_TRUE(page.layout);
-  if (!page.layout)
-    return page;
+  if (!page.layout) return page;
   page.layout->layout(width, height);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cr = cairo_create(surface);
@@ -31,8 +30,7 @@ layout_test::LoadedPage lay_out_and_paint(const std::string& html, int width = 8
 
 std::string repeat(const std::string& text, int times) {
   std::string out;
-  for (int i = 0; i < times; ++i)
-    out += text;
+  for (int i = 0; i < times; ++i) out += text;
   return out;
 }
 
@@ -41,7 +39,8 @@ std::string repeat(const std::string& text, int times) {
 TEST(LayoutRobustness, TenThousandNestedElements) {
   for (const char* tag : {"div", "span", "b", "table"}) {
     std::string open = std::string("<") + tag + ">x", close = std::string("</") + tag + ">";
-    auto page = lay_out_and_paint("<!DOCTYPE html><body>" + repeat(open, 10000) + repeat(close, 10000) + "<p id=end>end</p>");
+    auto page =
+        lay_out_and_paint("<!DOCTYPE html><body>" + repeat(open, 10000) + repeat(close, 10000) + "<p id=end>end</p>");
     ASSERT_TRUE(page.layout) << tag;
     EXPECT_GT(page.layout->document_height(), 0) << tag;
     EXPECT_GT(page.layout->min_content_width(), 0) << tag;
@@ -54,8 +53,9 @@ TEST(LayoutRobustness, HugeTables) {
   ASSERT_TRUE(page.layout);
   EXPECT_GT(page.layout->document_height(), 2000 * 10);
   // Spans far beyond the grid are cut to what it holds.
-  auto spans = lay_out_and_paint("<!DOCTYPE html><table><tr><td colspan=100000 rowspan=100000>a</td></tr>"
-                                 "<tr><td colspan=999999999>b</td></tr></table>");
+  auto spans = lay_out_and_paint(
+      "<!DOCTYPE html><table><tr><td colspan=100000 rowspan=100000>a</td></tr>"
+      "<tr><td colspan=999999999>b</td></tr></table>");
   ASSERT_TRUE(spans.layout);
 }
 
@@ -69,8 +69,7 @@ TEST(LayoutRobustness, MissingAndCorruptImagesShowTheirAltText) {
     ASSERT_TRUE(page.layout) << c.src;
     const dom::Element* image = nullptr;
     for (const dom::Element* element : page.document->elements())
-      if (element->id() == "i")
-        image = element;
+      if (element->id() == "i") image = element;
     ASSERT_TRUE(image);
     auto boxes = page.layout->element_boxes(*image);
     ASSERT_TRUE(boxes) << c.src;

@@ -31,8 +31,7 @@ class HandlerCallRule : public ::testing::Test {
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = "ScriptRuntimeTest";
     RegisterClassA(&wc);
-    appWindowState.mainWindow =
-        CreateWindowExA(0, "ScriptRuntimeTest", "", WS_POPUP, 0, 0, 100, 100, 0, 0, 0, nullptr);
+    appWindowState.mainWindow = CreateWindowExA(0, "ScriptRuntimeTest", "", WS_POPUP, 0, 0, 100, 100, 0, 0, 0, nullptr);
     ScriptState = luaL_newstate();
     luaL_openlibs(ScriptState);
   }

@@ -37,8 +37,8 @@ TEST(Walkthrough, StepsAndArguments) {
 }
 
 TEST(Walkthrough, ErrorsNameTheirLine) {
-  const char* bad[] = {"jump 3", "wait", "wait -5", "wait 1.5", "key Hyper+A", "key F13",
-                       "expect", "close now", "answer-open"};
+  const char* bad[] = {"jump 3",  "wait",   "wait -5",   "wait 1.5",   "key Hyper+A",
+                       "key F13", "expect", "close now", "answer-open"};
   for (const char* line : bad) {
     std::vector<WalkthroughError> errors;
     parse(std::string("wait 1\n") + line + "\n", errors);

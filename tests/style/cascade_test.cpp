@@ -47,29 +47,26 @@ constexpr const char* kCascadePage = R"html(<!DOCTYPE html>
 <div class=other><p id=out-of-scope class=in-scope>k</p></div>
 </body></html>)html";
 
-TEST(Cascade, OriginImportanceSpecificityAndOrder)
-{
+TEST(Cascade, OriginImportanceSpecificityAndOrder) {
   StyledPage page(kCascadePage);
   struct Case {
     const char* id;
     uint8_t red;
   };
   const Case cases[] = {
-      {"by-id", 1},           // an id beats a class
-      {"class-beats-tag", 2}, // a class beats a tag
+      {"by-id", 1},            // an id beats a class
+      {"class-beats-tag", 2},  // a class beats a tag
       {"tag", 3},
-      {"later", 5},           // equal specificity: the later rule wins
-      {"important", 6},       // !important in a sheet beats the style attribute
+      {"later", 5},             // equal specificity: the later rule wins
+      {"important", 6},         // !important in a sheet beats the style attribute
       {"style-important", 51},  // !important in the style attribute beats !important in a sheet
-      {"invalid-later", 8},   // invalid declarations leave the valid one in force
-      {"second-sheet", 10},   // later sheets come later in the cascade
+      {"invalid-later", 8},     // invalid declarations leave the valid one in force
+      {"second-sheet", 10},     // later sheets come later in the cascade
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(page.style(c.id).color, rgb(c.red, 0, 0)) << c.id;
+  for (const Case& c : cases) EXPECT_EQ(page.style(c.id).color, rgb(c.red, 0, 0)) << c.id;
 }
 
-TEST(Cascade, PresentationalHintsSitBetweenUserAgentAndAuthor)
-{
+TEST(Cascade, PresentationalHintsSitBetweenUserAgentAndAuthor) {
   StyledPage page(kCascadePage);
   // `* { background-color }` has specificity 0 and still beats bgcolor.
   EXPECT_EQ(page.style("hinted").background_color, rgb(0, 0, 9));
@@ -77,14 +74,12 @@ TEST(Cascade, PresentationalHintsSitBetweenUserAgentAndAuthor)
   EXPECT_EQ(plain.style("t").background_color, rgb(255, 0, 0));
 }
 
-TEST(Cascade, UserAgentImportantBeatsAuthorImportant)
-{
+TEST(Cascade, UserAgentImportantBeatsAuthorImportant) {
   StyledPage page(kCascadePage);
   EXPECT_EQ(page.style("hidden").display, style::Display::None);
 }
 
-TEST(Cascade, DescendantRulesMatchOnlyInsideTheirAncestors)
-{
+TEST(Cascade, DescendantRulesMatchOnlyInsideTheirAncestors) {
   StyledPage page(kCascadePage);
   EXPECT_EQ(page.style("in-scope").margin[style::Top], Length::px(10));
   EXPECT_EQ(page.style("out-of-scope").margin[style::Top], Length::px(16));  // the user agent's 1em
@@ -92,8 +87,7 @@ TEST(Cascade, DescendantRulesMatchOnlyInsideTheirAncestors)
 }
 
 // A linked sheet and what it imports resolve against their own folders.
-TEST(Cascade, LinkedAndImportedSheetsFromLocalFiles)
-{
+TEST(Cascade, LinkedAndImportedSheetsFromLocalFiles) {
   namespace fs = std::filesystem;
   fs::path folder = fs::temp_directory_path() / ("kestro-style-" + std::to_string(::getpid()));
   fs::create_directories(folder / "css" / "more");
@@ -106,16 +100,15 @@ TEST(Cascade, LinkedAndImportedSheetsFromLocalFiles)
                      <link rel="alternate stylesheet" href="css/more/extra.css">
                      <p id=a>x</p><p id=b>y</p>)",
                   style::ParsingMode::Standards, base);
-  EXPECT_EQ(page.style("a").color, rgb(1, 2, 3));                 // the importing sheet comes later
-  EXPECT_EQ(page.style("a").margin[style::Top], Length::px(7));   // the imported rule applies
+  EXPECT_EQ(page.style("a").color, rgb(1, 2, 3));                // the importing sheet comes later
+  EXPECT_EQ(page.style("a").margin[style::Top], Length::px(7));  // the imported rule applies
   EXPECT_EQ(page.style("b").background_image, base + "/css/../img/bg.png");
   fs::remove_all(folder);
 }
 
 // A sheet saved in the ANSI code page (here windows-1251) still matches
 // the page's UTF-8 class names.
-TEST(Cascade, LinkedSheetInTheAnsiCodePage)
-{
+TEST(Cascade, LinkedSheetInTheAnsiCodePage) {
   namespace fs = std::filesystem;
   fs::path folder = fs::temp_directory_path() / ("kestro-style-1251-" + std::to_string(::getpid()));
   fs::create_directories(folder);
@@ -128,8 +121,9 @@ TEST(Cascade, LinkedSheetInTheAnsiCodePage)
     ::unsetenv(name);
   }
   ::setenv("LANG", "ru_RU.CP1251", 1);
-  StyledPage page("<link rel=stylesheet href=cp1251.css><p id=p class=\"\xD0\xB3\xD0\xBB\xD0\xB0\xD0\xB2\xD0\xB0\">x</p>",
-                  style::ParsingMode::Standards, folder.string());
+  StyledPage page(
+      "<link rel=stylesheet href=cp1251.css><p id=p class=\"\xD0\xB3\xD0\xBB\xD0\xB0\xD0\xB2\xD0\xB0\">x</p>",
+      style::ParsingMode::Standards, folder.string());
   for (const auto& [name, value] : saved) {
     if (value)
       ::setenv(name, value->c_str(), 1);
@@ -140,8 +134,7 @@ TEST(Cascade, LinkedSheetInTheAnsiCodePage)
   fs::remove_all(folder);
 }
 
-TEST(Cascade, RestyleAfterStateChange)
-{
+TEST(Cascade, RestyleAfterStateChange) {
   StyledPage page(R"(<style>
       a:hover { color: rgb(1, 2, 3) }
       div:hover p { margin-top: 5px }
@@ -175,16 +168,16 @@ TEST(Cascade, RestyleAfterStateChange)
 
 // A sibling combinator after a state pseudo-class carries the change to
 // later siblings.
-TEST(Cascade, RestyleReachesSiblingsThroughCombinators)
-{
-  StyledPage page(R"(<style>input:checked + label { font-weight: bold } input:checked ~ p { color: rgb(1, 2, 3) }</style>
+TEST(Cascade, RestyleReachesSiblingsThroughCombinators) {
+  StyledPage page(
+      R"(<style>input:checked + label { font-weight: bold } input:checked ~ p { color: rgb(1, 2, 3) }</style>
     <div><input id=box type=checkbox><label id=label>a</label><span>b</span><p id=p>c</p></div>)");
   dom::Element& box = const_cast<dom::Element&>(page.element("box"));
   box.set_state(dom::State::Checked, true);
   const dom::Element* changed[] = {&box};
   style::RestyleResult result = page.styles.restyle_after_state_change(changed, dom::State::Checked);
   EXPECT_EQ(result.change, style::StyleChange::Layout);
-  std::vector<const dom::Element*> expected {&page.element("label"), &page.element("p")};
+  std::vector<const dom::Element*> expected{&page.element("label"), &page.element("p")};
   EXPECT_EQ(result.changed, expected);
   EXPECT_EQ(page.style("label").font_weight, 700);
   EXPECT_EQ(page.style("p").color, rgb(1, 2, 3));
@@ -192,11 +185,9 @@ TEST(Cascade, RestyleReachesSiblingsThroughCombinators)
 
 // A deep page styles without recursion; whatever depth the parser keeps,
 // the deepest element still inherits from the top.
-TEST(Cascade, DeepNesting)
-{
+TEST(Cascade, DeepNesting) {
   std::string html = "<style>div div { padding-left: 1px } .x { color: rgb(1, 1, 1) }</style><div class=x>";
-  for (int i = 0; i < 10000; ++i)
-    html += "<div>";
+  for (int i = 0; i < 10000; ++i) html += "<div>";
   html += "<span>x</span>";
   StyledPage page(html);
   const dom::Element& deepest = *page.document->elements().back();

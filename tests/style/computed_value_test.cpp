@@ -8,8 +8,7 @@ using style::Length;
 using style::Side;
 
 // Values checked against Chromium's getComputedStyle on the same markup.
-TEST(ComputedValues, LengthUnits)
-{
+TEST(ComputedValues, LengthUnits) {
   StyledPage page(R"(<html style="font-size: 20px"><body style="font-size: 10px">
     <div id=u style="font-size: 16px; margin-top: 12pt; margin-right: 1pc; margin-bottom: 1in; margin-left: 2.54cm;
                      padding-top: 10mm; padding-right: 2em; padding-bottom: 1.5rem; padding-left: 4Q; width: 50%;
@@ -27,10 +26,10 @@ TEST(ComputedValues, LengthUnits)
   EXPECT_FLOAT_EQ(u.padding[Side::Right].value, 32);   // em of the element's own font
   EXPECT_FLOAT_EQ(u.padding[Side::Bottom].value, 30);  // rem of the root's
   EXPECT_NEAR(u.padding[Side::Left].value, 3.7795, 0.001);
-  EXPECT_EQ(u.width, Length::percent(50));             // percentages wait for layout
+  EXPECT_EQ(u.width, Length::percent(50));  // percentages wait for layout
   EXPECT_EQ(u.text_indent, Length::px(-16));
 
-  EXPECT_FLOAT_EQ(page.style("em").font_size, 32);     // font-size em is the parent's
+  EXPECT_FLOAT_EQ(page.style("em").font_size, 32);  // font-size em is the parent's
   EXPECT_EQ(page.style("em").margin[Side::Left], Length::px(32));
   EXPECT_FLOAT_EQ(page.style("rem").font_size, 10);
   EXPECT_FLOAT_EQ(page.style("pct").font_size, 24);
@@ -38,8 +37,7 @@ TEST(ComputedValues, LengthUnits)
   EXPECT_FLOAT_EQ(page.style("pct").line_height.value, 36);
 }
 
-TEST(ComputedValues, Calc)
-{
+TEST(ComputedValues, Calc) {
   StyledPage page(R"(<html style="font-size: 10px"><div id=c style="font-size: 20px; width: calc(100% - 20px);
       margin-left: calc(1em + 2px); padding-left: calc(10px - 20px); text-indent: calc(50% / 2);
       max-width: calc(2 * (1rem + 5%)); margin-right: calc(5px - 1em); border-left: calc(0.5em) solid"></div>)");
@@ -47,41 +45,38 @@ TEST(ComputedValues, Calc)
   EXPECT_EQ(c.width, Length::calc(-20, 100));
   EXPECT_FLOAT_EQ(c.width.resolve(200), 180);
   EXPECT_EQ(c.margin[Side::Left], Length::px(22));
-  EXPECT_EQ(c.padding[Side::Left], Length::px(0));     // negative where lengths cannot be: 0
-  EXPECT_EQ(c.margin[Side::Right], Length::px(-15));   // margins may be negative
+  EXPECT_EQ(c.padding[Side::Left], Length::px(0));    // negative where lengths cannot be: 0
+  EXPECT_EQ(c.margin[Side::Right], Length::px(-15));  // margins may be negative
   EXPECT_EQ(c.text_indent, Length::percent(25));
   EXPECT_EQ(c.max_width, Length::calc(20, 10));
   EXPECT_EQ(c.border[Side::Left].width, 10);
 
   std::string deep = "<div id=d style='width: 5px; width: ";
-  for (int i = 0; i < 10000; ++i)
-    deep += "calc(";
+  for (int i = 0; i < 10000; ++i) deep += "calc(";
   deep += "1px'></div>";
   StyledPage nested(deep);
   EXPECT_EQ(nested.style("d").width, Length::px(5));  // too deep to read: dropped
 }
 
-TEST(ComputedValues, ExUsesTheFontsXHeight)
-{
-  StyledPage page(R"(<div id=serif style="width: 1ex"></div><div id=sans style="width: 1ex; font-family: sans-serif"></div>)");
+TEST(ComputedValues, ExUsesTheFontsXHeight) {
+  StyledPage page(
+      R"(<div id=serif style="width: 1ex"></div><div id=sans style="width: 1ex; font-family: sans-serif"></div>)");
   EXPECT_NEAR(page.style("serif").width.value, 7.34375, 0.05);  // Liberation Serif, 16px
   EXPECT_NEAR(page.style("sans").width.value, 8.45312, 0.05);   // Liberation Sans, 16px
 }
 
-TEST(ComputedValues, LineHeightKeepsNumbersAndNormal)
-{
+TEST(ComputedValues, LineHeightKeepsNumbersAndNormal) {
   StyledPage page(R"(<div id=n style="line-height: 1.5; font-size: 10px"><p id=child style="font-size: 20px">x</p></div>
                      <div id=e style="line-height: 2em; font-size: 10px"><p id=echild style="font-size: 20px">x</p></div>
                      <div id=normal></div>)");
   EXPECT_EQ(page.style("child").line_height.type, style::LineHeight::Type::Number);  // inherits as the number
   EXPECT_FLOAT_EQ(page.style("child").line_height.value, 1.5);
-  EXPECT_EQ(page.style("echild").line_height.type, style::LineHeight::Type::Px);     // inherits as the length
+  EXPECT_EQ(page.style("echild").line_height.type, style::LineHeight::Type::Px);  // inherits as the length
   EXPECT_FLOAT_EQ(page.style("echild").line_height.value, 20);
   EXPECT_EQ(page.style("normal").line_height.type, style::LineHeight::Type::Normal);
 }
 
-TEST(ComputedValues, ColoursCurrentColorAndInheritance)
-{
+TEST(ComputedValues, ColoursCurrentColorAndInheritance) {
   StyledPage page(R"(<div id=outer style="color: rgb(10, 20, 30); margin-top: 3px; border: 1px solid">
       <p id=inherits style="margin-top: inherit; border-left-color: currentColor; background-color: currentcolor">x</p>
       <p id=own style="color: rgba(1, 2, 3, 0.5); border-top: 2px solid">y</p>
@@ -99,8 +94,7 @@ TEST(ComputedValues, ColoursCurrentColorAndInheritance)
   EXPECT_EQ(page.style("initial").margin[Side::Top], Length::px(0));
 }
 
-TEST(ComputedValues, BorderWidthsSnapAsChromiumDoes)
-{
+TEST(ComputedValues, BorderWidthsSnapAsChromiumDoes) {
   StyledPage page(R"(<div id=a style="border: 0.5px solid; border-right-width: 2.7px; border-bottom: thick double;
                                      border-left: medium none"></div>)");
   const style::ComputedStyle& a = page.style("a");
@@ -110,8 +104,7 @@ TEST(ComputedValues, BorderWidthsSnapAsChromiumDoes)
   EXPECT_EQ(a.border[Side::Left].width, 0);
 }
 
-TEST(ComputedValues, FontSizeKeywordsAndTheMonospaceRule)
-{
+TEST(ComputedValues, FontSizeKeywordsAndTheMonospaceRule) {
   struct Case {
     const char* markup;
     float size;
@@ -125,13 +118,13 @@ TEST(ComputedValues, FontSizeKeywordsAndTheMonospaceRule)
       {"<p id=x style='font-size: smaller'>", 16 / 1.2f},
       {"<pre id=x>", 13},
       {"<p id=x style='font-family: monospace; font-size: small'>", 12},
-      {"<p id=x style='font-family: monospace, monospace'>", 16},   // only the generic alone shrinks
-      {"<pre id=x style='font-size: 1em'>", 13},                    // em of a keyword size scales too
+      {"<p id=x style='font-family: monospace, monospace'>", 16},  // only the generic alone shrinks
+      {"<pre id=x style='font-size: 1em'>", 13},                   // em of a keyword size scales too
       {"<pre id=x style='font-size: 100%'>", 13},
-      {"<pre id=x style='font-size: 20px'>", 20},                   // absolute sizes stay
-      {"<pre><span id=x style='font-family: serif'>", 16},          // and back out of monospace
+      {"<pre id=x style='font-size: 20px'>", 20},           // absolute sizes stay
+      {"<pre><span id=x style='font-family: serif'>", 16},  // and back out of monospace
       {"<pre style='font-size: 1em'><span id=x style='font-family: serif'>", 16},
-      {"<div style='font-size: 20px'><pre id=x>", 20},              // under an absolute size nothing changes
+      {"<div style='font-size: 20px'><pre id=x>", 20},  // under an absolute size nothing changes
       {"<code><code id=x>", 13},
   };
   for (const Case& c : cases) {
@@ -142,20 +135,18 @@ TEST(ComputedValues, FontSizeKeywordsAndTheMonospaceRule)
   EXPECT_FLOAT_EQ(quirks.style("x").font_size, 10);  // quirks mode's own table
 }
 
-TEST(ComputedValues, FontWeightsAndFamilies)
-{
+TEST(ComputedValues, FontWeightsAndFamilies) {
   StyledPage page(R"(<div style="font-weight: 300"><b id=bolder style="font-weight: bolder">x</b></div>
                      <b><span id=lighter style="font-weight: lighter">y</span></b>
                      <p id=families style="font-family: 'Droid Serif', Georgia, serif">z</p>)");
   EXPECT_EQ(page.style("bolder").font_weight, 400);
   EXPECT_EQ(page.style("lighter").font_weight, 400);  // lighter than 700
   EXPECT_EQ(page.style("families").font_family, "Droid Serif,Georgia,serif");
-  std::vector<std::string_view> expected {"Droid Serif", "Georgia", "serif"};
+  std::vector<std::string_view> expected{"Droid Serif", "Georgia", "serif"};
   EXPECT_EQ(page.style("families").font_families(), expected);
 }
 
-TEST(ComputedValues, DisplayIsBlockifiedForFloatsAbsolutesAndTheRoot)
-{
+TEST(ComputedValues, DisplayIsBlockifiedForFloatsAbsolutesAndTheRoot) {
   StyledPage page(R"(<html id=root style="display: inline"><span id=float style="float: left">a</span>
                      <span id=abs style="position: absolute; float: right; display: inline-table">b</span>
                      <span id=cell style="float: left; display: table-cell">c</span>
@@ -170,8 +161,7 @@ TEST(ComputedValues, DisplayIsBlockifiedForFloatsAbsolutesAndTheRoot)
   EXPECT_EQ(page.style("scroll").overflow_y, style::Overflow::Auto);  // visible beside hidden becomes auto
 }
 
-TEST(ComputedValues, UserAgentDefaultsMatchChromium)
-{
+TEST(ComputedValues, UserAgentDefaultsMatchChromium) {
   StyledPage page(R"(<!DOCTYPE html><body id=body><h1 id=h1>a</h1><h5 id=h5>b</h5><ul id=ul><li id=li>c
                      <ol id=ol><li>d<ul id=ul3></ul></ol></ul><a id=a href=x>e</a><table id=table><tr><th id=th>f</th></tr></table>
                      <input id=text><button id=button>g</button><hr id=hr>)");
@@ -200,8 +190,7 @@ TEST(ComputedValues, UserAgentDefaultsMatchChromium)
   EXPECT_EQ(page.style("hr").margin[Side::Left], Length::make_auto());
 }
 
-TEST(ComputedValues, QuirksModeTablesDoNotInheritFonts)
-{
+TEST(ComputedValues, QuirksModeTablesDoNotInheritFonts) {
   const char* markup = R"(<body style="font-size: 20px; font-weight: bold; color: red">
                           <table id=t><tr><td id=c>x</td></tr></table><form id=f></form>)";
   StyledPage quirks(markup, style::ParsingMode::Quirks);
@@ -214,22 +203,21 @@ TEST(ComputedValues, QuirksModeTablesDoNotInheritFonts)
   EXPECT_EQ(standards.style("f").margin[Side::Bottom], Length::px(0));
 
   // Without a mode given, the engine takes the document's: no doctype is quirks.
-  for (auto [prefix, size] : {std::pair {"", 16.0f}, {"<!DOCTYPE html>", 20.0f}}) {
+  for (auto [prefix, size] : {std::pair{"", 16.0f}, {"<!DOCTYPE html>", 20.0f}}) {
     auto document = dom::parse_html(std::string(prefix) + markup);
     style::StyleEngine engine(*document);
     const dom::Element* cell = nullptr;
     for (const dom::Element* e : document->elements()) {
-      if (e->id() == "c")
-        cell = e;
+      if (e->id() == "c") cell = e;
     }
     ASSERT_TRUE(cell);
     EXPECT_FLOAT_EQ(engine.style_of(*cell).font_size, size) << prefix;
   }
 }
 
-TEST(ComputedValues, AnonymousStyleInheritsOnly)
-{
-  StyledPage page(R"(<div id=d style="color: rgb(1, 2, 3); font-size: 20px; margin: 5px; border: 1px solid; display: table">x</div>)");
+TEST(ComputedValues, AnonymousStyleInheritsOnly) {
+  StyledPage page(
+      R"(<div id=d style="color: rgb(1, 2, 3); font-size: 20px; margin: 5px; border: 1px solid; display: table">x</div>)");
   style::ComputedStyle anonymous = style::anonymous_style(page.style("d"), style::Display::TableRow);
   EXPECT_EQ(anonymous.color, rgb(1, 2, 3));
   EXPECT_FLOAT_EQ(anonymous.font_size, 20);

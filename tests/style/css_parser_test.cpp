@@ -7,20 +7,17 @@ namespace {
 // A sheet as text: one "selector { name: value [!important]; ... }" per
 // rule, values as written. Inputs have no CR, FF or NUL, so token offsets
 // refer to the input itself.
-std::string dump(std::string_view input)
-{
+std::string dump(std::string_view input) {
   css::StyleSheet sheet = css::parse_style_sheet(input);
   std::string out;
-  for (const std::string& url : sheet.imports)
-    out += "@import " + url + "\n";
+  for (const std::string& url : sheet.imports) out += "@import " + url + "\n";
   for (const css::StyleRule& rule : sheet.rules) {
     out += rule.selector_text + " {";
     for (const css::Declaration& d : rule.declarations) {
       out += " " + d.name + ":";
       if (!d.value.empty())
         out += " " + std::string(input.substr(d.value.front().offset, d.value.back().end - d.value.front().offset));
-      if (d.important)
-        out += " !important";
+      if (d.important) out += " !important";
       out += ";";
     }
     out += " }\n";
@@ -48,7 +45,8 @@ const Case cases[] = {
     {"at-rule inside a block dropped", "p { @foo bar { x: y } color: red }", "p { color: red; }\n"},
     {"empty value kept for the property layer", "p { color: ; }", "p { color:; }\n"},
     {"unclosed block closes at the end", "p { color: red", "p { color: red; }\n"},
-    {"unclosed string ends at the newline", "p { content: \"abc\n; color: red }", "p { content: \"abc; color: red; }\n"},
+    {"unclosed string ends at the newline", "p { content: \"abc\n; color: red }",
+     "p { content: \"abc; color: red; }\n"},
     {"rule without a block dropped", "p { a: b } q", "p { a: b; }\n"},
     {"unknown at-rule with a block skipped", "@font-face { font-family: x } p { a: b }", "p { a: b; }\n"},
     {"unknown at-rule ending in a semicolon skipped", "@charset \"utf-8\"; @namespace x; p { a: b }", "p { a: b; }\n"},
@@ -74,14 +72,11 @@ const Case cases[] = {
     {"escapes in identifiers", "p { \\63olor: red }", "p { color: red; }\n"},
 };
 
-TEST(CssParser, RulesAndErrorRecovery)
-{
-  for (const Case& c : cases)
-    EXPECT_EQ(dump(c.css), c.expected) << c.name;
+TEST(CssParser, RulesAndErrorRecovery) {
+  for (const Case& c : cases) EXPECT_EQ(dump(c.css), c.expected) << c.name;
 }
 
-TEST(CssParser, DeclarationListOfAStyleAttribute)
-{
+TEST(CssParser, DeclarationListOfAStyleAttribute) {
   std::string input = "color: red; ; bad; margin:0 !important; {x}; width: 1px";
   std::vector<css::Declaration> list = css::parse_declaration_list(input);
   ASSERT_EQ(list.size(), 3u);
@@ -91,14 +86,12 @@ TEST(CssParser, DeclarationListOfAStyleAttribute)
   EXPECT_EQ(list[2].name, "width");
 }
 
-TEST(CssTokenizer, NumbersStringsUrlsAndEscapes)
-{
+TEST(CssTokenizer, NumbersStringsUrlsAndEscapes) {
   std::string input = css::preprocess("1.5e2px -.5% +3 10 #a1 url( x.png ) url(a b) 'it\\'s' \\41 x\r\ny");
   std::vector<css::Token> t = css::tokenize(input);
   std::vector<css::Token> kept;
   for (auto& token : t) {
-    if (!token.is(css::TokenType::Whitespace))
-      kept.push_back(token);
+    if (!token.is(css::TokenType::Whitespace)) kept.push_back(token);
   }
   ASSERT_EQ(kept.size(), 10u);
   EXPECT_EQ(kept[0].type, css::TokenType::Dimension);
@@ -124,12 +117,29 @@ TEST(CssTokenizer, NumbersStringsUrlsAndEscapes)
 
 // Inputs that end in the middle of a token or hold bytes CSS never
 // expects: the parser must neither crash nor read past the end.
-TEST(CssParser, TruncatedAndBinaryInput)
-{
+TEST(CssParser, TruncatedAndBinaryInput) {
   const std::string inputs[] = {
-      "p{x:\\", "p{x:url(", "p{x:url(a", "p{x:url(a\\", "p{x:'a\\", "@media", "@import", "@",
-      "p{x:1e", "p{x:1e+", "p{x:#", "p{x:-", "p{x:--", "/*", "p{/*", "<!-", "p{x:f(", "u+",
-      std::string("p{x:\0\x00y}\xff\xfe", 10), "\xf0\x9f\x98", "p{x:\\\n}",
+      "p{x:\\",
+      "p{x:url(",
+      "p{x:url(a",
+      "p{x:url(a\\",
+      "p{x:'a\\",
+      "@media",
+      "@import",
+      "@",
+      "p{x:1e",
+      "p{x:1e+",
+      "p{x:#",
+      "p{x:-",
+      "p{x:--",
+      "/*",
+      "p{/*",
+      "<!-",
+      "p{x:f(",
+      "u+",
+      std::string("p{x:\0\x00y}\xff\xfe", 10),
+      "\xf0\x9f\x98",
+      "p{x:\\\n}",
   };
   for (const std::string& input : inputs) {
     css::StyleSheet sheet = css::parse_style_sheet(input);
@@ -140,19 +150,16 @@ TEST(CssParser, TruncatedAndBinaryInput)
 
 // Ten thousand unclosed brackets, braces and functions: parsed without
 // recursion, so no stack overflow and no quadratic walk.
-TEST(CssParser, DeepNestingDoesNotRecurse)
-{
+TEST(CssParser, DeepNestingDoesNotRecurse) {
   std::string deep = "p { x: ";
-  for (int i = 0; i < 10000; ++i)
-    deep += "f([{";
+  for (int i = 0; i < 10000; ++i) deep += "f([{";
   deep += " } q { a: b }";
   css::StyleSheet sheet = css::parse_style_sheet(deep);
   ASSERT_EQ(sheet.rules.size(), 1u);
   EXPECT_EQ(sheet.rules[0].selector_text, "p");
 
   std::string media;
-  for (int i = 0; i < 10000; ++i)
-    media += "@media screen {";
+  for (int i = 0; i < 10000; ++i) media += "@media screen {";
   media += "p { a: b }";
   EXPECT_EQ(css::parse_style_sheet(media).rules.size(), 1u);
 }

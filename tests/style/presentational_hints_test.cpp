@@ -10,8 +10,7 @@ using style::Side;
 
 // The expected values are what Chromium's getComputedStyle gives for the
 // same markup.
-TEST(PresentationalHints, Tables)
-{
+TEST(PresentationalHints, Tables) {
   StyledPage page(R"(<!DOCTYPE html>
     <table id=t border=1 cellpadding=5 cellspacing=3 bgcolor=red width=50% height=40 align=center background=bg.png>
       <tr id=tr valign=top align=right bgcolor="#00f"><td id=td>x</td>
@@ -70,8 +69,7 @@ TEST(PresentationalHints, Tables)
   EXPECT_EQ(page.style("th-left").text_align, style::TextAlign::Left);
 }
 
-TEST(PresentationalHints, FontAndLegacyColours)
-{
+TEST(PresentationalHints, FontAndLegacyColours) {
   StyledPage page(R"(<font id=f1 color=red face="Verdana, Arial" size=+2>x</font><font id=f2 size=-1>x</font>
     <font id=f3 size=9>x</font><font id=f4 size=0>x</font><font id=f5 size=" +1">x</font><font id=f6 size=abc>x</font>
     <font id=c1 color="#12">x</font><font id=c2 color=chucknorris>x</font><font id=c3 color="#abc">x</font>
@@ -94,8 +92,7 @@ TEST(PresentationalHints, FontAndLegacyColours)
   EXPECT_EQ(style::legacy_font_size_keyword(""), std::nullopt);
 }
 
-TEST(PresentationalHints, BlocksImagesRulesAndLists)
-{
+TEST(PresentationalHints, BlocksImagesRulesAndLists) {
   StyledPage page(R"(<body id=body bgcolor=yellow text=green link=blue leftmargin=0 topmargin=3 marginwidth=10>
     <div id=div align=center>x<table id=table-in-center><tr><td id=td-in-center>t</td></tr></table></div><p id=p align=right>x</p><h1 id=h1 align=justify>x</h1>
     <img id=img width=40 height=30 border=2 align=left hspace=3 vspace=4>
@@ -106,7 +103,7 @@ TEST(PresentationalHints, BlocksImagesRulesAndLists)
   const style::ComputedStyle& body = page.style("body");
   EXPECT_EQ(body.background_color, rgb(255, 255, 0));
   EXPECT_EQ(body.color, rgb(0, 128, 0));
-  EXPECT_EQ(body.margin[Side::Left], Length::px(10));   // marginwidth comes after leftmargin
+  EXPECT_EQ(body.margin[Side::Left], Length::px(10));  // marginwidth comes after leftmargin
   EXPECT_EQ(body.margin[Side::Right], Length::px(10));
   EXPECT_EQ(body.margin[Side::Top], Length::px(3));
   EXPECT_EQ(body.margin[Side::Bottom], Length::px(3));

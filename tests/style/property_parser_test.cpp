@@ -9,50 +9,54 @@ namespace {
 using style::Unit;
 using style::Value;
 
-std::string describe(style::Dimension d)
-{
+std::string describe(style::Dimension d) {
   static const char* units[] = {"", "%", "px", "pt", "pc", "in", "cm", "mm", "q", "em", "ex", "rem", "ch"};
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%g%s", d.value, units[int(d.unit)]);
   return buffer;
 }
 
-std::string describe(const Value& v)
-{
+std::string describe(const Value& v) {
   char buffer[32];
   switch (v.type) {
-  case Value::Type::Keyword: return "k" + std::to_string(v.keyword);
-  case Value::Type::Dimension: return describe(v.first);
-  case Value::Type::Pair: return describe(v.first) + " " + describe(v.second);
-  case Value::Type::Calc: {
-    std::string out = v.keyword ? "calc>=0(" : "calc(";
-    for (const style::Dimension& term : v.terms)
-      out += (out.back() == '(' ? "" : " + ") + describe(term);
-    return out + ")";
-  }
-  case Value::Type::Color:
-    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x%02x", v.color.r, v.color.g, v.color.b, v.color.a);
-    return buffer;
-  case Value::Type::CurrentColor: return "currentcolor";
-  case Value::Type::Url: return "url(" + v.text + ")";
-  case Value::Type::FamilyList: return "[" + v.text + "]";
-  case Value::Type::Inherit: return "inherit";
-  case Value::Type::Initial: return "initial";
-  case Value::Type::Unset: return "unset";
+    case Value::Type::Keyword:
+      return "k" + std::to_string(v.keyword);
+    case Value::Type::Dimension:
+      return describe(v.first);
+    case Value::Type::Pair:
+      return describe(v.first) + " " + describe(v.second);
+    case Value::Type::Calc: {
+      std::string out = v.keyword ? "calc>=0(" : "calc(";
+      for (const style::Dimension& term : v.terms) out += (out.back() == '(' ? "" : " + ") + describe(term);
+      return out + ")";
+    }
+    case Value::Type::Color:
+      std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x%02x", v.color.r, v.color.g, v.color.b, v.color.a);
+      return buffer;
+    case Value::Type::CurrentColor:
+      return "currentcolor";
+    case Value::Type::Url:
+      return "url(" + v.text + ")";
+    case Value::Type::FamilyList:
+      return "[" + v.text + "]";
+    case Value::Type::Inherit:
+      return "inherit";
+    case Value::Type::Initial:
+      return "initial";
+    case Value::Type::Unset:
+      return "unset";
   }
   return "?";
 }
 
 // The longhands of a declaration list, "name=value" joined with "; ";
 // "" when everything was dropped.
-std::string parse(std::string_view text, style::ParsingMode mode = style::ParsingMode::Standards)
-{
-  style::ParserContext context {mode, "/game"};
+std::string parse(std::string_view text, style::ParsingMode mode = style::ParsingMode::Standards) {
+  style::ParserContext context{mode, "/game"};
   style::DeclarationBlock block = style::parse_declarations(css::parse_declaration_list(text), context);
   std::string out;
   for (const style::PropertyDeclaration& d : block) {
-    if (!out.empty())
-      out += "; ";
+    if (!out.empty()) out += "; ";
     out += std::string(style::property_name(d.id)) + "=" + describe(d.value) + (d.important ? "!" : "");
   }
   return out;
@@ -63,8 +67,7 @@ struct Case {
   const char* expected;
 };
 
-TEST(PropertyParser, LengthsAndUnits)
-{
+TEST(PropertyParser, LengthsAndUnits) {
   const Case cases[] = {
       {"width: 10px", "width=10px"},
       {"width: 2.5EM", "width=2.5em"},
@@ -72,22 +75,22 @@ TEST(PropertyParser, LengthsAndUnits)
       {"width: 0", "width=0px"},
       {"width: 12pt; height: 1in", "width=12pt; height=1in"},
       {"text-indent: 3rem", "text-indent=3rem"},
-      {"width: 10", ""},                 // unitless needs quirks mode
-      {"width: -5px", ""},               // widths are never negative
+      {"width: 10", ""},    // unitless needs quirks mode
+      {"width: -5px", ""},  // widths are never negative
       {"margin-left: -5px", "margin-left=-5px"},
       {"padding-left: -1px", ""},
-      {"width: 10vw", ""},               // viewport units are not supported
+      {"width: 10vw", ""},  // viewport units are not supported
       {"width: calc(10px + 1em)", "width=calc>=0(10px + 1em)"},
       {"margin-left: calc(100% - 2 * (1em + 4px))", "margin-left=calc(100% + -8px + -2em)"},
       {"width: calc(3px * 2 + 1px)", "width=7px"},
       {"width: -webkit-calc(100% / 4)", "width=25%"},
       {"width: calc(0)", "width=0px"},
-      {"width: calc(1px + 2)", ""},          // a length plus a number
+      {"width: calc(1px + 2)", ""},  // a length plus a number
       {"width: calc(1px * 2px)", ""},
       {"width: calc(1px / 0)", ""},
-      {"width: calc(1px+2px)", ""},          // "+" needs whitespace around it
+      {"width: calc(1px+2px)", ""},  // "+" needs whitespace around it
       {"width: calc(1px + 2vw)", ""},
-      {"width: calc(10%", "width=10%"},      // an unclosed function closes at the end
+      {"width: calc(10%", "width=10%"},  // an unclosed function closes at the end
       {"border-top-width: calc(50% + 1px)", ""},
       {"vertical-align: calc(1px + 1px)", ""},
       {"font-size: calc(1em + 1px)", ""},
@@ -105,12 +108,10 @@ TEST(PropertyParser, LengthsAndUnits)
       {"opacity: 1.5; opacity: 50%", "opacity=1; opacity=0.5"},
       {"font-weight: 650; font-weight: 0; font-weight: bold", "font-weight=650; font-weight=700"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(parse(c.css), c.expected) << c.css;
+  for (const Case& c : cases) EXPECT_EQ(parse(c.css), c.expected) << c.css;
 }
 
-TEST(PropertyParser, QuirksModeAcceptsUnitlessLengthsAndHashlessColours)
-{
+TEST(PropertyParser, QuirksModeAcceptsUnitlessLengthsAndHashlessColours) {
   using style::ParsingMode;
   EXPECT_EQ(parse("width: 10; margin-top: 5; color: ff0000", ParsingMode::Quirks),
             "width=10px; margin-top=5px; color=#ff0000ff");
@@ -128,8 +129,7 @@ TEST(PropertyParser, QuirksModeAcceptsUnitlessLengthsAndHashlessColours)
             "color=#00000fff; background-color=#1a2b3cff");
 }
 
-TEST(PropertyParser, Colours)
-{
+TEST(PropertyParser, Colours) {
   const Case cases[] = {
       {"color: red", "color=#ff0000ff"},
       {"color: ReD", "color=#ff0000ff"},
@@ -153,36 +153,38 @@ TEST(PropertyParser, Colours)
       {"color: nosuchcolour", ""},
       {"border-top-color: rebeccapurple", "border-top-color=#663399ff"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(parse(c.css), c.expected) << c.css;
+  for (const Case& c : cases) EXPECT_EQ(parse(c.css), c.expected) << c.css;
 }
 
-TEST(PropertyParser, Shorthands)
-{
+TEST(PropertyParser, Shorthands) {
   const Case cases[] = {
       {"margin: 1px", "margin-top=1px; margin-right=1px; margin-bottom=1px; margin-left=1px"},
       {"margin: 1px 2px 3px", "margin-top=1px; margin-right=2px; margin-bottom=3px; margin-left=2px"},
       {"padding: 1px 2px 3px 4px", "padding-top=1px; padding-right=2px; padding-bottom=3px; padding-left=4px"},
       {"margin: 1px 2px 3px 4px 5px", ""},
       {"margin: 1px foo", ""},
-      {"border-width: 1px 2px", "border-top-width=1px; border-right-width=2px; border-bottom-width=1px; "
-                                "border-left-width=2px"},
-      {"border-top: 2px dashed red",
-       "border-top-width=2px; border-top-style=k3; border-top-color=#ff0000ff"},
+      {"border-width: 1px 2px",
+       "border-top-width=1px; border-right-width=2px; border-bottom-width=1px; "
+       "border-left-width=2px"},
+      {"border-top: 2px dashed red", "border-top-width=2px; border-top-style=k3; border-top-color=#ff0000ff"},
       {"border-left: solid", "border-left-width=initial; border-left-style=k4; border-left-color=initial"},
       {"border-top: 2px 3px solid", ""},
-      {"border-radius: 4px / 50%", "border-top-left-radius=4px 50%; border-top-right-radius=4px 50%; "
-                                   "border-bottom-right-radius=4px 50%; border-bottom-left-radius=4px 50%"},
-      {"border-radius: 1px 2px", "border-top-left-radius=1px 1px; border-top-right-radius=2px 2px; "
-                                 "border-bottom-right-radius=1px 1px; border-bottom-left-radius=2px 2px"},
+      {"border-radius: 4px / 50%",
+       "border-top-left-radius=4px 50%; border-top-right-radius=4px 50%; "
+       "border-bottom-right-radius=4px 50%; border-bottom-left-radius=4px 50%"},
+      {"border-radius: 1px 2px",
+       "border-top-left-radius=1px 1px; border-top-right-radius=2px 2px; "
+       "border-bottom-right-radius=1px 1px; border-bottom-left-radius=2px 2px"},
       {"background: url(bg.png) no-repeat right top #fff",
        "background-color=#ffffffff; background-image=url(/game/bg.png); background-repeat=k3; "
        "background-attachment=initial; background-position=100% 0%"},
-      {"background: red", "background-color=#ff0000ff; background-image=initial; background-repeat=initial; "
-                          "background-attachment=initial; background-position=initial"},
-      {"background: linear-gradient(red, blue) navy", "background-color=#000080ff; background-image=url(); "
-                                                      "background-repeat=initial; background-attachment=initial; "
-                                                      "background-position=initial"},
+      {"background: red",
+       "background-color=#ff0000ff; background-image=initial; background-repeat=initial; "
+       "background-attachment=initial; background-position=initial"},
+      {"background: linear-gradient(red, blue) navy",
+       "background-color=#000080ff; background-image=url(); "
+       "background-repeat=initial; background-attachment=initial; "
+       "background-position=initial"},
       {"background: red blue", ""},
       {"background-position: center", "background-position=50% 50%"},
       {"background-position: top", "background-position=50% 0%"},
@@ -194,8 +196,9 @@ TEST(PropertyParser, Shorthands)
       {"font: bold italic 12px/1.5 Georgia, \"Times New Roman\", serif",
        "font-style=k1; font-variant=initial; font-weight=700; font-size=12px; line-height=1.5; "
        "font-family=[Georgia,Times New Roman,serif]"},
-      {"font: 80% sans-serif", "font-style=initial; font-variant=initial; font-weight=initial; font-size=80%; "
-                               "line-height=initial; font-family=[sans-serif]"},
+      {"font: 80% sans-serif",
+       "font-style=initial; font-variant=initial; font-weight=initial; font-size=80%; "
+       "line-height=initial; font-family=[sans-serif]"},
       {"font: 12px", ""},  // the family is required
       {"font: bold", ""},
       {"list-style: square inside", "list-style-type=k3; list-style-position=k1; list-style-image=initial"},
@@ -203,17 +206,16 @@ TEST(PropertyParser, Shorthands)
       {"list-style: none none", "list-style-type=k0; list-style-position=initial; list-style-image=url()"},
       {"overflow: hidden auto", "overflow-x=k1; overflow-y=k3"},
       {"margin: inherit", "margin-top=inherit; margin-right=inherit; margin-bottom=inherit; margin-left=inherit"},
-      {"border: 1px solid", "border-top-width=1px; border-top-style=k4; border-top-color=initial; "
-                            "border-right-width=1px; border-right-style=k4; border-right-color=initial; "
-                            "border-bottom-width=1px; border-bottom-style=k4; border-bottom-color=initial; "
-                            "border-left-width=1px; border-left-style=k4; border-left-color=initial"},
+      {"border: 1px solid",
+       "border-top-width=1px; border-top-style=k4; border-top-color=initial; "
+       "border-right-width=1px; border-right-style=k4; border-right-color=initial; "
+       "border-bottom-width=1px; border-bottom-style=k4; border-bottom-color=initial; "
+       "border-left-width=1px; border-left-style=k4; border-left-color=initial"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(parse(c.css), c.expected) << c.css;
+  for (const Case& c : cases) EXPECT_EQ(parse(c.css), c.expected) << c.css;
 }
 
-TEST(PropertyParser, FamiliesUrlsAndKeywords)
-{
+TEST(PropertyParser, FamiliesUrlsAndKeywords) {
   const Case cases[] = {
       {"font-family: Times   New Roman, MONOSPACE", "font-family=[Times New Roman,monospace]"},
       {"font-family: 'a b', c", "font-family=[a b,c]"},
@@ -237,8 +239,7 @@ TEST(PropertyParser, FamiliesUrlsAndKeywords)
       {"color: red red", ""},
       {"color:", ""},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(parse(c.css), c.expected) << c.css;
+  for (const Case& c : cases) EXPECT_EQ(parse(c.css), c.expected) << c.css;
 }
 
 }  // namespace

@@ -10,8 +10,7 @@ namespace {
 std::string url_text(const std::string& css) {
   std::string input = css::preprocess(css);
   for (const css::Token& token : css::tokenize(input)) {
-    if (token.is(css::TokenType::Url) || token.is(css::TokenType::String))
-      return token.value;
+    if (token.is(css::TokenType::Url) || token.is(css::TokenType::String)) return token.value;
   }
   return "(none)";
 }
@@ -29,8 +28,7 @@ TEST(WindowsUrls, BackslashesSeparateFolders) {
       {"url(a\\\\b)", "a\\b"},
       {"'\\41 x'", "Ax"},  // outside a URL an escape stays an escape
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(url_text(c.css), c.text) << c.css;
+  for (const Case& c : cases) EXPECT_EQ(url_text(c.css), c.text) << c.css;
 }
 
 }  // namespace

@@ -19,7 +19,10 @@ class CodePageTest : public ::testing::Test {
   }
   void TearDown() override {
     for (auto& [name, value] : m_saved)
-      if (value) setenv(name, value->c_str(), 1); else unsetenv(name);
+      if (value)
+        setenv(name, value->c_str(), 1);
+      else
+        unsetenv(name);
   }
   static std::string to_multi(UINT cp, std::u16string_view wide, DWORD flags = 0, BOOL* used = nullptr) {
     int n = WideCharToMultiByte(cp, flags, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
@@ -45,14 +48,10 @@ TEST_F(CodePageTest, AnsiCodePageFollowsTheLocale) {
   };
   const Case cases[] = {
       {nullptr, nullptr, "ru_RU.CP1251", 1251},  // whether or not that locale is installed
-      {nullptr, nullptr, "ru_RU.UTF-8", CP_UTF8},
-      {nullptr, nullptr, "ru_RU.utf8", CP_UTF8},
-      {nullptr, nullptr, nullptr, CP_UTF8},
-      {nullptr, nullptr, "C", CP_UTF8},
-      {nullptr, nullptr, "ru_RU.KOI8-R", 20866},
-      {nullptr, nullptr, "de_DE.ISO-8859-15@euro", 28605},
-      {nullptr, "ru_RU.CP1251", "en_US.UTF-8", 1251},
-      {"en_US.UTF-8", "ru_RU.CP1251", nullptr, CP_UTF8},
+      {nullptr, nullptr, "ru_RU.UTF-8", CP_UTF8},     {nullptr, nullptr, "ru_RU.utf8", CP_UTF8},
+      {nullptr, nullptr, nullptr, CP_UTF8},           {nullptr, nullptr, "C", CP_UTF8},
+      {nullptr, nullptr, "ru_RU.KOI8-R", 20866},      {nullptr, nullptr, "de_DE.ISO-8859-15@euro", 28605},
+      {nullptr, "ru_RU.CP1251", "en_US.UTF-8", 1251}, {"en_US.UTF-8", "ru_RU.CP1251", nullptr, CP_UTF8},
       {"", "ru_RU.windows-1251", nullptr, 1251},  // an empty variable counts as unset
   };
   for (const Case& c : cases) {

@@ -79,7 +79,8 @@ TEST_F(DialogTest, FileDialogPumpsMessagesUntilAnswered) {
   const auto& record = headless::file_dialogs()[0];
   EXPECT_FALSE(record.save);
   EXPECT_EQ(record.title, "Load");
-  EXPECT_EQ(record.filters, (std::vector<std::pair<std::string, std::string>>{{"Saves", "*.sav"}, {"All files", "*.*"}}));
+  EXPECT_EQ(record.filters,
+            (std::vector<std::pair<std::string, std::string>>{{"Saves", "*.sav"}, {"All files", "*.*"}}));
 }
 
 TEST_F(DialogTest, FileDialogFailuresLeaveTheFolder) {

@@ -53,7 +53,7 @@ TEST_F(WinTest, DrawHandlerPaintsWithItsOwnContext) {
   HWND hwnd = create(WS_POPUP | WS_VISIBLE, 0, {0, 0, 40, 30});
   pump();
   for (const Logged& l : g_log) EXPECT_NE(l.message, WM_PAINT);  // none comes from the queue
-  EXPECT_GT(backend.repaints_queued, 0);  // showing asked for a frame
+  EXPECT_GT(backend.repaints_queued, 0);                         // showing asked for a frame
 
   std::vector<RECT> painted;
   cairo_t* seen = nullptr;
@@ -73,7 +73,7 @@ TEST_F(WinTest, DrawHandlerPaintsWithItsOwnContext) {
   win::paint_window(hwnd, cr);
   EXPECT_EQ(seen, cr);
   ASSERT_EQ(painted.size(), 1u);
-  EXPECT_EQ(painted[0].right, 40);  // the whole window was still invalid from showing
+  EXPECT_EQ(painted[0].right, 40);             // the whole window was still invalid from showing
   EXPECT_EQ(backend.repaints_queued, queued);  // the draw handler's own area asks for no new frame
   EXPECT_EQ(cairo_get_reference_count(cr), 1u);
   EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));

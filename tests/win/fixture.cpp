@@ -28,8 +28,8 @@ void WinTest::SetUp() {
 }
 
 HWND WinTest::create(DWORD style, HWND owner, RECT r) {
-  HWND hwnd = CreateWindowExA(0, "Test", "test", style, r.left, r.top, r.right - r.left, r.bottom - r.top, owner,
-                              0, PLAYER, nullptr);
+  HWND hwnd = CreateWindowExA(0, "Test", "test", style, r.left, r.top, r.right - r.left, r.bottom - r.top, owner, 0,
+                              PLAYER, nullptr);
   EXPECT_NE(hwnd, 0u);
   return hwnd;
 }

@@ -55,7 +55,7 @@ TEST_F(QueueTest, TranslateMessageMakesOneCharPerTypedUnitBeforeTheKeyUp) {
   const Case cases[] = {
       {"h", {'h'}},
       {"", {}},
-      {"\xD0\xB6", {0x0436}},                   // Cyrillic zhe
+      {"\xD0\xB6", {0x0436}},                  // Cyrillic zhe
       {"\xF0\x9F\x98\x80", {0xD83D, 0xDE00}},  // outside the BMP: a surrogate pair
   };
   for (const Case& c : cases) {

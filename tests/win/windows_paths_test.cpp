@@ -23,9 +23,9 @@ class WindowsPathsTest : public ::testing::Test {
     m_root = fs::temp_directory_path() / ("win_paths_test_" + std::to_string(getpid()));
     fs::remove_all(m_root);
     m_game = m_root.string() + "/game/";
-    for (const char* file : {"img/door.jpg", "Saves/Slot1.sav", "data/Levels/One.txt", "case/a.txt",
-                             "case/A.txt", "\xD0\x9A\xD0\xB0\xD1\x80\xD1\x82\xD0\xB8\xD0\xBD\xD0\xBA\xD0\xB8/"
-                                           "\xD0\xB4\xD0\xB2\xD0\xB5\xD1\x80\xD1\x8C.jpg"}) {
+    for (const char* file : {"img/door.jpg", "Saves/Slot1.sav", "data/Levels/One.txt", "case/a.txt", "case/A.txt",
+                             "\xD0\x9A\xD0\xB0\xD1\x80\xD1\x82\xD0\xB8\xD0\xBD\xD0\xBA\xD0\xB8/"
+                             "\xD0\xB4\xD0\xB2\xD0\xB5\xD1\x80\xD1\x8C.jpg"}) {
       fs::create_directories(fs::path(m_game + file).parent_path());
       std::ofstream(m_game + file) << "x";
     }

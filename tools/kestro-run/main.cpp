@@ -54,8 +54,7 @@ struct RunOptions {
 }
 
 bool parse_number(const std::string& s, uint64_t& value) {
-  if (s.empty() || s.size() > 12 || s.find_first_not_of("0123456789") != std::string::npos)
-    return false;
+  if (s.empty() || s.size() > 12 || s.find_first_not_of("0123456789") != std::string::npos) return false;
   value = std::stoull(s);
   return true;
 }
@@ -65,16 +64,14 @@ RunOptions parse_options(int argc, char** argv) {
   int i = 1;
   for (; i < argc; i++) {
     std::string arg = argv[i];
-    if (arg.rfind("--", 0) != 0)
-      break;
-    if (i + 1 >= argc)
-      usage(arg + " needs a value");
+    if (arg.rfind("--", 0) != 0) break;
+    if (i + 1 >= argc) usage(arg + " needs a value");
     std::string value = argv[++i];
     if (arg == "--screen") {
       uint64_t w = 0, h = 0;
       size_t x = value.find('x');
-      if (x == std::string::npos || !parse_number(value.substr(0, x), w) ||
-          !parse_number(value.substr(x + 1), h) || w == 0 || h == 0 || w > 32767 || h > 32767)
+      if (x == std::string::npos || !parse_number(value.substr(0, x), w) || !parse_number(value.substr(x + 1), h) ||
+          w == 0 || h == 0 || w > 32767 || h > 32767)
         usage("--screen takes WIDTHxHEIGHT, for example 1366x768");
       options.screenWidth = int(w);
       options.screenHeight = int(h);
@@ -83,23 +80,18 @@ RunOptions parse_options(int argc, char** argv) {
     } else if (arg == "--shots") {
       options.shots = value;
     } else if (arg == "--limit-ms") {
-      if (!parse_number(value, options.limitMs))
-        usage("--limit-ms takes a number of milliseconds");
+      if (!parse_number(value, options.limitMs)) usage("--limit-ms takes a number of milliseconds");
     } else {
       usage("unknown option " + arg);
     }
   }
-  if (i >= argc)
-    usage("no game folder given");
+  if (i >= argc) usage("no game folder given");
   std::error_code ec;
   std::filesystem::path dir = std::filesystem::absolute(argv[i++], ec).lexically_normal();
-  if (ec || !std::filesystem::is_directory(dir))
-    usage(std::string("no game folder ") + argv[i - 1]);
+  if (ec || !std::filesystem::is_directory(dir)) usage(std::string("no game folder ") + argv[i - 1]);
   options.gameDir = dir.string();
-  if (options.gameDir.size() > 1 && options.gameDir.back() == '/')
-    options.gameDir.pop_back();
-  for (; i < argc; i++)
-    options.args.push_back(argv[i]);
+  if (options.gameDir.size() > 1 && options.gameDir.back() == '/') options.gameDir.pop_back();
+  for (; i < argc; i++) options.args.push_back(argv[i]);
   return options;
 }
 
@@ -107,14 +99,14 @@ RunOptions parse_options(int argc, char** argv) {
 
 struct Player {
   std::vector<Step> steps;
-  size_t next = 0;                   // the step to run at the next idle moment
-  const Step* reportDue = nullptr;   // a step whose page is still to be printed
-  bool waiting = false;              // the current step is a wait in progress
+  size_t next = 0;                  // the step to run at the next idle moment
+  const Step* reportDue = nullptr;  // a step whose page is still to be printed
+  bool waiting = false;             // the current step is a wait in progress
   uint64_t waitUntil = 0;
   uint64_t limitMs = 0;
   size_t dialogsShown = 0;
   size_t boxesShown = 0;
-  std::string shots;                 // the folder of shot images
+  std::string shots;  // the folder of shot images
 };
 
 Player player;
@@ -127,8 +119,7 @@ HWND step_window() {
   HWND target = GetForegroundWindow();
   HWND main = appWindowState.mainWindow;
   for (const win::headless::WindowInfo& w : win::headless::windows()) {
-    if (main != 0 && w.owner == main && w.visible)
-      target = w.hwnd;
+    if (main != 0 && w.owner == main && w.visible) target = w.hwnd;
   }
   return target;
 }
@@ -136,8 +127,7 @@ HWND step_window() {
 // Keys go to the focus window: the player turns to the step's window first.
 void focus_step_window() {
   HWND target = step_window();
-  if (target != 0 && GetForegroundWindow() != target)
-    SetForegroundWindow(target);
+  if (target != 0 && GetForegroundWindow() != target) SetForegroundWindow(target);
 }
 
 HELEMENT first_match(HELEMENT under, const char* selector);
@@ -148,11 +138,9 @@ HELEMENT first_match(HELEMENT under, const char* selector);
 std::string page_text() {
   HELEMENT root = 0;
   LPCSTR text = nullptr;
-  if (HTMLayoutGetRootElement(step_window(), &root) != HLDOM_OK || root == 0)
-    return "";
+  if (HTMLayoutGetRootElement(step_window(), &root) != HLDOM_OK || root == 0) return "";
   HELEMENT body = first_match(root, "body");
-  if (HTMLayoutGetElementInnerText(body ? body : root, &text) != HLDOM_OK || text == nullptr)
-    return "";
+  if (HTMLayoutGetElementInnerText(body ? body : root, &text) != HLDOM_OK || text == nullptr) return "";
   return text;
 }
 
@@ -163,8 +151,7 @@ void print_step_report(const Step& step) {
 
 [[noreturn]] void fail_step(const Step& step, const std::string& why) {
   std::fflush(stdout);
-  std::fprintf(stderr, "kestro-run: walkthrough line %d: %s: %s\n", step.line, step.text.c_str(),
-               why.c_str());
+  std::fprintf(stderr, "kestro-run: walkthrough line %d: %s: %s\n", step.line, step.text.c_str(), why.c_str());
   std::exit(kStepFailedStatus);
 }
 
@@ -174,10 +161,8 @@ void print_new_dialogs() {
   const auto& dialogs = win::headless::file_dialogs();
   for (; player.dialogsShown < dialogs.size(); player.dialogsShown++) {
     const auto& d = dialogs[player.dialogsShown];
-    std::printf("--- file dialog: %s, title \"%s\", filters", d.save ? "save" : "open",
-                d.title.c_str());
-    for (const auto& [description, pattern] : d.filters)
-      std::printf(" [%s|%s]", description.c_str(), pattern.c_str());
+    std::printf("--- file dialog: %s, title \"%s\", filters", d.save ? "save" : "open", d.title.c_str());
+    for (const auto& [description, pattern] : d.filters) std::printf(" [%s|%s]", description.c_str(), pattern.c_str());
     std::printf("\n");
   }
   const auto& boxes = win::headless::message_boxes();
@@ -192,8 +177,7 @@ void print_new_dialogs() {
 // otherwise the WM_CLOSE that the key would send.
 void close_main_window() {
   HWND main = appWindowState.mainWindow;
-  if (main == 0 || !IsWindow(main))
-    return;
+  if (main == 0 || !IsWindow(main)) return;
   if (GetFocus() == main)
     win::headless::alt_f4();
   else
@@ -203,8 +187,7 @@ void close_main_window() {
 // The end of play: the last page, for whoever watches, and the main window
 // closed.
 void end_play(const char* why) {
-  if (!IsWindow(appWindowState.mainWindow))
-    return;
+  if (!IsWindow(appWindowState.mainWindow)) return;
   std::printf("--- %s: closing the main window\n%s\n", why, page_text().c_str());
   std::fflush(stdout);
   close_main_window();
@@ -215,19 +198,13 @@ void press_key(const KeyChord& key) {
     win::headless::alt_f4();
     return;
   }
-  if (key.ctrl)
-    win::headless::key_down(VK_CONTROL);
-  if (key.shift)
-    win::headless::key_down(VK_SHIFT);
-  if (key.alt)
-    win::headless::key_down(VK_MENU);
+  if (key.ctrl) win::headless::key_down(VK_CONTROL);
+  if (key.shift) win::headless::key_down(VK_SHIFT);
+  if (key.alt) win::headless::key_down(VK_MENU);
   win::headless::key_press(key.vk, key.typed);
-  if (key.alt)
-    win::headless::key_up(VK_MENU);
-  if (key.shift)
-    win::headless::key_up(VK_SHIFT);
-  if (key.ctrl)
-    win::headless::key_up(VK_CONTROL);
+  if (key.alt) win::headless::key_up(VK_MENU);
+  if (key.shift) win::headless::key_up(VK_SHIFT);
+  if (key.ctrl) win::headless::key_up(VK_CONTROL);
 }
 
 void answer_dialog(const Step& step, std::optional<std::string> answer) {
@@ -243,8 +220,7 @@ void answer_dialog(const Step& step, std::optional<std::string> answer) {
 
 BOOL take_first_match(HELEMENT he, LPVOID param) {
   HELEMENT* found = static_cast<HELEMENT*>(param);
-  if (*found == 0)
-    *found = he;
+  if (*found == 0) *found = he;
   return FALSE;
 }
 
@@ -267,29 +243,25 @@ struct ChildHolding {
 
 BOOL take_child_holding(HELEMENT he, LPVOID param) {
   ChildHolding* search = static_cast<ChildHolding*>(param);
-  if (search->found == 0 && holds_text(he, *search->text))
-    search->found = he;
+  if (search->found == 0 && holds_text(he, *search->text)) search->found = he;
   return FALSE;
 }
 
 // The first element whose own text holds the text: from the root down, the
 // first child that holds it, as deep as it goes.
 HELEMENT element_holding(HELEMENT root, const std::string& text) {
-  if (!holds_text(root, text))
-    return 0;
+  if (!holds_text(root, text)) return 0;
   HELEMENT he = root;
   for (;;) {
     ChildHolding search{&text, 0};
     HTMLayoutSelectElements(he, ":root > *", take_child_holding, &search);
-    if (search.found == 0)
-      return he;
+    if (search.found == 0) return he;
     he = search.found;
   }
 }
 
 RECT intersection(const RECT& a, const RECT& b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-          std::min(a.bottom, b.bottom)};
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
 // The element's view (client coordinates) when it has content to scroll:
@@ -301,8 +273,7 @@ std::optional<RECT> scrolled_view(HELEMENT he) {
   RECT view{};
   SIZE content{};
   HTMLayoutGetScrollInfo(he, &position, &view, &content);
-  if (content.cx > view.right - view.left + 1 || content.cy > view.bottom - view.top + 1)
-    return view;
+  if (content.cx > view.right - view.left + 1 || content.cy > view.bottom - view.top + 1) return view;
   return std::nullopt;
 }
 
@@ -320,8 +291,7 @@ BOOL note_wanted(HELEMENT he, LPVOID param) {
 // Whether the target is he or lies inside it.
 bool holds_element(HELEMENT he, HELEMENT target) {
   ElementSearch search{target, he == target};
-  if (!search.found)
-    HTMLayoutSelectElements(he, "*", note_wanted, &search);
+  if (!search.found) HTMLayoutSelectElements(he, "*", note_wanted, &search);
   return search.found;
 }
 
@@ -346,10 +316,8 @@ void click_step(const Step& step) {
   HWND window = step_window();
   HELEMENT root = 0;
   HTMLayoutGetRootElement(window, &root);
-  HELEMENT target = step.quoted ? element_holding(root, step.argument)
-                                : first_match(root, step.argument.c_str());
-  if (target == 0)
-    fail_step(step, "no element matches");
+  HELEMENT target = step.quoted ? element_holding(root, step.argument) : first_match(root, step.argument.c_str());
+  if (target == 0) fail_step(step, "no element matches");
   RECT box{}, view{};
   HTMLayoutGetElementLocation(target, &box, VIEW_RELATIVE | BORDER_BOX);
   POINT position{};
@@ -360,13 +328,11 @@ void click_step(const Step& step) {
   const RECT& visible = area.visible;
   if (visible.right <= visible.left || visible.bottom <= visible.top)
     fail_step(step, "not visible: no part of the element is in the view off the scrollbars");
-  win::headless::click(window, (visible.left + visible.right) / 2,
-                       (visible.top + visible.bottom) / 2);
+  win::headless::click(window, (visible.left + visible.right) / 2, (visible.top + visible.bottom) / 2);
 }
 
 void shot_step(const Step& step) {
-  if (player.shots.empty())
-    fail_step(step, "no --shots folder given");
+  if (player.shots.empty()) fail_step(step, "no --shots folder given");
   if (!win::headless::save_png(step_window(), player.shots + "/" + step.argument))
     fail_step(step, "the image could not be written");
 }
@@ -436,14 +402,12 @@ bool on_idle() {
   uint64_t now = win::headless::now();
   std::optional<uint64_t> due = win::headless::next_timer_due();
   if (now > player.limitMs || (player.next >= player.steps.size() && due && *due > player.limitMs)) {
-    if (!IsWindow(appWindowState.mainWindow))
-      return false;
+    if (!IsWindow(appWindowState.mainWindow)) return false;
     end_play("the clock passed the limit");
     player.limitMs = UINT64_MAX;  // once is enough
     return true;
   }
-  if (player.next >= player.steps.size())
-    return false;
+  if (player.next >= player.steps.size()) return false;
   const Step& step = player.steps[player.next];
   if (run_step(step)) {
     player.next++;
@@ -458,20 +422,16 @@ void on_stalled() {
 }
 
 std::vector<Step> read_walkthrough(const RunOptions& options) {
-  if (options.walkthrough.empty())
-    return {};
+  if (options.walkthrough.empty()) return {};
   std::ifstream in(options.walkthrough);
-  if (!in)
-    usage("cannot read the walkthrough " + options.walkthrough);
+  if (!in) usage("cannot read the walkthrough " + options.walkthrough);
   std::stringstream text;
   text << in.rdbuf();
   std::vector<WalkthroughError> errors;
   std::vector<Step> steps = parse_walkthrough(text.str(), options.gameDir, errors);
   for (const WalkthroughError& e : errors)
-    std::fprintf(stderr, "kestro-run: %s:%d: %s\n", options.walkthrough.c_str(), e.line,
-                 e.message.c_str());
-  if (!errors.empty())
-    std::exit(kStepFailedStatus);
+    std::fprintf(stderr, "kestro-run: %s:%d: %s\n", options.walkthrough.c_str(), e.line, e.message.c_str());
+  if (!errors.empty()) std::exit(kStepFailedStatus);
   return steps;
 }
 
@@ -494,8 +454,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   if (player.next < player.steps.size()) {
     const Step& step = player.steps[player.next];
-    std::fprintf(stderr, "kestro-run: the game ended before walkthrough line %d: %s\n", step.line,
-                 step.text.c_str());
+    std::fprintf(stderr, "kestro-run: the game ended before walkthrough line %d: %s\n", step.line, step.text.c_str());
   }
   return status;
 }

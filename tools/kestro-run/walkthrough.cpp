@@ -38,40 +38,35 @@ struct NamedKey {
 };
 
 const NamedKey named_keys[] = {
-    {"Enter", VK_RETURN, "\r"},   {"Escape", VK_ESCAPE, "\x1b"}, {"Tab", VK_TAB, "\t"},
-    {"Space", VK_SPACE, " "},     {"Backspace", VK_BACK, "\b"},  {"Delete", VK_DELETE, ""},
-    {"Insert", VK_INSERT, ""},    {"Up", VK_UP, ""},             {"Down", VK_DOWN, ""},
-    {"Left", VK_LEFT, ""},        {"Right", VK_RIGHT, ""},       {"PageUp", VK_PRIOR, ""},
+    {"Enter", VK_RETURN, "\r"},   {"Escape", VK_ESCAPE, "\x1b"}, {"Tab", VK_TAB, "\t"},     {"Space", VK_SPACE, " "},
+    {"Backspace", VK_BACK, "\b"}, {"Delete", VK_DELETE, ""},     {"Insert", VK_INSERT, ""}, {"Up", VK_UP, ""},
+    {"Down", VK_DOWN, ""},        {"Left", VK_LEFT, ""},         {"Right", VK_RIGHT, ""},   {"PageUp", VK_PRIOR, ""},
     {"PageDown", VK_NEXT, ""},    {"Home", VK_HOME, ""},         {"End", VK_END, ""},
 };
 
 bool same_name(const std::string& a, const char* b) {
   size_t i = 0;
   for (; i < a.size() && b[i] != '\0'; i++) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   }
   return i == a.size() && b[i] == '\0';
 }
 
 std::string trim(const std::string& s) {
   size_t begin = s.find_first_not_of(" \t\r");
-  if (begin == std::string::npos)
-    return "";
+  if (begin == std::string::npos) return "";
   size_t end = s.find_last_not_of(" \t\r");
   return s.substr(begin, end - begin + 1);
 }
 
 // The rest of the line; double quotes around it keep blanks at its ends.
 std::string text_argument(const std::string& rest) {
-  if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"')
-    return rest.substr(1, rest.size() - 2);
+  if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') return rest.substr(1, rest.size() - 2);
   return rest;
 }
 
 std::optional<unsigned> parse_count(const std::string& s) {
-  if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos || s.size() > 9)
-    return std::nullopt;
+  if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos || s.size() > 9) return std::nullopt;
   return unsigned(std::strtoul(s.c_str(), nullptr, 10));
 }
 
@@ -83,13 +78,11 @@ std::optional<KeyChord> parse_base_key(const std::string& name) {
     return key;
   }
   for (const NamedKey& k : named_keys) {
-    if (same_name(name, k.name))
-      return KeyChord{k.vk, false, false, false, k.typed};
+    if (same_name(name, k.name)) return KeyChord{k.vk, false, false, false, k.typed};
   }
   if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f')) {
     std::optional<unsigned> n = parse_count(name.substr(1));
-    if (n && *n >= 1 && *n <= 12)
-      return KeyChord{int(VK_F1 + *n - 1), false, false, false, ""};
+    if (n && *n >= 1 && *n <= 12) return KeyChord{int(VK_F1 + *n - 1), false, false, false, ""};
   }
   return std::nullopt;
 }
@@ -101,8 +94,7 @@ std::optional<KeyChord> parse_key_name(const std::string& name) {
   std::string rest = name;
   for (;;) {
     size_t plus = rest.find('+');
-    if (plus == std::string::npos || plus == 0)
-      break;
+    if (plus == std::string::npos || plus == 0) break;
     std::string modifier = rest.substr(0, plus);
     if (same_name(modifier, "Shift"))
       shift = true;
@@ -115,8 +107,7 @@ std::optional<KeyChord> parse_key_name(const std::string& name) {
     rest = rest.substr(plus + 1);
   }
   std::optional<KeyChord> key = parse_base_key(rest);
-  if (!key)
-    return std::nullopt;
+  if (!key) return std::nullopt;
   key->shift = shift;
   key->ctrl = ctrl;
   key->alt = alt;
@@ -135,15 +126,13 @@ std::vector<Step> parse_walkthrough(const std::string& text, const std::string& 
   std::string raw;
   for (int line = 1; std::getline(in, raw); line++) {
     std::string content = trim(raw);
-    if (content.empty() || content[0] == '#')
-      continue;
+    if (content.empty() || content[0] == '#') continue;
     size_t blank = content.find_first_of(" \t");
     std::string name = content.substr(0, blank);
     std::string rest = blank == std::string::npos ? "" : trim(content.substr(blank));
     const StepSyntax* syntax = nullptr;
     for (const StepSyntax& s : step_syntax) {
-      if (name == s.name)
-        syntax = &s;
+      if (name == s.name) syntax = &s;
     }
     if (syntax == nullptr) {
       errors.push_back({line, "unknown step \"" + name + "\""});
@@ -152,25 +141,21 @@ std::vector<Step> parse_walkthrough(const std::string& text, const std::string& 
     Step step{syntax->kind, line, content, "", rest.size() >= 2 && rest.front() == '"' && rest.back() == '"', 0, {}};
     switch (syntax->argument) {
       case Argument::None:
-        if (!rest.empty())
-          errors.push_back({line, name + " takes no argument"});
+        if (!rest.empty()) errors.push_back({line, name + " takes no argument"});
         break;
       case Argument::Text:
         step.argument = text_argument(rest);
-        if (step.argument.empty())
-          errors.push_back({line, name + " needs a text"});
+        if (step.argument.empty()) errors.push_back({line, name + " needs a text"});
         break;
       case Argument::Milliseconds: {
         std::optional<unsigned> ms = parse_count(rest);
-        if (!ms)
-          errors.push_back({line, name + " needs a number of milliseconds"});
+        if (!ms) errors.push_back({line, name + " needs a number of milliseconds"});
         step.ms = ms.value_or(0);
         break;
       }
       case Argument::KeyName: {
         std::optional<KeyChord> key = parse_key_name(rest);
-        if (!key)
-          errors.push_back({line, "unknown key \"" + rest + "\""});
+        if (!key) errors.push_back({line, "unknown key \"" + rest + "\""});
         step.key = key.value_or(KeyChord{});
         break;
       }

@@ -24,9 +24,7 @@
 #include <string>
 #include <vector>
 
-enum class StepKind {
-  Wait, Key, Type, Expect, Click, Shot, AnswerOpen, AnswerSave, CancelDialog, Close
-};
+enum class StepKind { Wait, Key, Type, Expect, Click, Shot, AnswerOpen, AnswerSave, CancelDialog, Close };
 
 // A key as the walkthrough names it: a virtual-key code, its modifiers and
 // the text a press of it types (empty for keys that type nothing).
@@ -44,8 +42,8 @@ struct Step {
   std::string text;  // the line as written, for reports
   std::string argument;
   bool quoted = false;  // the text argument was written in double quotes
-  unsigned ms = 0;   // wait
-  KeyChord key;      // key
+  unsigned ms = 0;      // wait
+  KeyChord key;         // key
 };
 
 struct WalkthroughError {

@@ -80,13 +80,11 @@ int main(int argc, char** argv) {
   }
   if (rects)
     for (const dom::Element* element : document->elements()) {
-      if (element->id().empty())
-        continue;
+      if (element->id().empty()) continue;
       auto boxes = view.element_boxes(*element);
-      if (!boxes)
-        continue;
-      std::printf("%s %g %g %g %g\n", element->id().c_str(), boxes->border.x, boxes->border.y,
-                  boxes->border.right(), boxes->border.bottom());
+      if (!boxes) continue;
+      std::printf("%s %g %g %g %g\n", element->id().c_str(), boxes->border.x, boxes->border.y, boxes->border.right(),
+                  boxes->border.bottom());
     }
   return 0;
 }

@@ -6,24 +6,21 @@
 #include <cmath>
 
 #include "api/element_lookup.h"
+#include "htmlayout.h"
 #include "interact/paint_state.h"
 #include "paint/painter.h"
-#include "htmlayout.h"
 #include "winapi.h"
 
 namespace api {
 
 layout::ViewLayout* styled(View& view) {
-  if (!view.document)
-    return nullptr;
-  if (!view.layout)
-    view.layout = std::make_unique<layout::ViewLayout>(*view.document);
+  if (!view.document) return nullptr;
+  if (!view.layout) view.layout = std::make_unique<layout::ViewLayout>(*view.document);
   return view.layout.get();
 }
 
 layout::ViewLayout* laid_out(View& view) {
-  if (!styled(view))
-    return nullptr;
+  if (!styled(view)) return nullptr;
   RECT client{};
   GetClientRect(view.hwnd, &client);
   view.layout->layout(client.right - client.left, client.bottom - client.top);
@@ -60,8 +57,7 @@ void paint_window(HWND hwnd) {
 
 void resize_window(HWND hwnd) {
   View* view = find_view(hwnd);
-  if (view && laid_out(*view))
-    InvalidateRect(hwnd, nullptr, FALSE);
+  if (view && laid_out(*view)) InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 }  // namespace api
@@ -82,24 +78,19 @@ Located locate(HELEMENT he) {
   api::ElementLookup lookup = api::lookup_element(he);
   found.result = lookup.result;
   found.element = lookup.element;
-  if (lookup.result != HLDOM_OK || !lookup.element)
-    return found;
+  if (lookup.result != HLDOM_OK || !lookup.element) return found;
   found.view = api::find_view_of(lookup.element->document());
-  if (found.view)
-    found.layout = api::laid_out(*found.view);
+  if (found.view) found.layout = api::laid_out(*found.view);
   return found;
 }
 
 // A coordinate as the 32-bit integers of the records, saturated.
 LONG to_long(float value) {
-  if (!(value == value))
-    return 0;
+  if (!(value == value)) return 0;
   return LONG(std::clamp(std::round(double(value)), -2147483647.0, 2147483647.0));
 }
 
-RECT to_rect(const layout::Rect& r) {
-  return {to_long(r.x), to_long(r.y), to_long(r.right()), to_long(r.bottom())};
-}
+RECT to_rect(const layout::Rect& r) { return {to_long(r.x), to_long(r.y), to_long(r.right()), to_long(r.bottom())}; }
 
 layout::Rect moved(layout::Rect r, float dx, float dy) {
   r.x += dx;
@@ -122,31 +113,39 @@ INT HTMLayoutGetMinHeight(HWND hwnd, INT width) {
 }
 
 int HTMLayoutGetElementLocation(HELEMENT he, RECT* location, UINT areas) {
-  if (!location)
-    return HLDOM_INVALID_PARAMETER;
+  if (!location) return HLDOM_INVALID_PARAMETER;
   *location = {};
   Located found = locate(he);
-  if (found.result != HLDOM_OK || !found.layout)
-    return found.result;
+  if (found.result != HLDOM_OK || !found.layout) return found.result;
   auto boxes = found.layout->element_boxes(*found.element);
-  if (!boxes)
-    return HLDOM_OK;
+  if (!boxes) return HLDOM_OK;
   layout::Rect area;
   switch (areas & 0xF0) {
-    case CONTENT_BOX: area = boxes->content; break;
-    case PADDING_BOX: area = boxes->padding; break;
-    case BORDER_BOX: area = boxes->border; break;
-    case MARGIN_BOX: area = boxes->margin; break;
-    default: return HLDOM_INVALID_PARAMETER;
+    case CONTENT_BOX:
+      area = boxes->content;
+      break;
+    case PADDING_BOX:
+      area = boxes->padding;
+      break;
+    case BORDER_BOX:
+      area = boxes->border;
+      break;
+    case MARGIN_BOX:
+      area = boxes->margin;
+      break;
+    default:
+      return HLDOM_INVALID_PARAMETER;
   }
   switch (areas & 0x0F) {
-    case ROOT_RELATIVE: break;
-    case SELF_RELATIVE: area = moved(area, -boxes->border.x, -boxes->border.y); break;
+    case ROOT_RELATIVE:
+      break;
+    case SELF_RELATIVE:
+      area = moved(area, -boxes->border.x, -boxes->border.y);
+      break;
     case CONTAINER_RELATIVE: {
       dom::Element* parent = found.element->parent();
       auto parent_boxes = parent ? found.layout->element_boxes(*parent) : std::nullopt;
-      if (parent_boxes)
-        area = moved(area, -parent_boxes->content.x, -parent_boxes->content.y);
+      if (parent_boxes) area = moved(area, -parent_boxes->content.x, -parent_boxes->content.y);
       break;
     }
     case VIEW_RELATIVE: {
@@ -155,39 +154,33 @@ int HTMLayoutGetElementLocation(HELEMENT he, RECT* location, UINT areas) {
       area.y = view.y;
       break;
     }
-    default: return HLDOM_INVALID_PARAMETER;
+    default:
+      return HLDOM_INVALID_PARAMETER;
   }
   *location = to_rect(area);
   return HLDOM_OK;
 }
 
 int HTMLayoutGetScrollInfo(HELEMENT he, POINT* scroll_position, RECT* view_rect, SIZE* content_size) {
-  if (scroll_position)
-    *scroll_position = {};
-  if (view_rect)
-    *view_rect = {};
-  if (content_size)
-    *content_size = {};
+  if (scroll_position) *scroll_position = {};
+  if (view_rect) *view_rect = {};
+  if (content_size) *content_size = {};
   Located found = locate(he);
-  if (found.result != HLDOM_OK || !found.layout)
-    return found.result;
+  if (found.result != HLDOM_OK || !found.layout) return found.result;
   layout::ScrollGeometry geometry = found.layout->scroll_geometry(api::scroller_of(*found.element));
-  if (scroll_position)
-    *scroll_position = {to_long(geometry.offset.x), to_long(geometry.offset.y)};
+  if (scroll_position) *scroll_position = {to_long(geometry.offset.x), to_long(geometry.offset.y)};
   if (view_rect) {
     // In the window's client area.
     layout::Point origin = found.layout->document_to_view({geometry.view.x, geometry.view.y});
     *view_rect = to_rect({origin.x, origin.y, geometry.view.width, geometry.view.height});
   }
-  if (content_size)
-    *content_size = {to_long(geometry.content_width), to_long(geometry.content_height)};
+  if (content_size) *content_size = {to_long(geometry.content_width), to_long(geometry.content_height)};
   return HLDOM_OK;
 }
 
 int HTMLayoutSetScrollPos(HELEMENT he, POINT scroll_position, BOOL) {
   Located found = locate(he);
-  if (found.result != HLDOM_OK || !found.layout)
-    return found.result;
+  if (found.result != HLDOM_OK || !found.layout) return found.result;
   if (found.layout->set_scroll_offset(api::scroller_of(*found.element),
                                       {float(scroll_position.x), float(scroll_position.y)}))
     InvalidateRect(found.view->hwnd, nullptr, FALSE);
@@ -198,14 +191,12 @@ int HTMLayoutSetScrollPos(HELEMENT he, POINT scroll_position, BOOL) {
 // the element, or so that its top comes first with SCROLL_TO_TOP.
 int HTMLayoutScrollToView(HELEMENT he, UINT flags) {
   Located found = locate(he);
-  if (found.result != HLDOM_OK || !found.layout)
-    return found.result;
+  if (found.result != HLDOM_OK || !found.layout) return found.result;
   layout::ViewLayout& layout = *found.layout;
   bool moved_any = false;
   auto reveal = [&](const dom::Element* scroller) {
     auto boxes = layout.element_boxes(*found.element);
-    if (!boxes)
-      return;
+    if (!boxes) return;
     layout::ScrollGeometry geometry = layout.scroll_geometry(scroller);
     layout::Rect target = boxes->border;
     layout::Point offset = geometry.offset;
@@ -228,10 +219,8 @@ int HTMLayoutScrollToView(HELEMENT he, UINT flags) {
     moved_any |= layout.set_scroll_offset(scroller, offset);
   };
   for (const dom::Element* ancestor = found.element->parent(); ancestor; ancestor = ancestor->parent())
-    if (ancestor != &ancestor->document().root() && layout.is_scroller(ancestor))
-      reveal(ancestor);
+    if (ancestor != &ancestor->document().root() && layout.is_scroller(ancestor)) reveal(ancestor);
   reveal(nullptr);
-  if (moved_any)
-    InvalidateRect(found.view->hwnd, nullptr, FALSE);
+  if (moved_any) InvalidateRect(found.view->hwnd, nullptr, FALSE);
   return HLDOM_OK;
 }

@@ -28,8 +28,7 @@ int HTMLayoutGetRootElement(HWND hwnd, HELEMENT* root) {
 
 // A handler may be attached before any document is loaded: the window's
 // View is made here then.
-int HTMLayoutWindowAttachEventHandler(HWND hwnd, LPELEMENT_EVENT_PROC handler, LPVOID tag,
-                                      UINT subscription) {
+int HTMLayoutWindowAttachEventHandler(HWND hwnd, LPELEMENT_EVENT_PROC handler, LPVOID tag, UINT subscription) {
   if (!IsWindow(hwnd)) return HLDOM_INVALID_HWND;
   if (!handler) return HLDOM_INVALID_PARAMETER;
   api::get_or_create_view(hwnd).handlers.push_back({handler, tag, subscription});

@@ -24,8 +24,7 @@ LPCSTR HTMLayoutClassNameA() {
 LRESULT HTMLayoutProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   // Mouse, keys, the cursor and the engine's posted events; what input
   // does not consume goes on to the processing below.
-  if (std::optional<LRESULT> result = interact::handle_input_message(hwnd, msg, wParam, lParam))
-    return *result;
+  if (std::optional<LRESULT> result = interact::handle_input_message(hwnd, msg, wParam, lParam)) return *result;
   switch (msg) {
     case WM_PAINT:
       api::paint_window(hwnd);

@@ -13,35 +13,34 @@ namespace {
 
 using Tokens = std::vector<Token>;
 
-bool is_block_opener(const Token& t)
-{
-  return t.is(TokenType::Function) || t.is(TokenType::OpenParen) || t.is(TokenType::OpenSquare)
-      || t.is(TokenType::OpenCurly);
+bool is_block_opener(const Token& t) {
+  return t.is(TokenType::Function) || t.is(TokenType::OpenParen) || t.is(TokenType::OpenSquare) ||
+         t.is(TokenType::OpenCurly);
 }
 
-TokenType closer_of(const Token& opener)
-{
+TokenType closer_of(const Token& opener) {
   switch (opener.type) {
-  case TokenType::OpenSquare: return TokenType::CloseSquare;
-  case TokenType::OpenCurly: return TokenType::CloseCurly;
-  default: return TokenType::CloseParen;
+    case TokenType::OpenSquare:
+      return TokenType::CloseSquare;
+    case TokenType::OpenCurly:
+      return TokenType::CloseCurly;
+    default:
+      return TokenType::CloseParen;
   }
 }
 
 }  // namespace
 
 // An unclosed block closes at the end of the input.
-size_t skip_block(const Tokens& tokens, size_t i, size_t end)
-{
-  std::vector<TokenType> expected {closer_of(tokens[i])};
+size_t skip_block(const Tokens& tokens, size_t i, size_t end) {
+  std::vector<TokenType> expected{closer_of(tokens[i])};
   for (++i; i < end; ++i) {
     const Token& t = tokens[i];
     if (is_block_opener(t)) {
       expected.push_back(closer_of(t));
     } else if (t.type == expected.back()) {
       expected.pop_back();
-      if (expected.empty())
-        return i + 1;
+      if (expected.empty()) return i + 1;
     }
   }
   return end;
@@ -50,11 +49,9 @@ size_t skip_block(const Tokens& tokens, size_t i, size_t end)
 namespace {
 
 // The index of the first token of `type` at block depth 0 in [i, end), or end.
-size_t find_at_top_level(const Tokens& tokens, size_t i, size_t end, TokenType type)
-{
+size_t find_at_top_level(const Tokens& tokens, size_t i, size_t end, TokenType type) {
   while (i < end) {
-    if (tokens[i].type == type)
-      return i;
+    if (tokens[i].type == type) return i;
     if (is_block_opener(tokens[i]))
       i = skip_block(tokens, i, end);
     else
@@ -63,31 +60,24 @@ size_t find_at_top_level(const Tokens& tokens, size_t i, size_t end, TokenType t
   return end;
 }
 
-void trim_whitespace(const Tokens& tokens, size_t& begin, size_t& end)
-{
-  while (begin < end && tokens[begin].is(TokenType::Whitespace))
-    ++begin;
-  while (end > begin && tokens[end - 1].is(TokenType::Whitespace))
-    --end;
+void trim_whitespace(const Tokens& tokens, size_t& begin, size_t& end) {
+  while (begin < end && tokens[begin].is(TokenType::Whitespace)) ++begin;
+  while (end > begin && tokens[end - 1].is(TokenType::Whitespace)) --end;
 }
 
 // Section 5.4.6, "consume a declaration", on the tokens of one
 // declaration; false when it is not one.
-bool consume_declaration(const Tokens& tokens, size_t begin, size_t end, Declaration& out)
-{
+bool consume_declaration(const Tokens& tokens, size_t begin, size_t end, Declaration& out) {
   out.name = to_ascii_lowercase(tokens[begin].value);
   size_t i = begin + 1;
-  while (i < end && tokens[i].is(TokenType::Whitespace))
-    ++i;
-  if (i == end || !tokens[i].is(TokenType::Colon))
-    return false;
+  while (i < end && tokens[i].is(TokenType::Whitespace)) ++i;
+  if (i == end || !tokens[i].is(TokenType::Colon)) return false;
   size_t value_begin = i + 1, value_end = end;
   trim_whitespace(tokens, value_begin, value_end);
   // "!important" at the end, with optional whitespace between its parts.
   if (value_end > value_begin && tokens[value_end - 1].is_ident("important")) {
     size_t bang = value_end - 1;
-    while (bang > value_begin && tokens[bang - 1].is(TokenType::Whitespace))
-      --bang;
+    while (bang > value_begin && tokens[bang - 1].is(TokenType::Whitespace)) --bang;
     if (bang > value_begin && tokens[bang - 1].is_delim('!')) {
       out.important = true;
       value_end = bang - 1;
@@ -99,8 +89,7 @@ bool consume_declaration(const Tokens& tokens, size_t begin, size_t end, Declara
 }
 
 // Section 5.4.5, "consume a list of declarations", on [begin, end).
-std::vector<Declaration> consume_declaration_list(const Tokens& tokens, size_t begin, size_t end)
-{
+std::vector<Declaration> consume_declaration_list(const Tokens& tokens, size_t begin, size_t end) {
   std::vector<Declaration> declarations;
   size_t i = begin;
   while (i < end) {
@@ -132,58 +121,42 @@ std::vector<Declaration> consume_declaration_list(const Tokens& tokens, size_t b
 // with a fine pointer and hover, light colour scheme, motion allowed);
 // empty for the rest (width, height, resolution, ...), whose answer style
 // cannot know.
-std::optional<bool> evaluate_media_feature(const Tokens& tokens, size_t begin, size_t end)
-{
+std::optional<bool> evaluate_media_feature(const Tokens& tokens, size_t begin, size_t end) {
   trim_whitespace(tokens, begin, end);
-  if (begin == end || !tokens[begin].is(TokenType::Ident))
-    return std::nullopt;
+  if (begin == end || !tokens[begin].is(TokenType::Ident)) return std::nullopt;
   std::string name = to_ascii_lowercase(tokens[begin].value);
   size_t i = begin + 1;
-  while (i < end && tokens[i].is(TokenType::Whitespace))
-    ++i;
+  while (i < end && tokens[i].is(TokenType::Whitespace)) ++i;
   if (i == end) {
     // A feature alone is true when its value would not be zero or none.
     if (name == "color" || name == "hover" || name == "pointer" || name == "any-hover" || name == "any-pointer")
       return true;
-    if (name == "monochrome" || name == "grid")
-      return false;
+    if (name == "monochrome" || name == "grid") return false;
     return std::nullopt;
   }
-  if (!tokens[i].is(TokenType::Colon))
-    return std::nullopt;
+  if (!tokens[i].is(TokenType::Colon)) return std::nullopt;
   size_t value_begin = i + 1, value_end = end;
   trim_whitespace(tokens, value_begin, value_end);
-  if (value_end != value_begin + 1)
-    return std::nullopt;
+  if (value_end != value_begin + 1) return std::nullopt;
   const Token& value = tokens[value_begin];
   if (value.is(TokenType::Number) && value.is_integer) {
     // Eight bits per colour component, no monochrome bits.
-    if (name == "color" || name == "min-color")
-      return value.number <= 8;
-    if (name == "max-color")
-      return value.number >= 8;
-    if (name == "monochrome" || name == "min-monochrome")
-      return value.number <= 0;
-    if (name == "max-monochrome")
-      return value.number >= 0;
+    if (name == "color" || name == "min-color") return value.number <= 8;
+    if (name == "max-color") return value.number >= 8;
+    if (name == "monochrome" || name == "min-monochrome") return value.number <= 0;
+    if (name == "max-monochrome") return value.number >= 0;
     return std::nullopt;
   }
-  if (!value.is(TokenType::Ident))
-    return std::nullopt;
+  if (!value.is(TokenType::Ident)) return std::nullopt;
   std::string keyword = to_ascii_lowercase(value.value);
-  if (name == "hover" || name == "any-hover")
-    return keyword == "hover";
-  if (name == "pointer" || name == "any-pointer")
-    return keyword == "fine";
-  if (name == "prefers-color-scheme")
-    return keyword == "light";
-  if (name == "prefers-reduced-motion")
-    return keyword == "no-preference";
+  if (name == "hover" || name == "any-hover") return keyword == "hover";
+  if (name == "pointer" || name == "any-pointer") return keyword == "fine";
+  if (name == "prefers-color-scheme") return keyword == "light";
+  if (name == "prefers-reduced-motion") return keyword == "no-preference";
   return std::nullopt;
 }
 
-bool is_screen_media_query(const Tokens& tokens, size_t begin, size_t end)
-{
+bool is_screen_media_query(const Tokens& tokens, size_t begin, size_t end) {
   trim_whitespace(tokens, begin, end);
   bool negated = false;
   std::string_view type;
@@ -219,40 +192,32 @@ bool is_screen_media_query(const Tokens& tokens, size_t begin, size_t end)
       ++i;
     }
   }
-  if (!well_formed)
-    return false;
+  if (!well_formed) return false;
   bool screen = type.empty() || equals_ignoring_ascii_case(type, "screen") || equals_ignoring_ascii_case(type, "all");
   return (screen && features_hold) != negated;
 }
 
-bool media_tokens_match(const Tokens& tokens, size_t begin, size_t end)
-{
+bool media_tokens_match(const Tokens& tokens, size_t begin, size_t end) {
   trim_whitespace(tokens, begin, end);
-  if (begin == end)
-    return true;
+  if (begin == end) return true;
   while (begin < end) {
     size_t comma = find_at_top_level(tokens, begin, end, TokenType::Comma);
-    if (is_screen_media_query(tokens, begin, comma))
-      return true;
+    if (is_screen_media_query(tokens, begin, comma)) return true;
     begin = comma + 1;
   }
   return false;
 }
 
 // The URL of an @import prelude: a url token, a string, or url("...").
-std::string import_url(const Tokens& tokens, size_t begin, size_t end, size_t& after)
-{
+std::string import_url(const Tokens& tokens, size_t begin, size_t end, size_t& after) {
   trim_whitespace(tokens, begin, end);
   after = begin + 1;
-  if (begin == end)
-    return {};
+  if (begin == end) return {};
   const Token& t = tokens[begin];
-  if (t.is(TokenType::Url) || t.is(TokenType::String))
-    return t.value;
+  if (t.is(TokenType::Url) || t.is(TokenType::String)) return t.value;
   if (t.is(TokenType::Function) && equals_ignoring_ascii_case(t.value, "url")) {
     size_t i = begin + 1;
-    while (i < end && tokens[i].is(TokenType::Whitespace))
-      ++i;
+    while (i < end && tokens[i].is(TokenType::Whitespace)) ++i;
     if (i < end && tokens[i].is(TokenType::String)) {
       after = skip_block(tokens, begin, end);
       return tokens[i].value;
@@ -268,8 +233,7 @@ class SheetParser {
   // Section 5.4.1, "consume a list of rules", with honoured @media blocks
   // opened in place: their closing brace is taken here, counted by
   // m_open_media_blocks.
-  StyleSheet run()
-  {
+  StyleSheet run() {
     size_t end = m_tokens.size();
     size_t i = 0;
     while (i < end) {
@@ -291,14 +255,13 @@ class SheetParser {
 
  private:
   // Section 5.4.2.
-  size_t consume_at_rule(size_t i)
-  {
+  size_t consume_at_rule(size_t i) {
     size_t end = m_tokens.size();
     std::string name = to_ascii_lowercase(m_tokens[i].value);
     size_t prelude = i + 1;
     size_t j = prelude;
-    while (j < end && !m_tokens[j].is(TokenType::Semicolon) && !m_tokens[j].is(TokenType::OpenCurly)
-           && !(m_tokens[j].is(TokenType::CloseCurly) && m_open_media_blocks > 0)) {
+    while (j < end && !m_tokens[j].is(TokenType::Semicolon) && !m_tokens[j].is(TokenType::OpenCurly) &&
+           !(m_tokens[j].is(TokenType::CloseCurly) && m_open_media_blocks > 0)) {
       j = is_block_opener(m_tokens[j]) ? skip_block(m_tokens, j, end) : j + 1;
     }
     bool has_block = j < end && m_tokens[j].is(TokenType::OpenCurly);
@@ -313,34 +276,29 @@ class SheetParser {
     if (name == "import" && !has_block && !m_seen_rule) {
       size_t after = 0;
       std::string url = import_url(m_tokens, prelude, j, after);
-      if (!url.empty() && media_tokens_match(m_tokens, after, j))
-        m_sheet.imports.push_back(std::move(url));
+      if (!url.empty() && media_tokens_match(m_tokens, after, j)) m_sheet.imports.push_back(std::move(url));
       return j + 1;
     }
-    if (name != "charset")
-      m_seen_rule = true;
-    if (has_block)
-      return skip_block(m_tokens, j, end);
+    if (name != "charset") m_seen_rule = true;
+    if (has_block) return skip_block(m_tokens, j, end);
     // A "}" that closes an enclosing @media block ends the at-rule but
     // stays for the caller.
     return j < end && m_tokens[j].is(TokenType::Semicolon) ? j + 1 : j;
   }
 
   // Section 5.4.3.
-  size_t consume_qualified_rule(size_t i)
-  {
+  size_t consume_qualified_rule(size_t i) {
     size_t end = m_tokens.size();
     size_t j = i;
-    while (j < end && !m_tokens[j].is(TokenType::OpenCurly)
-           && !(m_tokens[j].is(TokenType::CloseCurly) && m_open_media_blocks > 0)) {
+    while (j < end && !m_tokens[j].is(TokenType::OpenCurly) &&
+           !(m_tokens[j].is(TokenType::CloseCurly) && m_open_media_blocks > 0)) {
       j = is_block_opener(m_tokens[j]) ? skip_block(m_tokens, j, end) : j + 1;
     }
     if (j == end || !m_tokens[j].is(TokenType::OpenCurly))
       return j;  // no block: the rule is dropped; a "}" closing @media stays for the caller
     size_t block_end = skip_block(m_tokens, j, end);
     size_t contents_end = block_end;
-    if (contents_end > j + 1 && m_tokens[contents_end - 1].is(TokenType::CloseCurly))
-      --contents_end;
+    if (contents_end > j + 1 && m_tokens[contents_end - 1].is(TokenType::CloseCurly)) --contents_end;
     size_t prelude_begin = i, prelude_end = j;
     trim_whitespace(m_tokens, prelude_begin, prelude_end);
     StyleRule rule;
@@ -362,22 +320,19 @@ class SheetParser {
 
 }  // namespace
 
-StyleSheet parse_style_sheet(std::string_view text)
-{
+StyleSheet parse_style_sheet(std::string_view text) {
   std::string input = preprocess(text);
   Tokens tokens = tokenize(input);
   return SheetParser(input, tokens).run();
 }
 
-std::vector<Declaration> parse_declaration_list(std::string_view text)
-{
+std::vector<Declaration> parse_declaration_list(std::string_view text) {
   std::string input = preprocess(text);
   Tokens tokens = tokenize(input);
   return consume_declaration_list(tokens, 0, tokens.size());
 }
 
-bool media_list_matches(std::string_view media_list)
-{
+bool media_list_matches(std::string_view media_list) {
   std::string input = preprocess(media_list);
   Tokens tokens = tokenize(input);
   return media_tokens_match(tokens, 0, tokens.size());

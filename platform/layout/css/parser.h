@@ -20,8 +20,8 @@
 namespace css {
 
 struct Declaration {
-  std::string name;           // lower case
-  std::vector<Token> value;   // without surrounding whitespace and without !important
+  std::string name;          // lower case
+  std::vector<Token> value;  // without surrounding whitespace and without !important
   bool important = false;
 };
 

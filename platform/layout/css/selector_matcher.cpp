@@ -81,15 +81,22 @@ bool matches_attribute(const SimpleSelector& s, const dom::Element& e) {
   const std::string& v = *value;
   bool ic = s.ignore_case;
   switch (s.attribute_match) {
-    case AttributeMatch::Exists: return true;
-    case AttributeMatch::Equals: return equals(v, s.value, ic);
-    case AttributeMatch::Includes: return includes_word(v, s.value, ic);
+    case AttributeMatch::Exists:
+      return true;
+    case AttributeMatch::Equals:
+      return equals(v, s.value, ic);
+    case AttributeMatch::Includes:
+      return includes_word(v, s.value, ic);
     case AttributeMatch::DashMatch:
-      return equals(v, s.value, ic) || (starts_with(v, s.value, ic) && v.size() > s.value.size() && v[s.value.size()] == '-');
+      return equals(v, s.value, ic) ||
+             (starts_with(v, s.value, ic) && v.size() > s.value.size() && v[s.value.size()] == '-');
     // The three substring forms match nothing when the value sought is empty.
-    case AttributeMatch::Prefix: return !s.value.empty() && starts_with(v, s.value, ic);
-    case AttributeMatch::Suffix: return !s.value.empty() && ends_with(v, s.value, ic);
-    case AttributeMatch::Substring: return !s.value.empty() && contains(v, s.value, ic);
+    case AttributeMatch::Prefix:
+      return !s.value.empty() && starts_with(v, s.value, ic);
+    case AttributeMatch::Suffix:
+      return !s.value.empty() && ends_with(v, s.value, ic);
+    case AttributeMatch::Substring:
+      return !s.value.empty() && contains(v, s.value, ic);
   }
   return false;
 }
@@ -158,44 +165,72 @@ bool matches_pseudo_class(const SimpleSelector& s, const dom::Element& e, MatchC
   uint32_t type_index = e.index_of_type() + 1;
   uint32_t type_count = e.count_of_type();
   switch (s.pseudo_class) {
-    case PseudoClass::Not: return !matches_any_argument(s, e, context);
+    case PseudoClass::Not:
+      return !matches_any_argument(s, e, context);
     case PseudoClass::Is:
-    case PseudoClass::Where: return matches_any_argument(s, e, context);
-    case PseudoClass::NthChild: return s.nth.matches(index);
-    case PseudoClass::NthLastChild: return s.nth.matches(count - index + 1);
-    case PseudoClass::NthOfType: return s.nth.matches(type_index);
-    case PseudoClass::NthLastOfType: return s.nth.matches(type_count - type_index + 1);
-    case PseudoClass::FirstChild: return index == 1;
-    case PseudoClass::LastChild: return index == count;
-    case PseudoClass::OnlyChild: return count == 1;
-    case PseudoClass::FirstOfType: return type_index == 1;
-    case PseudoClass::LastOfType: return type_index == type_count;
-    case PseudoClass::OnlyOfType: return type_count == 1;
-    case PseudoClass::Empty: return has_no_content(e);
-    case PseudoClass::Root: return context.scope ? &e == context.scope : &e == &e.document().root();
-    case PseudoClass::Link: return is_link(e) && !e.has_state(dom::State::Visited);
-    case PseudoClass::AnyLink: return is_link(e);
-    case PseudoClass::Visited: return is_link(e) && e.has_state(dom::State::Visited);
+    case PseudoClass::Where:
+      return matches_any_argument(s, e, context);
+    case PseudoClass::NthChild:
+      return s.nth.matches(index);
+    case PseudoClass::NthLastChild:
+      return s.nth.matches(count - index + 1);
+    case PseudoClass::NthOfType:
+      return s.nth.matches(type_index);
+    case PseudoClass::NthLastOfType:
+      return s.nth.matches(type_count - type_index + 1);
+    case PseudoClass::FirstChild:
+      return index == 1;
+    case PseudoClass::LastChild:
+      return index == count;
+    case PseudoClass::OnlyChild:
+      return count == 1;
+    case PseudoClass::FirstOfType:
+      return type_index == 1;
+    case PseudoClass::LastOfType:
+      return type_index == type_count;
+    case PseudoClass::OnlyOfType:
+      return type_count == 1;
+    case PseudoClass::Empty:
+      return has_no_content(e);
+    case PseudoClass::Root:
+      return context.scope ? &e == context.scope : &e == &e.document().root();
+    case PseudoClass::Link:
+      return is_link(e) && !e.has_state(dom::State::Visited);
+    case PseudoClass::AnyLink:
+      return is_link(e);
+    case PseudoClass::Visited:
+      return is_link(e) && e.has_state(dom::State::Visited);
     case PseudoClass::Checked:
       if (e.has_tag("option")) return is_selected_option(e);
       return e.has_state(dom::State::Checked);
-    case PseudoClass::Disabled: return is_form_element(e) && e.has_state(dom::State::Disabled);
-    case PseudoClass::Enabled: return is_form_element(e) && !e.has_state(dom::State::Disabled);
-    case PseudoClass::Focus: return e.has_state(dom::State::Focus);
-    case PseudoClass::Hover: return e.has_state(dom::State::Hover);
-    case PseudoClass::Active: return e.has_state(dom::State::Active);
+    case PseudoClass::Disabled:
+      return is_form_element(e) && e.has_state(dom::State::Disabled);
+    case PseudoClass::Enabled:
+      return is_form_element(e) && !e.has_state(dom::State::Disabled);
+    case PseudoClass::Focus:
+      return e.has_state(dom::State::Focus);
+    case PseudoClass::Hover:
+      return e.has_state(dom::State::Hover);
+    case PseudoClass::Active:
+      return e.has_state(dom::State::Active);
   }
   return false;
 }
 
 bool matches_simple(const SimpleSelector& s, const dom::Element& e, MatchContext& context) {
   switch (s.kind) {
-    case SimpleSelector::Kind::Universal: return true;
-    case SimpleSelector::Kind::Type: return e.tag_name() == s.name;
-    case SimpleSelector::Kind::Id: return !s.name.empty() && e.id() == s.name;
-    case SimpleSelector::Kind::Class: return e.has_class(s.name);
-    case SimpleSelector::Kind::Attribute: return matches_attribute(s, e);
-    case SimpleSelector::Kind::PseudoClass: return matches_pseudo_class(s, e, context);
+    case SimpleSelector::Kind::Universal:
+      return true;
+    case SimpleSelector::Kind::Type:
+      return e.tag_name() == s.name;
+    case SimpleSelector::Kind::Id:
+      return !s.name.empty() && e.id() == s.name;
+    case SimpleSelector::Kind::Class:
+      return e.has_class(s.name);
+    case SimpleSelector::Kind::Attribute:
+      return matches_attribute(s, e);
+    case SimpleSelector::Kind::PseudoClass:
+      return matches_pseudo_class(s, e, context);
   }
   return false;
 }

@@ -25,7 +25,6 @@ static std::string lower_ascii(std::string_view s) {
   return out;
 }
 
-
 namespace {
 
 struct ParseFailure {
@@ -188,7 +187,9 @@ Selector SelectorParser::parse_complex(int nesting) {
     if (selector.pseudo_element != PseudoElement::None) fail("nothing may follow a pseudo-element");
     CompoundSelector next;
     if (c == '>' || c == '+' || c == '~') {
-      next.combinator = c == '>' ? Combinator::Child : c == '+' ? Combinator::NextSibling : Combinator::SubsequentSibling;
+      next.combinator = c == '>'   ? Combinator::Child
+                        : c == '+' ? Combinator::NextSibling
+                                   : Combinator::SubsequentSibling;
       ++m_pos;
       skip_whitespace();
     } else if (!had_space) {
@@ -258,12 +259,13 @@ bool SelectorParser::parse_compound(CompoundSelector& compound, Selector& select
 // selectors too (HTML Standard, "case-sensitivity of selectors").
 bool has_case_insensitive_value(std::string_view name) {
   static constexpr std::string_view kNames[] = {
-      "accept",   "accept-charset", "align",    "alink",    "axis",     "bgcolor",  "charset",    "checked",
-      "clear",    "codetype",       "color",    "compact",  "declare",  "defer",    "dir",        "direction",
-      "disabled", "enctype",        "face",     "frame",    "hreflang", "http-equiv", "lang",     "language",
-      "link",     "media",          "method",   "multiple", "nohref",   "noresize", "noshade",    "nowrap",
-      "readonly", "rel",            "rev",      "rules",    "scope",    "scrolling", "selected",  "shape",
-      "target",   "text",           "type",     "valign",   "valuetype", "vlink"};
+      "accept",     "accept-charset", "align",     "alink",    "axis",     "bgcolor", "charset",
+      "checked",    "clear",          "codetype",  "color",    "compact",  "declare", "defer",
+      "dir",        "direction",      "disabled",  "enctype",  "face",     "frame",   "hreflang",
+      "http-equiv", "lang",           "language",  "link",     "media",    "method",  "multiple",
+      "nohref",     "noresize",       "noshade",   "nowrap",   "readonly", "rel",     "rev",
+      "rules",      "scope",          "scrolling", "selected", "shape",    "target",  "text",
+      "type",       "valign",         "valuetype", "vlink"};
   for (std::string_view n : kNames)
     if (name == n) return true;
   return false;
@@ -282,13 +284,26 @@ SimpleSelector SelectorParser::parse_attribute() {
     return attribute;
   }
   switch (c) {
-    case '=': attribute.attribute_match = AttributeMatch::Equals; break;
-    case '~': attribute.attribute_match = AttributeMatch::Includes; break;
-    case '|': attribute.attribute_match = AttributeMatch::DashMatch; break;
-    case '^': attribute.attribute_match = AttributeMatch::Prefix; break;
-    case '$': attribute.attribute_match = AttributeMatch::Suffix; break;
-    case '*': attribute.attribute_match = AttributeMatch::Substring; break;
-    default: fail("expected an attribute operator or ]");
+    case '=':
+      attribute.attribute_match = AttributeMatch::Equals;
+      break;
+    case '~':
+      attribute.attribute_match = AttributeMatch::Includes;
+      break;
+    case '|':
+      attribute.attribute_match = AttributeMatch::DashMatch;
+      break;
+    case '^':
+      attribute.attribute_match = AttributeMatch::Prefix;
+      break;
+    case '$':
+      attribute.attribute_match = AttributeMatch::Suffix;
+      break;
+    case '*':
+      attribute.attribute_match = AttributeMatch::Substring;
+      break;
+    default:
+      fail("expected an attribute operator or ]");
   }
   ++m_pos;
   if (c != '=') {
@@ -296,8 +311,10 @@ SimpleSelector SelectorParser::parse_attribute() {
     ++m_pos;
   }
   skip_whitespace();
-  if (peek() == '"' || peek() == '\'') attribute.value = read_string();
-  else attribute.value = read_identifier();
+  if (peek() == '"' || peek() == '\'')
+    attribute.value = read_string();
+  else
+    attribute.value = read_identifier();
   skip_whitespace();
   if (starts_identifier(m_pos)) {
     size_t flag_start = m_pos;
@@ -319,14 +336,22 @@ struct PseudoClassName {
 };
 
 constexpr PseudoClassName kPlainPseudoClasses[] = {
-    {"first-child", PseudoClass::FirstChild},   {"last-child", PseudoClass::LastChild},
-    {"only-child", PseudoClass::OnlyChild},     {"first-of-type", PseudoClass::FirstOfType},
-    {"last-of-type", PseudoClass::LastOfType},  {"only-of-type", PseudoClass::OnlyOfType},
-    {"empty", PseudoClass::Empty},              {"root", PseudoClass::Root},
-    {"link", PseudoClass::Link},                {"any-link", PseudoClass::AnyLink},
-    {"visited", PseudoClass::Visited},          {"checked", PseudoClass::Checked},
-    {"disabled", PseudoClass::Disabled},        {"enabled", PseudoClass::Enabled},
-    {"focus", PseudoClass::Focus},              {"hover", PseudoClass::Hover},
+    {"first-child", PseudoClass::FirstChild},
+    {"last-child", PseudoClass::LastChild},
+    {"only-child", PseudoClass::OnlyChild},
+    {"first-of-type", PseudoClass::FirstOfType},
+    {"last-of-type", PseudoClass::LastOfType},
+    {"only-of-type", PseudoClass::OnlyOfType},
+    {"empty", PseudoClass::Empty},
+    {"root", PseudoClass::Root},
+    {"link", PseudoClass::Link},
+    {"any-link", PseudoClass::AnyLink},
+    {"visited", PseudoClass::Visited},
+    {"checked", PseudoClass::Checked},
+    {"disabled", PseudoClass::Disabled},
+    {"enabled", PseudoClass::Enabled},
+    {"focus", PseudoClass::Focus},
+    {"hover", PseudoClass::Hover},
     {"active", PseudoClass::Active},
 };
 

@@ -17,20 +17,20 @@ namespace css {
 
 enum class TokenType : uint8_t {
   Ident,
-  Function,    // value: the name; the "(" is implied
-  AtKeyword,   // value: the name without "@"
-  Hash,        // value: the name without "#"
-  String,      // value: the string's contents
+  Function,   // value: the name; the "(" is implied
+  AtKeyword,  // value: the name without "@"
+  Hash,       // value: the name without "#"
+  String,     // value: the string's contents
   BadString,
-  Url,         // value: the URL, for url(...) written without quotes
+  Url,  // value: the URL, for url(...) written without quotes
   BadUrl,
-  Delim,       // value: the one code point, UTF-8
+  Delim,  // value: the one code point, UTF-8
   Number,
   Percentage,  // number: 50 for 50%
   Dimension,   // number and unit (value)
   Whitespace,
-  CDO,         // <!--
-  CDC,         // -->
+  CDO,  // <!--
+  CDC,  // -->
   Colon,
   Semicolon,
   Comma,

@@ -90,8 +90,7 @@ std::string utf16_to_utf8(std::u16string_view text) {
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
     } else if (c >= 0xD800 && c <= 0xDFFF) {
@@ -157,8 +156,7 @@ static std::string charset_from_content_type(std::string_view content) {
   char quote = at < lower.size() && (lower[at] == '"' || lower[at] == '\'') ? lower[at] : 0;
   if (quote) ++at;
   size_t end = at;
-  while (end < lower.size() && (quote ? lower[end] != quote : !is_space(lower[end]) && lower[end] != ';'))
-    ++end;
+  while (end < lower.size() && (quote ? lower[end] != quote : !is_space(lower[end]) && lower[end] != ';')) ++end;
   return lower.substr(at, end - at);
 }
 
@@ -198,8 +196,7 @@ std::string find_meta_charset(std::string_view bytes) {
       i = end + 2;
       continue;
     }
-    if (!starts_with_ignoring_case(s, i + 1, "meta") || i + 5 >= s.size() ||
-        !(is_space(s[i + 5]) || s[i + 5] == '/'))
+    if (!starts_with_ignoring_case(s, i + 1, "meta") || i + 5 >= s.size() || !(is_space(s[i + 5]) || s[i + 5] == '/'))
       continue;
     size_t at = i + 5;
     PrescanAttribute attribute;
@@ -207,8 +204,7 @@ std::string find_meta_charset(std::string_view bytes) {
     bool content_type = false;
     while (read_attribute(s, at, attribute)) {
       if (attribute.name == "charset" && charset.empty()) charset = lower_trimmed(attribute.value);
-      if (attribute.name == "http-equiv" && lower_trimmed(attribute.value) == "content-type")
-        content_type = true;
+      if (attribute.name == "http-equiv" && lower_trimmed(attribute.value) == "content-type") content_type = true;
       if (attribute.name == "content" && content.empty()) content = attribute.value;
     }
     if (!charset.empty()) return charset;
@@ -245,31 +241,80 @@ struct EncodingLabel {
 // labels, with the names iconv knows them by. As in browsers, latin1 and
 // ASCII mean windows-1252, and a label not listed is ignored.
 constexpr EncodingLabel kEncodingLabels[] = {
-    {"windows-1250", "WINDOWS-1250"}, {"cp1250", "WINDOWS-1250"},  {"x-cp1250", "WINDOWS-1250"},
-    {"windows-1251", "WINDOWS-1251"}, {"cp1251", "WINDOWS-1251"},  {"x-cp1251", "WINDOWS-1251"},
-    {"windows-1252", "WINDOWS-1252"}, {"cp1252", "WINDOWS-1252"},  {"x-cp1252", "WINDOWS-1252"},
-    {"iso-8859-1", "WINDOWS-1252"},   {"iso8859-1", "WINDOWS-1252"}, {"iso_8859-1", "WINDOWS-1252"},
-    {"latin1", "WINDOWS-1252"},       {"l1", "WINDOWS-1252"},      {"ascii", "WINDOWS-1252"},
-    {"us-ascii", "WINDOWS-1252"},     {"windows-1253", "WINDOWS-1253"}, {"cp1253", "WINDOWS-1253"},
-    {"windows-1254", "WINDOWS-1254"}, {"cp1254", "WINDOWS-1254"},  {"iso-8859-9", "WINDOWS-1254"},
-    {"latin5", "WINDOWS-1254"},       {"windows-1255", "WINDOWS-1255"}, {"cp1255", "WINDOWS-1255"},
-    {"windows-1256", "WINDOWS-1256"}, {"cp1256", "WINDOWS-1256"},  {"windows-1257", "WINDOWS-1257"},
-    {"cp1257", "WINDOWS-1257"},       {"windows-1258", "WINDOWS-1258"}, {"cp1258", "WINDOWS-1258"},
-    {"windows-874", "WINDOWS-874"},   {"tis-620", "WINDOWS-874"},  {"iso-8859-11", "WINDOWS-874"},
-    {"iso-8859-2", "ISO-8859-2"},     {"latin2", "ISO-8859-2"},    {"iso-8859-3", "ISO-8859-3"},
-    {"iso-8859-4", "ISO-8859-4"},     {"iso-8859-5", "ISO-8859-5"}, {"cyrillic", "ISO-8859-5"},
-    {"iso-8859-6", "ISO-8859-6"},     {"iso-8859-7", "ISO-8859-7"}, {"greek", "ISO-8859-7"},
-    {"iso-8859-8", "ISO-8859-8"},     {"iso-8859-8-i", "ISO-8859-8"}, {"iso-8859-10", "ISO-8859-10"},
-    {"iso-8859-13", "ISO-8859-13"},   {"iso-8859-14", "ISO-8859-14"}, {"iso-8859-15", "ISO-8859-15"},
-    {"latin9", "ISO-8859-15"},        {"iso-8859-16", "ISO-8859-16"}, {"koi8-r", "KOI8-R"},
-    {"koi8", "KOI8-R"},               {"koi", "KOI8-R"},           {"koi8-u", "KOI8-U"},
-    {"ibm866", "IBM866"},             {"cp866", "IBM866"},         {"866", "IBM866"},
-    {"macintosh", "MACINTOSH"},       {"mac", "MACINTOSH"},        {"x-mac-cyrillic", "MAC-CYRILLIC"},
-    {"gbk", "GBK"},                   {"gb2312", "GBK"},           {"x-gbk", "GBK"},
-    {"gb18030", "GB18030"},           {"big5", "BIG5-HKSCS"},      {"big5-hkscs", "BIG5-HKSCS"},
-    {"euc-jp", "EUC-JP"},             {"iso-2022-jp", "ISO-2022-JP"}, {"shift_jis", "SHIFT_JIS"},
-    {"sjis", "SHIFT_JIS"},            {"windows-31j", "CP932"},    {"euc-kr", "CP949"},
-    {"ks_c_5601-1987", "CP949"},      {"windows-949", "CP949"},
+    {"windows-1250", "WINDOWS-1250"},
+    {"cp1250", "WINDOWS-1250"},
+    {"x-cp1250", "WINDOWS-1250"},
+    {"windows-1251", "WINDOWS-1251"},
+    {"cp1251", "WINDOWS-1251"},
+    {"x-cp1251", "WINDOWS-1251"},
+    {"windows-1252", "WINDOWS-1252"},
+    {"cp1252", "WINDOWS-1252"},
+    {"x-cp1252", "WINDOWS-1252"},
+    {"iso-8859-1", "WINDOWS-1252"},
+    {"iso8859-1", "WINDOWS-1252"},
+    {"iso_8859-1", "WINDOWS-1252"},
+    {"latin1", "WINDOWS-1252"},
+    {"l1", "WINDOWS-1252"},
+    {"ascii", "WINDOWS-1252"},
+    {"us-ascii", "WINDOWS-1252"},
+    {"windows-1253", "WINDOWS-1253"},
+    {"cp1253", "WINDOWS-1253"},
+    {"windows-1254", "WINDOWS-1254"},
+    {"cp1254", "WINDOWS-1254"},
+    {"iso-8859-9", "WINDOWS-1254"},
+    {"latin5", "WINDOWS-1254"},
+    {"windows-1255", "WINDOWS-1255"},
+    {"cp1255", "WINDOWS-1255"},
+    {"windows-1256", "WINDOWS-1256"},
+    {"cp1256", "WINDOWS-1256"},
+    {"windows-1257", "WINDOWS-1257"},
+    {"cp1257", "WINDOWS-1257"},
+    {"windows-1258", "WINDOWS-1258"},
+    {"cp1258", "WINDOWS-1258"},
+    {"windows-874", "WINDOWS-874"},
+    {"tis-620", "WINDOWS-874"},
+    {"iso-8859-11", "WINDOWS-874"},
+    {"iso-8859-2", "ISO-8859-2"},
+    {"latin2", "ISO-8859-2"},
+    {"iso-8859-3", "ISO-8859-3"},
+    {"iso-8859-4", "ISO-8859-4"},
+    {"iso-8859-5", "ISO-8859-5"},
+    {"cyrillic", "ISO-8859-5"},
+    {"iso-8859-6", "ISO-8859-6"},
+    {"iso-8859-7", "ISO-8859-7"},
+    {"greek", "ISO-8859-7"},
+    {"iso-8859-8", "ISO-8859-8"},
+    {"iso-8859-8-i", "ISO-8859-8"},
+    {"iso-8859-10", "ISO-8859-10"},
+    {"iso-8859-13", "ISO-8859-13"},
+    {"iso-8859-14", "ISO-8859-14"},
+    {"iso-8859-15", "ISO-8859-15"},
+    {"latin9", "ISO-8859-15"},
+    {"iso-8859-16", "ISO-8859-16"},
+    {"koi8-r", "KOI8-R"},
+    {"koi8", "KOI8-R"},
+    {"koi", "KOI8-R"},
+    {"koi8-u", "KOI8-U"},
+    {"ibm866", "IBM866"},
+    {"cp866", "IBM866"},
+    {"866", "IBM866"},
+    {"macintosh", "MACINTOSH"},
+    {"mac", "MACINTOSH"},
+    {"x-mac-cyrillic", "MAC-CYRILLIC"},
+    {"gbk", "GBK"},
+    {"gb2312", "GBK"},
+    {"x-gbk", "GBK"},
+    {"gb18030", "GB18030"},
+    {"big5", "BIG5-HKSCS"},
+    {"big5-hkscs", "BIG5-HKSCS"},
+    {"euc-jp", "EUC-JP"},
+    {"iso-2022-jp", "ISO-2022-JP"},
+    {"shift_jis", "SHIFT_JIS"},
+    {"sjis", "SHIFT_JIS"},
+    {"windows-31j", "CP932"},
+    {"euc-kr", "CP949"},
+    {"ks_c_5601-1987", "CP949"},
+    {"windows-949", "CP949"},
 };
 
 static const char* iconv_name_for(const std::string& label) {
@@ -315,8 +360,7 @@ static std::string decode_ansi(std::string_view bytes) {
   int count = MultiByteToWideChar(CP_ACP, 0, bytes.data(), int(bytes.size()), nullptr, 0);
   if (count <= 0) return sanitize_utf8(bytes);
   std::u16string wide(size_t(count), u'\0');
-  MultiByteToWideChar(CP_ACP, 0, bytes.data(), int(bytes.size()), reinterpret_cast<LPWSTR>(wide.data()),
-                      count);
+  MultiByteToWideChar(CP_ACP, 0, bytes.data(), int(bytes.size()), reinterpret_cast<LPWSTR>(wide.data()), count);
   return utf16_to_utf8(wide);
 }
 

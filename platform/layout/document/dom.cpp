@@ -43,9 +43,7 @@ Element* Element::next_element_sibling() const {
   return m_element_index + 1 < siblings.size() ? siblings[m_element_index + 1] : nullptr;
 }
 
-uint32_t Element::element_sibling_count() const {
-  return parent() ? uint32_t(parent()->m_element_children.size()) : 1;
-}
+uint32_t Element::element_sibling_count() const { return parent() ? uint32_t(parent()->m_element_children.size()) : 1; }
 
 bool Element::is_text_control() const {
   return m_control_kind == ControlKind::TextInput || m_control_kind == ControlKind::Password ||

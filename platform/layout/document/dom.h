@@ -35,9 +35,9 @@ class TreeBuilder;
 // after the call returns, so each stays valid until the next call of its
 // kind on the same element, or while the element lives.
 struct HandedOutTexts {
-  std::string utf8;              // inner text or markup
-  std::u16string attribute;      // an attribute value, UTF-16
-  std::vector<BYTE> value_block; // a control's string value: header, then UTF-16 at byte 12
+  std::string utf8;               // inner text or markup
+  std::u16string attribute;       // an attribute value, UTF-16
+  std::vector<BYTE> value_block;  // a control's string value: header, then UTF-16 at byte 12
 };
 
 enum class NodeKind : uint8_t { Element, Text, Comment };
@@ -111,7 +111,7 @@ enum class ControlKind : uint8_t {
   Radio,
   Button,  // button, input type=button/submit/reset
   Select,
-  Edit,    // a single-line text control made by the engine's behavior: edit
+  Edit,  // a single-line text control made by the engine's behavior: edit
 };
 
 class Element : public Node {

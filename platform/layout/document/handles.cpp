@@ -19,8 +19,8 @@ struct HandleBlock {
 
 struct HandleTable {
   HELEMENT next_handle = 1;
-  bool wrapped = false;  // the space ran out once: every number has been issued
-  std::vector<HandleBlock> blocks;  // of existing documents, sorted by first handle
+  bool wrapped = false;                                     // the space ran out once: every number has been issued
+  std::vector<HandleBlock> blocks;                          // of existing documents, sorted by first handle
   std::unordered_map<HELEMENT, uint32_t> use_counts;        // held elements only
   std::unordered_map<const Document*, uint32_t> held_uses;  // sum of use counts per document
   std::vector<std::unique_ptr<Document>> retired;           // replaced, still held
@@ -97,8 +97,7 @@ void skip_handles(uint32_t count) {
 void unregister_handle_block(const Document& document) {
   HandleTable& t = table();
   HELEMENT first = document.first_handle();
-  auto it = std::find_if(t.blocks.begin(), t.blocks.end(),
-                         [&](const HandleBlock& b) { return b.first == first; });
+  auto it = std::find_if(t.blocks.begin(), t.blocks.end(), [&](const HandleBlock& b) { return b.first == first; });
   if (it == t.blocks.end()) return;
   if (t.held_uses.erase(&document) != 0) {
     for (uint32_t i = 0; i < it->count; ++i) t.use_counts.erase(first + i);

@@ -2,9 +2,7 @@
 
 namespace dom {
 
-static bool is_html_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
+static bool is_html_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
 std::optional<long> parse_html_integer(std::string_view text) {
   size_t i = 0;

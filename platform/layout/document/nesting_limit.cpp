@@ -19,23 +19,24 @@ bool is_one_of(std::string_view name, std::initializer_list<std::string_view> na
 // Elements that never hold content, and those whose end tag may be left
 // out (the parser closes them itself): neither deepens the estimate.
 bool is_uncounted(std::string_view name) {
-  return is_one_of(name, {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param",
-                          "source", "track", "wbr", "keygen", "basefont", "bgsound", "frame", "p", "li", "dt",
-                          "dd", "option", "optgroup", "tr", "td", "th", "tbody", "thead", "tfoot", "caption",
-                          "colgroup", "rb", "rt", "rtc", "rp", "html", "head", "body"});
+  return is_one_of(
+      name, {"area",    "base",     "br",     "col",      "embed",  "hr",       "img",     "input", "link",  "meta",
+             "param",   "source",   "track",  "wbr",      "keygen", "basefont", "bgsound", "frame", "p",     "li",
+             "dt",      "dd",       "option", "optgroup", "tr",     "td",       "th",      "tbody", "thead", "tfoot",
+             "caption", "colgroup", "rb",     "rt",       "rtc",    "rp",       "html",    "head",  "body"});
 }
 
 // The formatting elements of the HTML parser's list of active formatting
 // elements.
 bool is_formatting(std::string_view name) {
-  return is_one_of(name, {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong",
-                          "tt", "u"});
+  return is_one_of(name,
+                   {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt", "u"});
 }
 
 // Their content is text up to their own end tag.
 bool has_raw_content(std::string_view name) {
-  return is_one_of(name, {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes",
-                          "noscript", "plaintext"});
+  return is_one_of(
+      name, {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes", "noscript", "plaintext"});
 }
 
 struct Tag {
@@ -106,7 +107,8 @@ std::optional<std::string> limit_nesting(std::string_view s) {
       i = skip_past(s, i + 2, ">");
       continue;
     }
-    bool starts_tag = i + 1 < s.size() && (is_alpha(s[i + 1]) || (s[i + 1] == '/' && i + 2 < s.size() && is_alpha(s[i + 2])));
+    bool starts_tag =
+        i + 1 < s.size() && (is_alpha(s[i + 1]) || (s[i + 1] == '/' && i + 2 < s.size() && is_alpha(s[i + 2])));
     if (!starts_tag) {
       ++i;
       continue;

@@ -72,7 +72,7 @@ Element* TreeBuilder::add_element(const GumboElement& source, Element* parent) {
   for (unsigned i = 0; i < source.attributes.length; ++i) {
     auto* a = static_cast<const GumboAttribute*>(source.attributes.data[i]);
     std::string name = a->original_name.length > 0 ? std::string(a->original_name.data, a->original_name.length)
-                                                    : std::string(a->name);
+                                                   : std::string(a->name);
     e->m_attributes.push_back({std::move(name), a->value});
   }
   if (const std::string* id = e->attribute("id")) e->m_id = *id;
@@ -147,8 +147,8 @@ void TreeBuilder::init_control(Element& e) {
     e.m_control_kind = ControlKind::Select;
     init_select(e);
   }
-  bool can_be_disabled = e.m_control_kind != ControlKind::None || e.has_tag("option") ||
-                         e.has_tag("optgroup") || e.has_tag("fieldset") || e.has_tag("input");
+  bool can_be_disabled = e.m_control_kind != ControlKind::None || e.has_tag("option") || e.has_tag("optgroup") ||
+                         e.has_tag("fieldset") || e.has_tag("input");
   if (can_be_disabled && (e.has_attribute("disabled") || is_in_disabled_fieldset(e)))
     e.set_state(State::Disabled, true);
 }
@@ -192,8 +192,10 @@ bool TreeBuilder::is_in_disabled_fieldset(const Element& e) {
 
 static void collect_options(Element& parent, std::vector<Element*>& options) {
   for (Element* child : parent.element_children()) {
-    if (child->has_tag("option")) options.push_back(child);
-    else if (child->has_tag("optgroup")) collect_options(*child, options);
+    if (child->has_tag("option"))
+      options.push_back(child);
+    else if (child->has_tag("optgroup"))
+      collect_options(*child, options);
   }
 }
 

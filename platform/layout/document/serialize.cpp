@@ -5,9 +5,9 @@
 namespace dom {
 
 static bool is_void_element(std::string_view tag) {
-  static constexpr std::string_view kVoid[] = {"area",   "base",  "basefont", "bgsound", "br",    "col",
-                                               "embed",  "frame", "hr",       "img",     "input", "keygen",
-                                               "link",   "meta",  "param",    "source",  "track", "wbr"};
+  static constexpr std::string_view kVoid[] = {"area",  "base",  "basefont", "bgsound", "br",    "col",
+                                               "embed", "frame", "hr",       "img",     "input", "keygen",
+                                               "link",  "meta",  "param",    "source",  "track", "wbr"};
   for (std::string_view v : kVoid)
     if (tag == v) return true;
   return false;
@@ -27,12 +27,18 @@ enum class EscapeMode { Text, Attribute };
 static void append_escaped(std::string& out, std::string_view s, EscapeMode mode) {
   for (size_t i = 0; i < s.size(); ++i) {
     char c = s[i];
-    if (c == '&') out += "&amp;";
-    else if (c == '\xC2' && i + 1 < s.size() && s[i + 1] == '\xA0') out += "&nbsp;", ++i;
-    else if (mode == EscapeMode::Attribute && c == '"') out += "&quot;";
-    else if (mode == EscapeMode::Text && c == '<') out += "&lt;";
-    else if (mode == EscapeMode::Text && c == '>') out += "&gt;";
-    else out += c;
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '\xC2' && i + 1 < s.size() && s[i + 1] == '\xA0')
+      out += "&nbsp;", ++i;
+    else if (mode == EscapeMode::Attribute && c == '"')
+      out += "&quot;";
+    else if (mode == EscapeMode::Text && c == '<')
+      out += "&lt;";
+    else if (mode == EscapeMode::Text && c == '>')
+      out += "&gt;";
+    else
+      out += c;
   }
 }
 
@@ -46,8 +52,10 @@ static void append_inner(const Element& element, std::string& out) {
         break;
       case NodeKind::Text: {
         const std::string& data = static_cast<const Text&>(*child).data();
-        if (has_raw_text(element.tag_name())) out += data;
-        else append_escaped(out, data, EscapeMode::Text);
+        if (has_raw_text(element.tag_name()))
+          out += data;
+        else
+          append_escaped(out, data, EscapeMode::Text);
         break;
       }
       case NodeKind::Comment:

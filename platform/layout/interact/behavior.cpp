@@ -14,12 +14,18 @@ std::optional<ControlRole> behavior_role(const dom::Element& element) {
   const style::ComputedStyle* style = view ? style_of(*view, element) : nullptr;
   if (!style) return std::nullopt;
   switch (style->behavior) {
-    case style::Behavior::Button: return ControlRole::Button;
-    case style::Behavior::Checkbox: return ControlRole::Checkbox;
-    case style::Behavior::Radio: return ControlRole::Radio;
-    case style::Behavior::Hyperlink: return ControlRole::Link;
-    case style::Behavior::Edit: return ControlRole::Text;
-    case style::Behavior::None: break;
+    case style::Behavior::Button:
+      return ControlRole::Button;
+    case style::Behavior::Checkbox:
+      return ControlRole::Checkbox;
+    case style::Behavior::Radio:
+      return ControlRole::Radio;
+    case style::Behavior::Hyperlink:
+      return ControlRole::Link;
+    case style::Behavior::Edit:
+      return ControlRole::Text;
+    case style::Behavior::None:
+      break;
   }
   return std::nullopt;
 }

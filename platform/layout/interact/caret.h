@@ -34,8 +34,8 @@ class CaretBlink {
   bool m_visible = true;
 };
 
-constexpr UINT kCaretBlinkMs = 530;       // Windows' default blink time
-constexpr DWORD kCaretTimeoutMs = 5000;   // blinking stops after this long
+constexpr UINT kCaretBlinkMs = 530;      // Windows' default blink time
+constexpr DWORD kCaretTimeoutMs = 5000;  // blinking stops after this long
 
 // Starts, restarts or stops the caret for the view's focused element and
 // repaints the control.

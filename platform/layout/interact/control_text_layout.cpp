@@ -33,8 +33,7 @@ static size_t characters_of_utf16_units(const std::string& utf8, size_t units) {
   return characters;
 }
 
-std::optional<ControlTextLayout> ControlTextLayout::of(api::View& view,
-                                                       const dom::Element& control) {
+std::optional<ControlTextLayout> ControlTextLayout::of(api::View& view, const dom::Element& control) {
   layout::ViewLayout* layout = api::laid_out(view);
   if (!layout) return std::nullopt;
   std::optional<layout::ElementBoxes> boxes = layout->element_boxes(control);
@@ -52,27 +51,24 @@ std::optional<ControlTextLayout> ControlTextLayout::of(api::View& view,
   result.m_y = corner.y;
   result.m_layout.reset(pango_layout_new(layout::FontCache::the().context()));
   PangoLayout* pango = result.m_layout.get();
-  pango_layout_set_font_description(
-      pango, layout::font_of(layout->styles().style_of(control)).description.get());
+  pango_layout_set_font_description(pango, layout::font_of(layout->styles().style_of(control)).description.get());
   pango_layout_set_text(pango, result.m_shown.data(), int(result.m_shown.size()));
   if (lines_of(control) == Lines::Multiple)
-    pango_layout_set_width(
-        pango, int((boxes->content.width - layout::kScrollbarThickness) * PANGO_SCALE));
+    pango_layout_set_width(pango, int((boxes->content.width - layout::kScrollbarThickness) * PANGO_SCALE));
   return result;
 }
 
 // A caret after the middle of a character goes after it (trailing).
 size_t ControlTextLayout::position_of_index(int byte_index, int trailing) const {
-  glong character =
-      g_utf8_pointer_to_offset(m_shown.data(), m_shown.data() + byte_index) + trailing;
+  glong character = g_utf8_pointer_to_offset(m_shown.data(), m_shown.data() + byte_index) + trailing;
   glong characters = g_utf8_strlen(m_shown.data(), glong(m_shown.size()));
   return utf16_units_of_characters(m_text, size_t(std::clamp<glong>(character, 0, characters)));
 }
 
 size_t ControlTextLayout::position_at(POINT client) const {
   int index = 0, trailing = 0;
-  pango_layout_xy_to_index(m_layout.get(), int((client.x - m_x) * PANGO_SCALE),
-                           int((client.y - m_y) * PANGO_SCALE), &index, &trailing);
+  pango_layout_xy_to_index(m_layout.get(), int((client.x - m_x) * PANGO_SCALE), int((client.y - m_y) * PANGO_SCALE),
+                           &index, &trailing);
   return position_of_index(index, trailing);
 }
 
@@ -87,8 +83,7 @@ size_t ControlTextLayout::position_on_line(size_t position, int lines) const {
   if (target >= pango_layout_get_line_count(m_layout.get()))
     return utf16_units_of_characters(m_text, size_t(g_utf8_strlen(m_shown.data(), -1)));
   int trailing = 0;
-  pango_layout_line_x_to_index(pango_layout_get_line_readonly(m_layout.get(), target), x, &index,
-                               &trailing);
+  pango_layout_line_x_to_index(pango_layout_get_line_readonly(m_layout.get(), target), x, &index, &trailing);
   return position_of_index(index, trailing);
 }
 

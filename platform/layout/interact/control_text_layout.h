@@ -28,8 +28,8 @@ class ControlTextLayout {
   size_t position_of_index(int byte_index, int trailing) const;
 
   layout::GObjectPtr<PangoLayout> m_layout;
-  std::string m_text;   // the control's text, UTF-8
-  std::string m_shown;  // what is drawn: the text, or bullets
+  std::string m_text;      // the control's text, UTF-8
+  std::string m_shown;     // what is drawn: the text, or bullets
   float m_x = 0, m_y = 0;  // the content box's corner, client coordinates
 };
 

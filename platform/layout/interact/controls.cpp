@@ -11,15 +11,21 @@ namespace interact {
 
 ControlRole role_of(const dom::Element& element) {
   switch (element.control_kind()) {
-    case dom::ControlKind::Button: return ControlRole::Button;
-    case dom::ControlKind::Checkbox: return ControlRole::Checkbox;
-    case dom::ControlKind::Radio: return ControlRole::Radio;
-    case dom::ControlKind::Select: return ControlRole::Select;
+    case dom::ControlKind::Button:
+      return ControlRole::Button;
+    case dom::ControlKind::Checkbox:
+      return ControlRole::Checkbox;
+    case dom::ControlKind::Radio:
+      return ControlRole::Radio;
+    case dom::ControlKind::Select:
+      return ControlRole::Select;
     case dom::ControlKind::TextInput:
     case dom::ControlKind::Password:
     case dom::ControlKind::TextArea:
-    case dom::ControlKind::Edit: return ControlRole::Text;
-    case dom::ControlKind::None: break;
+    case dom::ControlKind::Edit:
+      return ControlRole::Text;
+    case dom::ControlKind::None:
+      break;
   }
   if (std::optional<ControlRole> role = behavior_role(element)) return *role;
   if (element.has_tag("a") && element.has_attribute("href")) return ControlRole::Link;
@@ -27,8 +33,7 @@ ControlRole role_of(const dom::Element& element) {
 }
 
 bool is_pressable(ControlRole role) {
-  return role == ControlRole::Button || role == ControlRole::Checkbox ||
-         role == ControlRole::Radio;
+  return role == ControlRole::Button || role == ControlRole::Checkbox || role == ControlRole::Radio;
 }
 
 dom::Element* control_ancestor(dom::Element* element) {

@@ -10,20 +10,17 @@ DocumentRef document_ref(const api::View& view) {
 
 api::View* resolve(DocumentRef ref) {
   api::View* view = api::find_view(ref.hwnd);
-  if (!view || !view->document || view->document->first_handle() != ref.first_handle)
-    return nullptr;
+  if (!view || !view->document || view->document->first_handle() != ref.first_handle) return nullptr;
   return view;
 }
 
 // A subscription holds a group when it has the group's bit. Group 0
 // (initialization) has no bit, so no subscription holds it; the engine
 // sends none of its events anyway.
-static bool subscribes(const api::AttachedHandler& handler, UINT group) {
-  return (handler.subscription & group) != 0;
-}
+static bool subscribes(const api::AttachedHandler& handler, UINT group) { return (handler.subscription & group) != 0; }
 
-Delivery call_handlers(DocumentRef ref, const HandlerList& handlers, UINT group, HELEMENT he,
-                       void* record, UINT& record_cmd, UINT command, bool* handled) {
+Delivery call_handlers(DocumentRef ref, const HandlerList& handlers, UINT group, HELEMENT he, void* record,
+                       UINT& record_cmd, UINT command, bool* handled) {
   for (const api::AttachedHandler& handler : handlers) {
     if (!subscribes(handler, group)) continue;
     record_cmd = command;  // a handler may have written over it

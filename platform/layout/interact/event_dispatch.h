@@ -46,8 +46,8 @@ using HandlerList = std::vector<api::AttachedHandler>;
 // One phase: each attachment subscribed to the group, in attach order, is
 // called with the record's cmd set to command. Sets *handled when one
 // returns true (only asked for in the sinking phase).
-Delivery call_handlers(DocumentRef ref, const HandlerList& handlers, UINT group, HELEMENT he,
-                       void* record, UINT& record_cmd, UINT command, bool* handled);
+Delivery call_handlers(DocumentRef ref, const HandlerList& handlers, UINT group, HELEMENT he, void* record,
+                       UINT& record_cmd, UINT command, bool* handled);
 
 // Keeps the event's element (and so its document) readable while the
 // handlers run.
@@ -66,23 +66,21 @@ class ElementHold {
 // action(api::View&) only when no sinking handler took the event and the
 // view is still there, and answers a Delivery of its own (Gone stops).
 template <typename Record, typename DefaultAction>
-Delivery deliver_event(DocumentRef ref, UINT group, HELEMENT he, Record& record,
-                       DefaultAction&& default_action) {
+Delivery deliver_event(DocumentRef ref, UINT group, HELEMENT he, Record& record, DefaultAction&& default_action) {
   api::View* view = resolve(ref);
   if (!view) return Delivery::Gone;
   ElementHold hold(he);
   HandlerList handlers = view->handlers;
   const UINT command = record.cmd;
   bool handled = false;
-  if (call_handlers(ref, handlers, group, he, &record, record.cmd, command | SINKING, &handled) ==
-      Delivery::Gone)
+  if (call_handlers(ref, handlers, group, he, &record, record.cmd, command | SINKING, &handled) == Delivery::Gone)
     return Delivery::Gone;
   if (!handled) {
     view = resolve(ref);
     if (!view || default_action(*view) == Delivery::Gone) return Delivery::Gone;
   }
-  if (call_handlers(ref, handlers, group, he, &record, record.cmd,
-                    command | (handled ? HANDLED : 0), nullptr) == Delivery::Gone)
+  if (call_handlers(ref, handlers, group, he, &record, record.cmd, command | (handled ? HANDLED : 0), nullptr) ==
+      Delivery::Gone)
     return Delivery::Gone;
   record.cmd = command;
   return handled ? Delivery::Handled : Delivery::Default;

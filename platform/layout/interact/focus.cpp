@@ -3,9 +3,9 @@
 #include <optional>
 #include <string_view>
 
+#include "document/html_integer.h"
 #include "interact/behavior.h"
 #include "interact/caret.h"
-#include "document/html_integer.h"
 #include "interact/interaction_state.h"
 #include "interact/layout_access.h"
 #include "interact/select_list.h"
@@ -52,8 +52,7 @@ static bool is_tab_stop(api::View& view, const dom::Element& element) {
   return is_focusable(view, element);
 }
 
-dom::Element* next_in_tab_order(api::View& view, const dom::Element* from,
-                                TabDirection direction) {
+dom::Element* next_in_tab_order(api::View& view, const dom::Element* from, TabDirection direction) {
   const auto& elements = view.document->elements();
   const long count = long(elements.size());
   const bool forward = direction == TabDirection::Forward;
@@ -94,8 +93,7 @@ Delivery move_focus(DocumentRef ref, dom::Element* target, FocusCause cause) {
   const BOOL by_mouse = cause == FocusCause::Mouse;
   if (old) {
     FOCUS_PARAMS lost{FOCUS_LOST, new_handle, by_mouse, FALSE};
-    if (deliver_event(ref, HANDLE_FOCUS, old_handle, lost) == Delivery::Gone)
-      return Delivery::Gone;
+    if (deliver_event(ref, HANDLE_FOCUS, old_handle, lost) == Delivery::Gone) return Delivery::Gone;
     view = resolve(ref);
     if (!view) return Delivery::Gone;
   }
@@ -105,20 +103,17 @@ Delivery move_focus(DocumentRef ref, dom::Element* target, FocusCause cause) {
   // draws no focus ring on a button or link, as browsers' :focus-visible.
   if (target && target->is_text_control() && cause == FocusCause::Key)
     view_input(*view).selection = select_all(control_text16(*target));
-  if (target && cause == FocusCause::Mouse && !target->is_text_control())
-    view_input(*view).focus_shows_ring = false;
+  if (target && cause == FocusCause::Mouse && !target->is_text_control()) view_input(*view).focus_shows_ring = false;
   if (!target) return Delivery::Default;
   FOCUS_PARAMS got{FOCUS_GOT, old_handle, by_mouse, FALSE};
-  return deliver_event(ref, HANDLE_FOCUS, new_handle, got) == Delivery::Gone ? Delivery::Gone
-                                                                               : Delivery::Default;
+  return deliver_event(ref, HANDLE_FOCUS, new_handle, got) == Delivery::Gone ? Delivery::Gone : Delivery::Default;
 }
 
 dom::Element* initial_focus(api::View& view) {
   for (dom::Element* element : view.document->elements())
     if (element->has_attribute("autofocus") && is_focusable(view, *element)) return element;
   for (dom::Element* element : view.document->elements())
-    if (element->is_text_control() && !is_hidden_input(*element) && is_focusable(view, *element))
-      return element;
+    if (element->is_text_control() && !is_hidden_input(*element) && is_focusable(view, *element)) return element;
   return nullptr;
 }
 

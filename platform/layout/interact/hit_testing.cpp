@@ -42,9 +42,7 @@ using PaintKey = std::vector<KeyPart>;
 
 bool is_stacking_context(const layout::Box& box) { return box.style->is_stacking_context(); }
 
-bool is_positioned_unit(const layout::Box& box) {
-  return box.style->is_positioned() && !is_stacking_context(box);
-}
+bool is_positioned_unit(const layout::Box& box) { return box.style->is_positioned() && !is_stacking_context(box); }
 
 KeyPart context_part(const layout::Box& context) {
   int z = context.style->z_index.value_or(0);
@@ -101,8 +99,8 @@ layout::Rect border_rect_of(const layout::ViewLayout& layout, const layout::Box&
 // Where the layout puts an inline box's fragments: in its container's
 // content box, moved by the box's relative offset, which only the box's
 // own rectangle from the layout tells.
-layout::Point fragment_shift(const layout::ViewLayout& layout, const layout::Box& box,
-                             layout::Point origin, const layout::InlineLayout& lines) {
+layout::Point fragment_shift(const layout::ViewLayout& layout, const layout::Box& box, layout::Point origin,
+                             const layout::InlineLayout& lines) {
   if (box.style->position != style::Position::Relative) return origin;
   std::optional<layout::ElementBoxes> boxes = layout.element_boxes(*box.element);
   std::optional<layout::Rect> united;
@@ -127,8 +125,7 @@ bool is_clipped_away(const layout::ViewLayout& layout, const layout::Box& box, l
 }
 
 bool is_hittable(const layout::Box& box) {
-  return box.element && box.kind != layout::BoxKind::TableColumn &&
-         box.style->visibility == style::Visibility::Visible;
+  return box.element && box.kind != layout::BoxKind::TableColumn && box.style->visibility == style::Visibility::Visible;
 }
 
 // The candidate that paints last, by paint key, of those under the point.
@@ -178,11 +175,9 @@ dom::Element* mutable_element(api::View& view, const dom::Element* element) {
   return element ? view.document->elements()[element->document_order()] : nullptr;
 }
 
-ScrollbarPart scrollbar_at(const layout::ViewLayout& layout, const dom::Element* scroller,
-                           layout::Point p) {
+ScrollbarPart scrollbar_at(const layout::ViewLayout& layout, const dom::Element* scroller, layout::Point p) {
   layout::ScrollGeometry geometry = layout.scroll_geometry(scroller);
-  if (geometry.has_vertical_scrollbar && geometry.vertical_scrollbar.contains(p.x, p.y))
-    return ScrollbarPart::Vertical;
+  if (geometry.has_vertical_scrollbar && geometry.vertical_scrollbar.contains(p.x, p.y)) return ScrollbarPart::Vertical;
   if (geometry.has_horizontal_scrollbar && geometry.horizontal_scrollbar.contains(p.x, p.y))
     return ScrollbarPart::Horizontal;
   return ScrollbarPart::None;
@@ -193,9 +188,7 @@ ScrollbarPart scrollbar_at(const layout::ViewLayout& layout, const dom::Element*
 HitResult hit_test(api::View& view, POINT client) {
   RECT area{};
   GetClientRect(view.hwnd, &area);
-  if (client.x < area.left || client.y < area.top || client.x >= area.right ||
-      client.y >= area.bottom)
-    return {};
+  if (client.x < area.left || client.y < area.top || client.x >= area.right || client.y >= area.bottom) return {};
   layout::ViewLayout* layout = laid_out(view);
   if (!layout || !layout->box_tree()) return {};
   layout::Point p = layout->view_to_document({float(client.x), float(client.y)});

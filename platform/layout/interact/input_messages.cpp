@@ -33,10 +33,13 @@ static UINT mouse_alt_state(WPARAM wParam) {
 static UINT button_of_message(UINT msg) {
   switch (msg) {
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP: return MAIN_MOUSE_BUTTON;
+    case WM_LBUTTONUP:
+      return MAIN_MOUSE_BUTTON;
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP: return PROP_MOUSE_BUTTON;
-    default: return MIDDLE_MOUSE_BUTTON;
+    case WM_RBUTTONUP:
+      return PROP_MOUSE_BUTTON;
+    default:
+      return MIDDLE_MOUSE_BUTTON;
   }
 }
 
@@ -61,8 +64,7 @@ std::optional<LRESULT> handle_input_message(HWND hwnd, UINT msg, WPARAM wParam, 
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-      mouse_button_down(ref, point_of(lParam), button_of_message(msg), mouse_alt_state(wParam),
-                        GetMessageTime());
+      mouse_button_down(ref, point_of(lParam), button_of_message(msg), mouse_alt_state(wParam), GetMessageTime());
       return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
@@ -70,8 +72,7 @@ std::optional<LRESULT> handle_input_message(HWND hwnd, UINT msg, WPARAM wParam, 
       mouse_button_up(ref, point_of(lParam), button_of_message(msg), mouse_alt_state(wParam));
       // Released after the handlers and the click, with the last button;
       // this also ends a press whose document was replaced meanwhile.
-      if (!(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && IsWindow(hwnd) &&
-          GetCapture() == hwnd)
+      if (!(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && IsWindow(hwnd) && GetCapture() == hwnd)
         ReleaseCapture();
       return 0;
     case WM_CAPTURECHANGED:

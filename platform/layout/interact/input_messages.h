@@ -15,8 +15,8 @@ namespace interact {
 std::optional<LRESULT> handle_input_message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // After HTMLayoutLoadHtml put a new document into the view: elements with
-// behavior: edit become text controls, DOCUMENT_COMPLETE is posted with the root, then the initial focus is set and its FOCUS_GOT
-// (target 0) posted after it.
+// behavior: edit become text controls, DOCUMENT_COMPLETE is posted with the root, then the initial focus is set and its
+// FOCUS_GOT (target 0) posted after it.
 void document_loaded(api::View& view);
 
 }  // namespace interact

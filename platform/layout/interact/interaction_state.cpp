@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "interact/layout_access.h"
 #include "api/layout_ops.h"
+#include "interact/layout_access.h"
 #include "layout/view_layout.h"
 #include "style/style_engine.h"
 
@@ -23,13 +23,13 @@ static void invalidate_element(api::View& view, const dom::Element& element, int
 
 // Restyles what the changed elements reach, then repaints the elements
 // whose style changed, or everything when boxes moved.
-static void restyle(api::View& view, std::span<const dom::Element* const> elements,
-                    dom::State state) {
+static void restyle(api::View& view, std::span<const dom::Element* const> elements, dom::State state) {
   layout::ViewLayout* layout = laid_out(view);
   if (!layout) return;
   style::RestyleResult result = layout->styles().restyle_after_state_change(elements, state);
   switch (result.change) {
-    case style::StyleChange::None: break;
+    case style::StyleChange::None:
+      break;
     case style::StyleChange::Paint:
       for (const dom::Element* element : result.changed) invalidate_element(view, *element, 0);
       break;
@@ -40,8 +40,7 @@ static void restyle(api::View& view, std::span<const dom::Element* const> elemen
   }
 }
 
-void set_state(api::View& view, std::span<dom::Element* const> elements, dom::State state,
-               bool on) {
+void set_state(api::View& view, std::span<dom::Element* const> elements, dom::State state, bool on) {
   std::vector<const dom::Element*> changed;
   changed.reserve(elements.size());
   for (dom::Element* element : elements) {

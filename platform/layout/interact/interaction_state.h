@@ -11,8 +11,7 @@
 namespace interact {
 
 // Sets or clears `state` on each element and restyles what that reaches.
-void set_state(api::View& view, std::span<dom::Element* const> elements, dom::State state,
-               bool on);
+void set_state(api::View& view, std::span<dom::Element* const> elements, dom::State state, bool on);
 void set_state(api::View& view, dom::Element& element, dom::State state, bool on);
 
 // A control's text or chosen option changed: its face is laid out again.

@@ -23,8 +23,7 @@ static dom::Element& key_target(api::View& view) {
   return focus ? *focus : view.document->root();
 }
 
-static Delivery deliver_key(DocumentRef ref, UINT cmd, UINT code, UINT alt_state,
-                            auto&& default_action) {
+static Delivery deliver_key(DocumentRef ref, UINT cmd, UINT code, UINT alt_state, auto&& default_action) {
   api::View* view = resolve(ref);
   if (!view) return Delivery::Gone;
   dom::Element& target = key_target(*view);
@@ -41,11 +40,9 @@ static Delivery key_down_elsewhere(api::View& view, dom::Element& target, UINT k
   return Delivery::Default;
 }
 
-static Delivery key_down_action(DocumentRef ref, api::View& view, dom::Element& target, UINT key,
-                                UINT alt_state) {
+static Delivery key_down_action(DocumentRef ref, api::View& view, dom::Element& target, UINT key, UINT alt_state) {
   if (key == VK_TAB && has_only(alt_state, SHIFT_KEY_PRESSED)) {
-    TabDirection direction =
-        alt_state & SHIFT_KEY_PRESSED ? TabDirection::Backward : TabDirection::Forward;
+    TabDirection direction = alt_state & SHIFT_KEY_PRESSED ? TabDirection::Backward : TabDirection::Forward;
     dom::Element* next = next_in_tab_order(view, view_input(view).focus, direction);
     return next ? move_focus(ref, next, FocusCause::Key) : Delivery::Default;
   }
@@ -68,8 +65,7 @@ static Delivery key_down_action(DocumentRef ref, api::View& view, dom::Element& 
     api::View* live = resolve(ref);
     return live ? key_down_elsewhere(*live, target, key) : Delivery::Gone;
   }
-  if (role == ControlRole::Select && select_key_down(view, target, key, alt_state))
-    return Delivery::Default;
+  if (role == ControlRole::Select && select_key_down(view, target, key, alt_state)) return Delivery::Default;
   return key_down_elsewhere(view, target, key);
 }
 
@@ -81,8 +77,7 @@ Delivery key_down(DocumentRef ref, UINT key, UINT alt_state) {
 
 Delivery key_char(DocumentRef ref, char16_t unit, UINT alt_state) {
   return deliver_key(ref, KEY_CHAR, unit, alt_state, [&](api::View& view, dom::Element& target) {
-    if (view_input(view).focus != &target || role_of(target) != ControlRole::Text)
-      return Delivery::Default;
+    if (view_input(view).focus != &target || role_of(target) != ControlRole::Text) return Delivery::Default;
     return text_char(ref, target, unit);
   });
 }

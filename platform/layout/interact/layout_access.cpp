@@ -18,8 +18,7 @@ bool is_rendered(api::View& view, const dom::Element& element) {
 
 static RECT enclosing_rect(const layout::ViewLayout& layout, const layout::Rect& document_rect) {
   layout::Point top_left = layout.document_to_view({document_rect.x, document_rect.y});
-  return {LONG(std::floor(top_left.x)), LONG(std::floor(top_left.y)),
-          LONG(std::ceil(top_left.x + document_rect.width)),
+  return {LONG(std::floor(top_left.x)), LONG(std::floor(top_left.y)), LONG(std::ceil(top_left.x + document_rect.width)),
           LONG(std::ceil(top_left.y + document_rect.height))};
 }
 

@@ -18,8 +18,8 @@ namespace interact {
 
 static constexpr int kDoubleClickDistance = 4;  // px, SM_CXDOUBLECLK
 
-static MOUSE_PARAMS mouse_record(api::View& view, UINT cmd, dom::Element* target, POINT client,
-                                 UINT buttons, UINT alt_state) {
+static MOUSE_PARAMS mouse_record(api::View& view, UINT cmd, dom::Element* target, POINT client, UINT buttons,
+                                 UINT alt_state) {
   MOUSE_PARAMS record{};
   record.cmd = cmd;
   record.target = target ? target->handle() : 0;
@@ -36,15 +36,14 @@ static MOUSE_PARAMS mouse_record(api::View& view, UINT cmd, dom::Element* target
 }
 
 template <typename DefaultAction>
-static Delivery deliver_mouse(DocumentRef ref, api::View& view, UINT cmd, dom::Element* target,
-                              POINT client, UINT buttons, UINT alt_state,
-                              DefaultAction&& default_action) {
+static Delivery deliver_mouse(DocumentRef ref, api::View& view, UINT cmd, dom::Element* target, POINT client,
+                              UINT buttons, UINT alt_state, DefaultAction&& default_action) {
   MOUSE_PARAMS record = mouse_record(view, cmd, target, client, buttons, alt_state);
   return deliver_event(ref, HANDLE_MOUSE, record.target, record, default_action);
 }
 
-static Delivery deliver_mouse(DocumentRef ref, api::View& view, UINT cmd, dom::Element* target,
-                              POINT client, UINT buttons, UINT alt_state) {
+static Delivery deliver_mouse(DocumentRef ref, api::View& view, UINT cmd, dom::Element* target, POINT client,
+                              UINT buttons, UINT alt_state) {
   return deliver_mouse(ref, view, cmd, target, client, buttons, alt_state, no_default_action);
 }
 
@@ -57,8 +56,7 @@ static size_t depth_of(const dom::Element* element) {
 // A state that holds for an element and all its ancestors (:hover, :active)
 // moves from one chain to another: only the elements below their common
 // ancestor change.
-static void move_state_chain(api::View& view, dom::Element* from, dom::Element* to,
-                             dom::State state) {
+static void move_state_chain(api::View& view, dom::Element* from, dom::Element* to, dom::State state) {
   size_t from_depth = depth_of(from), to_depth = depth_of(to);
   std::vector<dom::Element*> left, entered;
   for (; from_depth > to_depth; --from_depth) {
@@ -87,15 +85,14 @@ static void track_leave(api::View& view) {
 }
 
 // MOUSE_LEAVE for the old element, then MOUSE_ENTER for the new one.
-static Delivery change_hover(DocumentRef ref, api::View& view, dom::Element* now, POINT client,
-                             UINT buttons, UINT alt_state) {
+static Delivery change_hover(DocumentRef ref, api::View& view, dom::Element* now, POINT client, UINT buttons,
+                             UINT alt_state) {
   ViewInput& input = view_input(view);
   dom::Element* old = input.hover;
   if (old == now) return Delivery::Default;
   move_state_chain(view, old, now, dom::State::Hover);
   input.hover = now;
-  if (old && deliver_mouse(ref, view, MOUSE_LEAVE, old, client, buttons, alt_state) ==
-                 Delivery::Gone)
+  if (old && deliver_mouse(ref, view, MOUSE_LEAVE, old, client, buttons, alt_state) == Delivery::Gone)
     return Delivery::Gone;
   if (!now) return Delivery::Default;
   api::View* live = resolve(ref);
@@ -108,12 +105,12 @@ Delivery mouse_move(DocumentRef ref, POINT client, UINT buttons, UINT alt_state)
   if (!view) return Delivery::Gone;
   track_leave(*view);
   ViewInput& input = view_input(*view);
-  if (input.scrollbar_drag) drag_scrollbar(*view, client);
+  if (input.scrollbar_drag)
+    drag_scrollbar(*view, client);
   else if (input.selecting_text && input.focus && (buttons & MAIN_MOUSE_BUTTON))
     place_caret_at(*view, *input.focus, client, Extend::Yes);
   dom::Element* now = hit_test(*view, client).element;
-  if (change_hover(ref, *view, now, client, buttons, alt_state) == Delivery::Gone)
-    return Delivery::Gone;
+  if (change_hover(ref, *view, now, client, buttons, alt_state) == Delivery::Gone) return Delivery::Gone;
   view = resolve(ref);
   if (!view) return Delivery::Gone;
   return deliver_mouse(ref, *view, MOUSE_MOVE, now, client, buttons, alt_state);
@@ -121,26 +118,26 @@ Delivery mouse_move(DocumentRef ref, POINT client, UINT buttons, UINT alt_state)
 
 static int virtual_key_of(UINT button) {
   switch (button) {
-    case MAIN_MOUSE_BUTTON: return VK_LBUTTON;
-    case PROP_MOUSE_BUTTON: return VK_RBUTTON;
-    default: return VK_MBUTTON;
+    case MAIN_MOUSE_BUTTON:
+      return VK_LBUTTON;
+    case PROP_MOUSE_BUTTON:
+      return VK_RBUTTON;
+    default:
+      return VK_MBUTTON;
   }
 }
 
-static bool is_double_click(const ViewInput& input, dom::Element* target, UINT button, DWORD time,
-                            POINT client) {
+static bool is_double_click(const ViewInput& input, dom::Element* target, UINT button, DWORD time, POINT client) {
   if (!input.last_press) return false;
   const PressRecord& first = *input.last_press;
-  return first.element == target && first.button == button &&
-         time - first.time <= GetDoubleClickTime() &&
+  return first.element == target && first.button == button && time - first.time <= GetDoubleClickTime() &&
          std::abs(client.x - first.client.x) <= kDoubleClickDistance &&
          std::abs(client.y - first.client.y) <= kDoubleClickDistance;
 }
 
 // What a left press does between the phases: focus, :active, the
 // control's press, the caret, a select's list, a scrollbar's drag.
-static Delivery left_press_action(DocumentRef ref, const HitResult& hit, POINT client,
-                                  UINT cmd) {
+static Delivery left_press_action(DocumentRef ref, const HitResult& hit, POINT client, UINT cmd) {
   api::View* view = resolve(ref);
   if (!view) return Delivery::Gone;
   if (hit.scrollbar != ScrollbarPart::None) {
@@ -167,8 +164,7 @@ static Delivery left_press_action(DocumentRef ref, const HitResult& hit, POINT c
       break;
     case ControlRole::Text:
       if (input.focus != control) break;
-      place_caret_at(*view, *control, client,
-                     (GetKeyState(VK_SHIFT) < 0) ? Extend::Yes : Extend::No);
+      place_caret_at(*view, *control, client, (GetKeyState(VK_SHIFT) < 0) ? Extend::Yes : Extend::No);
       if (cmd == MOUSE_DCLICK) select_word_at_caret(*view, *control);
       input.selecting_text = true;
       break;
@@ -181,8 +177,7 @@ static Delivery left_press_action(DocumentRef ref, const HitResult& hit, POINT c
   return Delivery::Default;
 }
 
-Delivery mouse_button_down(DocumentRef ref, POINT client, UINT button, UINT alt_state,
-                           DWORD time) {
+Delivery mouse_button_down(DocumentRef ref, POINT client, UINT button, UINT alt_state, DWORD time) {
   api::View* view = resolve(ref);
   if (!view) return Delivery::Gone;
   ViewInput& input = view_input(*view);
@@ -200,17 +195,14 @@ Delivery mouse_button_down(DocumentRef ref, POINT client, UINT button, UINT alt_
   if (button == MAIN_MOUSE_BUTTON || !input.pressed) input.pressed = hit.element;
   const HWND hwnd = view->hwnd;
   Delivery delivery =
-      deliver_mouse(ref, *view, cmd, hit.element, client, input.buttons_held, alt_state,
-                    [&](api::View&) {
-                      if (button != MAIN_MOUSE_BUTTON) return Delivery::Default;
-                      return left_press_action(ref, hit, client, cmd);
-                    });
+      deliver_mouse(ref, *view, cmd, hit.element, client, input.buttons_held, alt_state, [&](api::View&) {
+        if (button != MAIN_MOUSE_BUTTON) return Delivery::Default;
+        return left_press_action(ref, hit, client, cmd);
+      });
   // The capture is taken once the handlers are done: one that runs a
   // nested message loop (a message popup) must not find the mouse held
   // by this window. By then the button may be up already.
-  if (delivery != Delivery::Gone && GetKeyState(virtual_key_of(button)) < 0 &&
-      GetCapture() != hwnd)
-    SetCapture(hwnd);
+  if (delivery != Delivery::Gone && GetKeyState(virtual_key_of(button)) < 0 && GetCapture() != hwnd) SetCapture(hwnd);
   return delivery;
 }
 
@@ -238,8 +230,7 @@ static Delivery left_release_action(api::View& view, dom::Element* pressed, POIN
   dom::Element* control = std::exchange(input.pressed_control, nullptr);
   if (!control) return Delivery::Default;
   set_state(view, *control, dom::State::Active, false);
-  if (control_ancestor(hit_test(view, client).element) == control)
-    activate_control(view, *control, BY_MOUSE_CLICK);
+  if (control_ancestor(hit_test(view, client).element) == control) activate_control(view, *control, BY_MOUSE_CLICK);
   return Delivery::Default;
 }
 
@@ -251,8 +242,8 @@ Delivery mouse_button_up(DocumentRef ref, POINT client, UINT button, UINT alt_st
   input.buttons_held &= ~button;
   dom::Element* pressed = input.pressed;
   if (input.buttons_held == 0) input.pressed = nullptr;
-  return deliver_mouse(ref, *view, MOUSE_UP, pressed, client, input.buttons_held | button,
-                       alt_state, [&](api::View& live) {
+  return deliver_mouse(ref, *view, MOUSE_UP, pressed, client, input.buttons_held | button, alt_state,
+                       [&](api::View& live) {
                          if (button != MAIN_MOUSE_BUTTON) return Delivery::Default;
                          return left_release_action(live, pressed, client);
                        });
@@ -264,11 +255,10 @@ Delivery mouse_wheel(DocumentRef ref, POINT client, int delta, UINT alt_state) {
   dom::Element* target = hit_test(*view, client).element;
   // One event per message: +1 away from the user, -1 towards.
   UINT direction = delta > 0 ? 1u : UINT(-1);
-  return deliver_mouse(ref, *view, MOUSE_WHEEL, target, client, direction, alt_state,
-                       [&](api::View& live) {
-                         scroll_by_wheel(live, target, delta);
-                         return Delivery::Default;
-                       });
+  return deliver_mouse(ref, *view, MOUSE_WHEEL, target, client, direction, alt_state, [&](api::View& live) {
+    scroll_by_wheel(live, target, delta);
+    return Delivery::Default;
+  });
 }
 
 Delivery mouse_left_window(DocumentRef ref) {
@@ -289,20 +279,38 @@ HCURSOR cursor_for_hover(api::View& view) {
     case style::Cursor::Auto: {
       // auto: a hand over links, an I-beam over editable text.
       dom::Element* control = control_ancestor(hover);
-      if (control && role_of(*control) == ControlRole::Link) shape = IDC_HAND;
-      else if (control && role_of(*control) == ControlRole::Text) shape = IDC_IBEAM;
+      if (control && role_of(*control) == ControlRole::Link)
+        shape = IDC_HAND;
+      else if (control && role_of(*control) == ControlRole::Text)
+        shape = IDC_IBEAM;
       break;
     }
-    case style::Cursor::Pointer: shape = IDC_HAND; break;
-    case style::Cursor::Text: shape = IDC_IBEAM; break;
+    case style::Cursor::Pointer:
+      shape = IDC_HAND;
+      break;
+    case style::Cursor::Text:
+      shape = IDC_IBEAM;
+      break;
     case style::Cursor::Wait:
-    case style::Cursor::Progress: shape = IDC_WAIT; break;
-    case style::Cursor::Help: shape = IDC_HELP; break;
-    case style::Cursor::Crosshair: shape = IDC_CROSS; break;
-    case style::Cursor::Move: shape = IDC_SIZEALL; break;
-    case style::Cursor::NotAllowed: shape = IDC_NO; break;
-    case style::Cursor::None: return 0;
-    default: break;
+    case style::Cursor::Progress:
+      shape = IDC_WAIT;
+      break;
+    case style::Cursor::Help:
+      shape = IDC_HELP;
+      break;
+    case style::Cursor::Crosshair:
+      shape = IDC_CROSS;
+      break;
+    case style::Cursor::Move:
+      shape = IDC_SIZEALL;
+      break;
+    case style::Cursor::NotAllowed:
+      shape = IDC_NO;
+      break;
+    case style::Cursor::None:
+      return 0;
+    default:
+      break;
   }
   return LoadCursorA(0, shape);
 }

@@ -11,8 +11,7 @@ namespace interact {
 
 // Positions are client coordinates; buttons are MAIN/PROP/MIDDLE_MOUSE_BUTTON.
 Delivery mouse_move(DocumentRef ref, POINT client, UINT buttons, UINT alt_state);
-Delivery mouse_button_down(DocumentRef ref, POINT client, UINT button, UINT alt_state,
-                           DWORD time);
+Delivery mouse_button_down(DocumentRef ref, POINT client, UINT button, UINT alt_state, DWORD time);
 Delivery mouse_button_up(DocumentRef ref, POINT client, UINT button, UINT alt_state);
 // delta in WHEEL_DELTA units, positive away from the user.
 Delivery mouse_wheel(DocumentRef ref, POINT client, int delta, UINT alt_state);

@@ -6,10 +6,8 @@
 
 namespace interact {
 
-std::optional<TextControlPaintState> text_control_paint_state(const api::View& view,
-                                                              const dom::Element& control) {
-  if (!view.input || view.input->focus != &control || !control.is_text_control())
-    return std::nullopt;
+std::optional<TextControlPaintState> text_control_paint_state(const api::View& view, const dom::Element& control) {
+  if (!view.input || view.input->focus != &control || !control.is_text_control()) return std::nullopt;
   return TextControlPaintState{view.input->selection, view.input->caret.is_visible()};
 }
 

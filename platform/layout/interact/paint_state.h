@@ -18,12 +18,11 @@ struct TextControlPaintState {
 };
 
 // Set only for the focused text control of the view.
-std::optional<TextControlPaintState> text_control_paint_state(const api::View& view,
-                                                              const dom::Element& control);
+std::optional<TextControlPaintState> text_control_paint_state(const api::View& view, const dom::Element& control);
 
 // Paints the focus ring around the focused element (unless a click on a
-// button or link put the focus there) and the open select's list, over what the page painted; cr is in client coordinates. Call last
-// in WM_PAINT.
+// button or link put the focus there) and the open select's list, over what the page painted; cr is in client
+// coordinates. Call last in WM_PAINT.
 void paint_input_overlays(api::View& view, cairo_t* cr);
 
 }  // namespace interact

@@ -11,13 +11,12 @@ static_assert(sizeof(WPARAM) == 8 && sizeof(LPARAM) == 8, "a posted event needs 
 // bits 32-47 and the reason in bits 48-55.
 static void post_event(const api::View& view, UINT group, UINT cmd, HELEMENT he, UINT reason) {
   WPARAM wParam = WPARAM(he) | (WPARAM(cmd) << 32);
-  LPARAM lParam = LPARAM(view.document->first_handle()) | (LPARAM(group & 0xFFFF) << 32) |
-                  (LPARAM(reason & 0xFF) << 48);
+  LPARAM lParam =
+      LPARAM(view.document->first_handle()) | (LPARAM(group & 0xFFFF) << 32) | (LPARAM(reason & 0xFF) << 48);
   PostMessageA(view.hwnd, WM_ENGINE_POSTED_EVENT, wParam, lParam);
 }
 
-void post_behavior_event(const api::View& view, UINT cmd, const dom::Element& element,
-                         UINT reason) {
+void post_behavior_event(const api::View& view, UINT cmd, const dom::Element& element, UINT reason) {
   post_event(view, HANDLE_BEHAVIOR_EVENT, cmd, element.handle(), reason);
 }
 

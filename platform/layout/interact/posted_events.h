@@ -18,8 +18,7 @@ namespace interact {
 constexpr UINT WM_ENGINE_POSTED_EVENT = WM_USER + 0x100;
 
 // BEHAVIOR_EVENT_PARAMS with heTarget = he = the element.
-void post_behavior_event(const api::View& view, UINT cmd, const dom::Element& element,
-                         UINT reason);
+void post_behavior_event(const api::View& view, UINT cmd, const dom::Element& element, UINT reason);
 // FOCUS_GOT for the element with target 0: the focus a document starts with.
 void post_initial_focus(const api::View& view, const dom::Element& element);
 

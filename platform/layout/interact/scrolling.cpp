@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "interact/view_input.h"
 #include "api/layout_ops.h"
+#include "interact/view_input.h"
 #include "layout/view_layout.h"
 
 namespace interact {
@@ -26,11 +26,13 @@ static bool lets_user_scroll(api::View& view, const dom::Element& element, Axis 
 
 // Moves a scroller (null: the root) by the step, clamped to its content;
 // false when it was already at its limit that way.
-static bool scroll_by(api::View& view, layout::ViewLayout& layout, const dom::Element* scroller,
-                      Axis axis, float step) {
+static bool scroll_by(api::View& view, layout::ViewLayout& layout, const dom::Element* scroller, Axis axis,
+                      float step) {
   layout::Point offset = layout.scroll_offset(scroller);
-  if (axis == Axis::Vertical) offset.y += step;
-  else offset.x += step;
+  if (axis == Axis::Vertical)
+    offset.y += step;
+  else
+    offset.x += step;
   if (!layout.set_scroll_offset(scroller, offset)) return false;
   InvalidateRect(view.hwnd, nullptr, FALSE);
   return true;
@@ -45,11 +47,9 @@ static void scroll_chain(api::View& view, dom::Element* from, Axis axis, int sig
   layout::ViewLayout* layout = laid_out(view);
   if (!layout) return;
   const dom::Element* root = &view.document->root();
-  for (const dom::Element* element = from; element && element != root;
-       element = element->parent()) {
+  for (const dom::Element* element = from; element && element != root; element = element->parent()) {
     if (!layout->is_scroller(element) || !lets_user_scroll(view, *element, axis)) continue;
-    if (scroll_by(view, *layout, element, axis, sign * step_of(layout->scroll_geometry(element))))
-      return;
+    if (scroll_by(view, *layout, element, axis, sign * step_of(layout->scroll_geometry(element)))) return;
   }
   scroll_by(view, *layout, nullptr, axis, sign * step_of(layout->scroll_geometry(nullptr)));
 }
@@ -57,24 +57,28 @@ static void scroll_chain(api::View& view, dom::Element* from, Axis axis, int sig
 static float line_step(const layout::ScrollGeometry&) { return kScrollLinePx; }
 static float wheel_step(const layout::ScrollGeometry&) { return kScrollWheelNotchPx; }
 // A page keeps an eighth of the view in sight, as Chromium's paging does.
-static float page_step(const layout::ScrollGeometry& geometry) {
-  return std::max(1.0f, geometry.view.height * 7 / 8);
-}
+static float page_step(const layout::ScrollGeometry& geometry) { return std::max(1.0f, geometry.view.height * 7 / 8); }
 // Home and End: past the end of the content, which the clamp stops at.
-static float whole_step(const layout::ScrollGeometry& geometry) {
-  return geometry.content_height + 1;
-}
+static float whole_step(const layout::ScrollGeometry& geometry) { return geometry.content_height + 1; }
 
 void scroll_by_key(api::View& view, dom::Element* from, UINT key) {
   switch (key) {
-    case VK_UP: return scroll_chain(view, from, Axis::Vertical, -1, line_step);
-    case VK_DOWN: return scroll_chain(view, from, Axis::Vertical, 1, line_step);
-    case VK_LEFT: return scroll_chain(view, from, Axis::Horizontal, -1, line_step);
-    case VK_RIGHT: return scroll_chain(view, from, Axis::Horizontal, 1, line_step);
-    case VK_PRIOR: return scroll_chain(view, from, Axis::Vertical, -1, page_step);
-    case VK_NEXT: return scroll_chain(view, from, Axis::Vertical, 1, page_step);
-    case VK_HOME: return scroll_chain(view, from, Axis::Vertical, -1, whole_step);
-    case VK_END: return scroll_chain(view, from, Axis::Vertical, 1, whole_step);
+    case VK_UP:
+      return scroll_chain(view, from, Axis::Vertical, -1, line_step);
+    case VK_DOWN:
+      return scroll_chain(view, from, Axis::Vertical, 1, line_step);
+    case VK_LEFT:
+      return scroll_chain(view, from, Axis::Horizontal, -1, line_step);
+    case VK_RIGHT:
+      return scroll_chain(view, from, Axis::Horizontal, 1, line_step);
+    case VK_PRIOR:
+      return scroll_chain(view, from, Axis::Vertical, -1, page_step);
+    case VK_NEXT:
+      return scroll_chain(view, from, Axis::Vertical, 1, page_step);
+    case VK_HOME:
+      return scroll_chain(view, from, Axis::Vertical, -1, whole_step);
+    case VK_END:
+      return scroll_chain(view, from, Axis::Vertical, 1, whole_step);
   }
 }
 
@@ -91,9 +95,8 @@ void begin_scrollbar_drag(api::View& view, const HitResult& hit, POINT client) {
   if (!layout) return;
   bool vertical = hit.scrollbar == ScrollbarPart::Vertical;
   layout::Point offset = layout->scroll_offset(hit.scroller);
-  view_input(view).scrollbar_drag =
-      ScrollbarDrag{hit.scroller, vertical, vertical ? int(client.y) : int(client.x),
-                    int(vertical ? offset.y : offset.x)};
+  view_input(view).scrollbar_drag = ScrollbarDrag{hit.scroller, vertical, vertical ? int(client.y) : int(client.x),
+                                                  int(vertical ? offset.y : offset.x)};
 }
 
 // The thumb follows the pointer: a pixel along the track moves the content

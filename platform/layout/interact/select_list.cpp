@@ -96,11 +96,20 @@ bool select_key_down(api::View& view, dom::Element& select, UINT key, UINT alt_s
   if (options.empty()) return false;
   size_t index = chosen_index(select, options);
   switch (key) {
-    case VK_UP: index = index > 0 ? index - 1 : 0; break;
-    case VK_DOWN: index = std::min(index + 1, options.size() - 1); break;
-    case VK_HOME: index = 0; break;
-    case VK_END: index = options.size() - 1; break;
-    default: return false;
+    case VK_UP:
+      index = index > 0 ? index - 1 : 0;
+      break;
+    case VK_DOWN:
+      index = std::min(index + 1, options.size() - 1);
+      break;
+    case VK_HOME:
+      index = 0;
+      break;
+    case VK_END:
+      index = options.size() - 1;
+      break;
+    default:
+      return false;
   }
   choose_option(view, select, options[index], BY_KEY_CLICK);
   if (open) invalidate_list(view);
@@ -138,8 +147,10 @@ void paint_select_list(api::View& view, cairo_t* cr) {
     std::string label = option_label(*option);
     pango_layout_set_text(text, label.c_str(), int(label.size()));
     double shade = option->has_state(dom::State::Disabled) ? 0.55 : 0;
-    if (chosen) cairo_set_source_rgb(cr, 1, 1, 1);
-    else cairo_set_source_rgb(cr, shade, shade, shade);
+    if (chosen)
+      cairo_set_source_rgb(cr, 1, 1, 1);
+    else
+      cairo_set_source_rgb(cr, shade, shade, shade);
     cairo_move_to(cr, list.left + 4, y + kRowPadding / 2);
     pango_cairo_show_layout(cr, text);
     y += row;

@@ -15,8 +15,7 @@ namespace interact {
 static std::optional<std::u16string> clipboard_text(HWND hwnd) {
   if (!OpenClipboard(hwnd)) return std::nullopt;
   std::optional<std::u16string> text;
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT))
-    text = std::u16string(static_cast<const char16_t*>(data));
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) text = std::u16string(static_cast<const char16_t*>(data));
   CloseClipboard();
   return text;
 }
@@ -28,11 +27,9 @@ static void set_clipboard_text(HWND hwnd, const std::u16string& text) {
   CloseClipboard();
 }
 
-Delivery apply_text_edit(DocumentRef ref, dom::Element& control, const TextEdit& edit,
-                         UINT reason) {
+Delivery apply_text_edit(DocumentRef ref, dom::Element& control, const TextEdit& edit, UINT reason) {
   BEHAVIOR_EVENT_PARAMS changing{EDIT_VALUE_CHANGING, control.handle(), control.handle(), reason};
-  if (deliver_event(ref, HANDLE_BEHAVIOR_EVENT, control.handle(), changing) == Delivery::Gone)
-    return Delivery::Gone;
+  if (deliver_event(ref, HANDLE_BEHAVIOR_EVENT, control.handle(), changing) == Delivery::Gone) return Delivery::Gone;
   api::View* view = resolve(ref);
   if (!view) return Delivery::Gone;
   set_control_text16(control, edit.text);
@@ -49,36 +46,32 @@ static void set_selection(api::View& view, dom::Element& control, TextSelection 
   update_caret(view);
 }
 
-static Delivery apply_if_any(DocumentRef ref, dom::Element& control,
-                             const std::optional<TextEdit>& edit) {
+static Delivery apply_if_any(DocumentRef ref, dom::Element& control, const std::optional<TextEdit>& edit) {
   return edit ? apply_text_edit(ref, control, *edit, BY_KEY_CLICK) : Delivery::Default;
 }
 
 static Delivery copy_selection(api::View& view, dom::Element& control, const std::u16string& text,
                                TextSelection selection) {
   // A password's text never leaves the control.
-  if (!is_password(control) && !selection.is_empty())
-    set_clipboard_text(view.hwnd, selected_text(text, selection));
+  if (!is_password(control) && !selection.is_empty()) set_clipboard_text(view.hwnd, selected_text(text, selection));
   return Delivery::Default;
 }
 
-static Delivery cut_selection(DocumentRef ref, api::View& view, dom::Element& control,
-                              const std::u16string& text, TextSelection selection) {
+static Delivery cut_selection(DocumentRef ref, api::View& view, dom::Element& control, const std::u16string& text,
+                              TextSelection selection) {
   if (is_password(control) || selection.is_empty()) return Delivery::Default;
   set_clipboard_text(view.hwnd, selected_text(text, selection));
   return apply_if_any(ref, control, delete_forward(text, selection));
 }
 
-static Delivery paste(DocumentRef ref, api::View& view, dom::Element& control,
-                      const std::u16string& text, TextSelection selection) {
+static Delivery paste(DocumentRef ref, api::View& view, dom::Element& control, const std::u16string& text,
+                      TextSelection selection) {
   std::optional<std::u16string> pasted = clipboard_text(view.hwnd);
   if (!pasted) return Delivery::Default;
-  return apply_if_any(ref, control,
-                      insert_text(text, selection, *pasted, lines_of(control), max_length(control)));
+  return apply_if_any(ref, control, insert_text(text, selection, *pasted, lines_of(control), max_length(control)));
 }
 
-Delivery text_key_down(DocumentRef ref, dom::Element& control, UINT key, UINT alt_state,
-                       KeyTaken* taken) {
+Delivery text_key_down(DocumentRef ref, dom::Element& control, UINT key, UINT alt_state, KeyTaken* taken) {
   *taken = KeyTaken::Yes;
   api::View* view = resolve(ref);
   if (!view) return Delivery::Gone;
@@ -100,13 +93,20 @@ Delivery text_key_down(DocumentRef ref, dom::Element& control, UINT key, UINT al
     return Delivery::Default;
   };
   switch (key) {
-    case VK_LEFT: return move(control_key ? CaretMove::WordBackward : CaretMove::CharacterBackward);
-    case VK_RIGHT: return move(control_key ? CaretMove::WordForward : CaretMove::CharacterForward);
-    case VK_HOME: return move(control_key ? CaretMove::TextStart : CaretMove::LineStart);
-    case VK_END: return move(control_key ? CaretMove::TextEnd : CaretMove::LineEnd);
-    case VK_UP: return move_line(-1);
-    case VK_DOWN: return move_line(1);
-    case VK_BACK: return apply_if_any(ref, control, delete_backward(text, selection));
+    case VK_LEFT:
+      return move(control_key ? CaretMove::WordBackward : CaretMove::CharacterBackward);
+    case VK_RIGHT:
+      return move(control_key ? CaretMove::WordForward : CaretMove::CharacterForward);
+    case VK_HOME:
+      return move(control_key ? CaretMove::TextStart : CaretMove::LineStart);
+    case VK_END:
+      return move(control_key ? CaretMove::TextEnd : CaretMove::LineEnd);
+    case VK_UP:
+      return move_line(-1);
+    case VK_DOWN:
+      return move_line(1);
+    case VK_BACK:
+      return apply_if_any(ref, control, delete_backward(text, selection));
     case VK_DELETE:
       if (shift) return cut_selection(ref, *view, control, text, selection);
       return apply_if_any(ref, control, delete_forward(text, selection));
@@ -158,8 +158,7 @@ Delivery text_char(DocumentRef ref, dom::Element& control, char16_t unit) {
   }
   input.pending_high_surrogate = 0;
   std::u16string text = control_text16(control);
-  return apply_if_any(ref, control, insert_text(text, input.selection, typed, lines_of(control),
-                                                max_length(control)));
+  return apply_if_any(ref, control, insert_text(text, input.selection, typed, lines_of(control), max_length(control)));
 }
 
 void place_caret_at(api::View& view, dom::Element& control, POINT client, Extend extend) {

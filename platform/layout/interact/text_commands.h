@@ -14,15 +14,13 @@ enum class KeyTaken { No, Yes };
 // A key down in the control: caret and selection keys, Backspace, Delete,
 // select-all and the clipboard keys. Keys it does not use (Tab, PageUp ...)
 // answer KeyTaken::No in *taken.
-Delivery text_key_down(DocumentRef ref, dom::Element& control, UINT key, UINT alt_state,
-                       KeyTaken* taken);
+Delivery text_key_down(DocumentRef ref, dom::Element& control, UINT key, UINT alt_state, KeyTaken* taken);
 // A typed character (WM_CHAR): printable ones are inserted; Enter gives a
 // line break in a textarea.
 Delivery text_char(DocumentRef ref, dom::Element& control, char16_t unit);
 
 // Replaces the control's text by the edit, with its events.
-Delivery apply_text_edit(DocumentRef ref, dom::Element& control, const TextEdit& edit,
-                         UINT reason);
+Delivery apply_text_edit(DocumentRef ref, dom::Element& control, const TextEdit& edit, UINT reason);
 
 // The caret placed (or the selection dragged) to a point of the control.
 void place_caret_at(api::View& view, dom::Element& control, POINT client, Extend extend);

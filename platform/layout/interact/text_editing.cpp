@@ -10,17 +10,14 @@ static bool is_low_surrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 static size_t previous_position(const std::u16string& text, size_t position) {
   if (position == 0) return 0;
   --position;
-  if (position > 0 && is_low_surrogate(text[position]) && is_high_surrogate(text[position - 1]))
-    --position;
+  if (position > 0 && is_low_surrogate(text[position]) && is_high_surrogate(text[position - 1])) --position;
   return position;
 }
 
 static size_t next_position(const std::u16string& text, size_t position) {
   if (position >= text.size()) return text.size();
   ++position;
-  if (position < text.size() && is_low_surrogate(text[position]) &&
-      is_high_surrogate(text[position - 1]))
-    ++position;
+  if (position < text.size() && is_low_surrogate(text[position]) && is_high_surrogate(text[position - 1])) ++position;
   return position;
 }
 
@@ -37,8 +34,7 @@ enum class CharClass { Space, Punctuation, Word };
 
 static CharClass char_class(char16_t c) {
   if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == 0xA0) return CharClass::Space;
-  if (c < 0x80 && !((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') ||
-                    (c >= u'A' && c <= u'Z') || c == u'_'))
+  if (c < 0x80 && !((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'))
     return CharClass::Punctuation;
   return CharClass::Word;
 }
@@ -91,22 +87,31 @@ static size_t line_down(const std::u16string& text, size_t position) {
 
 static size_t moved_position(const std::u16string& text, size_t caret, CaretMove move) {
   switch (move) {
-    case CaretMove::CharacterBackward: return previous_position(text, caret);
-    case CaretMove::CharacterForward: return next_position(text, caret);
-    case CaretMove::WordBackward: return word_start_before(text, caret);
-    case CaretMove::WordForward: return word_start_after(text, caret);
-    case CaretMove::LineStart: return line_start(text, caret);
-    case CaretMove::LineEnd: return line_end(text, caret);
-    case CaretMove::LineUp: return line_up(text, caret);
-    case CaretMove::LineDown: return line_down(text, caret);
-    case CaretMove::TextStart: return 0;
-    case CaretMove::TextEnd: return text.size();
+    case CaretMove::CharacterBackward:
+      return previous_position(text, caret);
+    case CaretMove::CharacterForward:
+      return next_position(text, caret);
+    case CaretMove::WordBackward:
+      return word_start_before(text, caret);
+    case CaretMove::WordForward:
+      return word_start_after(text, caret);
+    case CaretMove::LineStart:
+      return line_start(text, caret);
+    case CaretMove::LineEnd:
+      return line_end(text, caret);
+    case CaretMove::LineUp:
+      return line_up(text, caret);
+    case CaretMove::LineDown:
+      return line_down(text, caret);
+    case CaretMove::TextStart:
+      return 0;
+    case CaretMove::TextEnd:
+      return text.size();
   }
   return caret;
 }
 
-TextSelection move_caret(const std::u16string& text, TextSelection selection, CaretMove move,
-                         Extend extend) {
+TextSelection move_caret(const std::u16string& text, TextSelection selection, CaretMove move, Extend extend) {
   selection.anchor = clamp_position(text, selection.anchor);
   selection.caret = clamp_position(text, selection.caret);
   // Left or Right without Shift first collapses a selection to its near end.
@@ -120,8 +125,7 @@ TextSelection move_caret(const std::u16string& text, TextSelection selection, Ca
 
 TextSelection select_all(const std::u16string& text) { return {0, text.size()}; }
 
-TextSelection place_caret(const std::u16string& text, TextSelection selection, size_t position,
-                          Extend extend) {
+TextSelection place_caret(const std::u16string& text, TextSelection selection, size_t position, Extend extend) {
   size_t caret = clamp_position(text, position);
   return {extend == Extend::Yes ? clamp_position(text, selection.anchor) : caret, caret};
 }
@@ -168,9 +172,8 @@ static std::u16string_view cut_to_fit(std::u16string_view inserted, size_t room)
   return inserted.substr(0, room);
 }
 
-std::optional<TextEdit> insert_text(const std::u16string& text, TextSelection selection,
-                                    std::u16string_view inserted, Lines lines,
-                                    std::optional<size_t> max_length) {
+std::optional<TextEdit> insert_text(const std::u16string& text, TextSelection selection, std::u16string_view inserted,
+                                    Lines lines, std::optional<size_t> max_length) {
   size_t start = clamp_position(text, selection.start());
   size_t end = clamp_position(text, selection.end());
   std::u16string normalized = normalized_insertion(inserted, lines);

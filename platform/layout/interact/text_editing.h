@@ -47,12 +47,10 @@ enum class CaretMove {
   TextEnd,
 };
 
-TextSelection move_caret(const std::u16string& text, TextSelection selection, CaretMove move,
-                         Extend extend);
+TextSelection move_caret(const std::u16string& text, TextSelection selection, CaretMove move, Extend extend);
 TextSelection select_all(const std::u16string& text);
 // The caret placed at a position, or a selection dragged out to it.
-TextSelection place_caret(const std::u16string& text, TextSelection selection, size_t position,
-                          Extend extend);
+TextSelection place_caret(const std::u16string& text, TextSelection selection, size_t position, Extend extend);
 
 // The word (or run of spaces or punctuation) around a position, as a
 // double click selects it.
@@ -63,9 +61,8 @@ std::u16string selected_text(const std::u16string& text, TextSelection selection
 // Replaces the selection with typed or pasted text. A single-line control
 // drops line breaks; max_length (HTML's maxlength, in UTF-16 units) cuts the
 // insertion to what still fits. Nothing to change gives no edit.
-std::optional<TextEdit> insert_text(const std::u16string& text, TextSelection selection,
-                                    std::u16string_view inserted, Lines lines,
-                                    std::optional<size_t> max_length);
+std::optional<TextEdit> insert_text(const std::u16string& text, TextSelection selection, std::u16string_view inserted,
+                                    Lines lines, std::optional<size_t> max_length);
 // Backspace and Delete: the selection, else one character before or after
 // the caret.
 std::optional<TextEdit> delete_backward(const std::u16string& text, TextSelection selection);

@@ -37,21 +37,21 @@ struct ScrollbarDrag {
 };
 
 struct ViewInput {
-  dom::Element* hover = nullptr;    // deepest element under the pointer
-  dom::Element* pressed = nullptr;  // got the MOUSE_DOWN; MOUSE_UP goes to it
-  UINT buttons_held = 0;            // buttons down since the press, for capture
+  dom::Element* hover = nullptr;            // deepest element under the pointer
+  dom::Element* pressed = nullptr;          // got the MOUSE_DOWN; MOUSE_UP goes to it
+  UINT buttons_held = 0;                    // buttons down since the press, for capture
   dom::Element* pressed_control = nullptr;  // a button or link the left press worked; its release clicks
   dom::Element* focus = nullptr;
-  bool focus_shows_ring = false;    // moved there by keyboard (or a text control): ring drawn
+  bool focus_shows_ring = false;          // moved there by keyboard (or a text control): ring drawn
   dom::Element* space_pressed = nullptr;  // a control pressed with Space, clicked on its release
-  TextSelection selection;          // of the focused text control
-  bool selecting_text = false;      // the left button went down in the focused text control
-  CaretBlink caret;                 // of the focused text control
-  bool tracking_leave = false;      // TrackMouseEvent asked for WM_MOUSELEAVE
+  TextSelection selection;                // of the focused text control
+  bool selecting_text = false;            // the left button went down in the focused text control
+  CaretBlink caret;                       // of the focused text control
+  bool tracking_leave = false;            // TrackMouseEvent asked for WM_MOUSELEAVE
   std::optional<PressRecord> last_press;  // the press a second one may double
   std::optional<ScrollbarDrag> scrollbar_drag;
-  dom::Element* open_select = nullptr;    // a select whose drop-down list is shown
-  char16_t pending_high_surrogate = 0;    // first half of a character typed as two WM_CHARs
+  dom::Element* open_select = nullptr;  // a select whose drop-down list is shown
+  char16_t pending_high_surrogate = 0;  // first half of a character typed as two WM_CHARs
 };
 
 // The view's input state, made on first use (and again after each new

@@ -17,25 +17,23 @@ namespace layout {
 
 const Box* coordinate_parent(const Box& box) {
   const Box* parent = box.parent;
-  while (parent && parent->kind == BoxKind::Inline)
-    parent = parent->parent;
+  while (parent && parent->kind == BoxKind::Inline) parent = parent->parent;
   return parent;
 }
 
 const ShapedParagraph& ParagraphCache::paragraph(const Box& container) {
   auto& slot = m_paragraphs[container.index];
-  if (!slot)
-    slot = std::make_unique<ShapedParagraph>(container);
+  if (!slot) slot = std::make_unique<ShapedParagraph>(container);
   return *slot;
 }
 
 void compute_edges(LayoutContext& context, const Box& box, float containing_block_width) {
   UsedValues& used = context.state.used(box);
   const style::ComputedStyle& style = *box.style;
-  bool has_padding = box.kind != BoxKind::TableRow && box.kind != BoxKind::TableRowGroup &&
-                     box.kind != BoxKind::TableColumn;
-  bool has_margin = box.kind != BoxKind::TableCell && box.kind != BoxKind::TableRow &&
-                    box.kind != BoxKind::TableRowGroup;
+  bool has_padding =
+      box.kind != BoxKind::TableRow && box.kind != BoxKind::TableRowGroup && box.kind != BoxKind::TableColumn;
+  bool has_margin =
+      box.kind != BoxKind::TableCell && box.kind != BoxKind::TableRow && box.kind != BoxKind::TableRowGroup;
   auto side = [&](style::Side s, float& padding, float& border, float& margin) {
     padding = has_padding ? std::max(0.0f, style.padding[s].resolve(containing_block_width)) : 0;
     border = has_padding ? style.border[s].width : 0;
@@ -49,8 +47,7 @@ void compute_edges(LayoutContext& context, const Box& box, float containing_bloc
 
 std::optional<float> content_width_from(const style::Length& length, const Box& box, const UsedValues& used,
                                         float containing_block_width) {
-  if (!length.is_definite())
-    return std::nullopt;
+  if (!length.is_definite()) return std::nullopt;
   float value = length.resolve(containing_block_width);
   if (box.style->box_sizing == style::BoxSizing::BorderBox)
     value -= used.padding.left + used.padding.right + used.border.left + used.border.right;
@@ -59,8 +56,7 @@ std::optional<float> content_width_from(const style::Length& length, const Box& 
 
 std::optional<float> content_height_from(const style::Length& length, const Box& box, const UsedValues& used,
                                          std::optional<float> containing_block_height) {
-  if (!length.is_definite() || (length.has_percent() && !containing_block_height))
-    return std::nullopt;
+  if (!length.is_definite() || (length.has_percent() && !containing_block_height)) return std::nullopt;
   float value = length.resolve(containing_block_height.value_or(0));
   if (box.style->box_sizing == style::BoxSizing::BorderBox)
     value -= used.padding.top + used.padding.bottom + used.border.top + used.border.bottom;
@@ -96,22 +92,16 @@ static float quirks_body_fill_height(LayoutContext& context, const Box& body) {
 
 std::optional<float> definite_containing_block_height(LayoutContext& context, const Box& box) {
   const Box* parent = coordinate_parent(box);
-  if (box.is_absolutely_positioned() || !parent)
-    return context.viewport_height;
+  if (box.is_absolutely_positioned() || !parent) return context.viewport_height;
   // A cell's height is not known while its content is laid out.
-  if (parent->kind == BoxKind::TableCell)
-    return std::nullopt;
+  if (parent->kind == BoxKind::TableCell) return std::nullopt;
   const UsedValues& used = context.state.used(*parent);
-  if (parent->is_absolutely_positioned() && used.laid_out)
-    return used.content_height;
-  if (is_quirks_body(context, *parent))
-    return quirks_body_fill_height(context, *parent);
-  std::optional<float> height =
-      content_height_from(parent->style->height, *parent, used,
-                          parent->style->height.has_percent() ? definite_containing_block_height(context, *parent)
-                                                              : std::nullopt);
-  if (height || !context.quirks_mode)
-    return height;
+  if (parent->is_absolutely_positioned() && used.laid_out) return used.content_height;
+  if (is_quirks_body(context, *parent)) return quirks_body_fill_height(context, *parent);
+  std::optional<float> height = content_height_from(
+      parent->style->height, *parent, used,
+      parent->style->height.has_percent() ? definite_containing_block_height(context, *parent) : std::nullopt);
+  if (height || !context.quirks_mode) return height;
   // Quirks mode: a percentage looks past blocks of auto height (the HTML
   // Standard's percentage height calculation quirk).
   if (parent->kind == BoxKind::BlockContainer && parent->style->height.is_auto() &&
@@ -125,10 +115,8 @@ static float clamp_used_height(LayoutContext& context, const Box& box, float hei
   std::optional<float> base;
   if (box.style->max_height.has_percent() || box.style->min_height.has_percent())
     base = definite_containing_block_height(context, box);
-  if (auto max = content_height_from(box.style->max_height, box, used, base))
-    height = std::min(height, *max);
-  if (auto min = content_height_from(box.style->min_height, box, used, base))
-    height = std::max(height, *min);
+  if (auto max = content_height_from(box.style->max_height, box, used, base)) height = std::min(height, *max);
+  if (auto min = content_height_from(box.style->min_height, box, used, base)) height = std::max(height, *min);
   return height;
 }
 
@@ -168,8 +156,7 @@ void BlockFormattingContext::MarginAccumulator::add(float margin) {
 void BlockFormattingContext::run() {
   UsedValues& used = m_context.state.used(m_root);
   bool scrolls = m_root.parent && m_root.is_scroll_container();
-  if (scrolls && m_root.style->overflow_y == style::Overflow::Scroll)
-    reserve_vertical_scrollbar();
+  if (scrolls && m_root.style->overflow_y == style::Overflow::Scroll) reserve_vertical_scrollbar();
   layout_root();
   if (scrolls && m_root.style->overflow_y == style::Overflow::Auto && used.scrollbar_width == 0 &&
       used.scroll_height > used.content_height + used.padding.top + used.padding.bottom + 0.5f) {
@@ -207,16 +194,14 @@ void BlockFormattingContext::layout_root() {
   UsedValues& used = m_context.state.used(m_root);
   // CSS 2.1 section 10.6.7: a block formatting context root grows to hold
   // its floats when its height is auto.
-  bool height_is_auto = !content_height_from(m_root.style->height, m_root, used,
-                                              definite_containing_block_height(m_context, m_root));
+  bool height_is_auto =
+      !content_height_from(m_root.style->height, m_root, used, definite_containing_block_height(m_context, m_root));
   if (height_is_auto && floats_bottom() > used.content_height)
     used.content_height = clamp_used_height(m_context, m_root, floats_bottom());
   used.scroll_height = std::max(used.scroll_height, floats_bottom() + used.padding.top + used.padding.bottom);
 }
 
-static bool is_zero(const style::Length& length) {
-  return length.is_definite() && length.value == 0;
-}
+static bool is_zero(const style::Length& length) { return length.is_definite() && length.value == 0; }
 
 bool BlockFormattingContext::top_margin_adjoins_first_child(const Box& box) const {
   if (box.kind != BoxKind::BlockContainer || box.establishes_block_formatting_context() || box.children_are_inline)
@@ -233,23 +218,21 @@ bool BlockFormattingContext::bottom_margin_adjoins_last_child(const Box& box) co
 
 static bool inline_content_is_empty(const Box& box) {
   for (auto& child : box.children) {
-    if (child->is_out_of_flow())
-      continue;
+    if (child->is_out_of_flow()) continue;
     switch (child->kind) {
       case BoxKind::Text:
-        if (child->style->white_space == style::WhiteSpace::Pre || child->style->white_space == style::WhiteSpace::PreWrap)
+        if (child->style->white_space == style::WhiteSpace::Pre ||
+            child->style->white_space == style::WhiteSpace::PreWrap)
           return false;
         for (char c : child->text)
-          if (c != ' ')
-            return false;
+          if (c != ' ') return false;
         break;
       case BoxKind::Inline: {
         const style::ComputedStyle& s = *child->style;
         if (s.border[style::Left].width || s.border[style::Right].width || !is_zero(s.padding[style::Left]) ||
             !is_zero(s.padding[style::Right]) || !is_zero(s.margin[style::Left]) || !is_zero(s.margin[style::Right]))
           return false;
-        if (!inline_content_is_empty(*child))
-          return false;
+        if (!inline_content_is_empty(*child)) return false;
         break;
       }
       default:
@@ -262,35 +245,27 @@ static bool inline_content_is_empty(const Box& box) {
 // CSS 2.1 section 8.3.1: a box with no content, borders, padding or
 // height lets its own top and bottom margins collapse together.
 bool BlockFormattingContext::collapses_through(const Box& box) const {
-  if (box.kind != BoxKind::BlockContainer || box.establishes_block_formatting_context())
-    return false;
+  if (box.kind != BoxKind::BlockContainer || box.establishes_block_formatting_context()) return false;
   const style::ComputedStyle& s = *box.style;
   if (s.border[style::Top].width || s.border[style::Bottom].width || !is_zero(s.padding[style::Top]) ||
       !is_zero(s.padding[style::Bottom]) || !is_zero(s.min_height))
     return false;
-  if (!s.height.is_auto() && !is_zero(s.height))
-    return false;
-  if (box.children_are_inline)
-    return inline_content_is_empty(box);
+  if (!s.height.is_auto() && !is_zero(s.height)) return false;
+  if (box.children_are_inline) return inline_content_is_empty(box);
   for (auto& child : box.children)
-    if (!child->is_out_of_flow() && !collapses_through(*child))
-      return false;
+    if (!child->is_out_of_flow() && !collapses_through(*child)) return false;
   return true;
 }
 
 void BlockFormattingContext::collect_top_margin_chain(const Box& box, float containing_block_width,
-                                                     MarginAccumulator& chain) {
+                                                      MarginAccumulator& chain) {
   chain.add(box.style->margin[style::Top].resolve(containing_block_width, 0));
-  if (!top_margin_adjoins_first_child(box))
-    return;
+  if (!top_margin_adjoins_first_child(box)) return;
   for (auto& child : box.children) {
-    if (child->is_out_of_flow())
-      continue;
-    if (child->style->clear != style::Clear::None)
-      return;
+    if (child->is_out_of_flow()) continue;
+    if (child->style->clear != style::Clear::None) return;
     collect_top_margin_chain(*child, containing_block_width, chain);
-    if (!collapses_through(*child))
-      return;
+    if (!collapses_through(*child)) return;
     chain.add(child->style->margin[style::Bottom].resolve(containing_block_width, 0));
   }
 }
@@ -321,17 +296,14 @@ void BlockFormattingContext::compute_block_width(const Box& box, const Box& cont
   }
   // An auto right margin takes what is left; a given one stays as given
   // (the over-constrained case only moves the box when right-to-left).
-  if (right_auto)
-    used.margin.right = available - used.margin.left - edges - content;
+  if (right_auto) used.margin.right = available - used.margin.left - edges - content;
 }
 
 void BlockFormattingContext::layout_container(const Box& container, float x, float y) {
   UsedValues& used = m_context.state.used(container);
   std::optional<float> base;
-  if (container.style->height.has_percent())
-    base = definite_containing_block_height(m_context, container);
-  if (!container.parent)
-    base = m_context.viewport_height;
+  if (container.style->height.has_percent()) base = definite_containing_block_height(m_context, container);
+  if (!container.parent) base = m_context.viewport_height;
   // A v-flow wraps its children into columns as high as its content box,
   // which it can only when that height does not wait for the content.
   std::optional<float> column_height;
@@ -366,13 +338,11 @@ void BlockFormattingContext::layout_container(const Box& container, float x, flo
 // HTML Standard's rendering section, "quirky" margins). Only elements whose
 // margins the user-agent sheet sets are concerned.
 static bool has_quirky_margins(const Box& box) {
-  if (!box.element)
-    return false;
-  static const char* const tags[] = {"p", "ul", "ol", "dl", "h1", "h2", "h3", "h4", "h5", "h6",
-                                     "blockquote", "pre", "form", "menu", "dir", "listing", "xmp"};
+  if (!box.element) return false;
+  static const char* const tags[] = {"p",  "ul",         "ol",  "dl",   "h1",   "h2",  "h3",      "h4", "h5",
+                                     "h6", "blockquote", "pre", "form", "menu", "dir", "listing", "xmp"};
   for (const char* tag : tags)
-    if (box.element->has_tag(tag))
-      return true;
+    if (box.element->has_tag(tag)) return true;
   return false;
 }
 
@@ -405,8 +375,7 @@ void BlockFormattingContext::layout_block_level_children(const Box& container, f
     if (child.is_floating()) {
       layout_shrink_to_fit_box(m_context, child, width);
       float top = y + cursor + pending.value();
-      if (child.style->clear != style::Clear::None)
-        top = std::max(top, clearance_position(child.style->clear));
+      if (child.style->clear != style::Clear::None) top = std::max(top, clearance_position(child.style->clear));
       Rect rect = place_float(child, top, x, x + width);
       used.offset_x = rect.x - x + used.margin.left + used.border.left + used.padding.left;
       used.offset_y = rect.y - y + used.margin.top + used.border.top + used.padding.top;
@@ -417,8 +386,7 @@ void BlockFormattingContext::layout_block_level_children(const Box& container, f
     compute_edges(m_context, child, width);
     bool drops_top_margin = &child == first_in_flow && has_quirky_margins(child);
     bool drops_bottom_margin = &child == last_in_flow && has_quirky_margins(child);
-    if (drops_top_margin)
-      used.margin.top = 0;
+    if (drops_top_margin) used.margin.top = 0;
     MarginAccumulator candidate = pending;
     if (!absorbing && !drops_top_margin) {
       MarginAccumulator chain;
@@ -442,7 +410,8 @@ void BlockFormattingContext::layout_block_level_children(const Box& container, f
       float edges = used.margin.left + used.margin.right;
       used.content_width = table.compute_width(std::max(0.0f, available - edges));
       float remaining = available - edges - used.border_box_width();
-      bool left_auto = child.style->margin[style::Left].is_auto(), right_auto = child.style->margin[style::Right].is_auto();
+      bool left_auto = child.style->margin[style::Left].is_auto(),
+           right_auto = child.style->margin[style::Right].is_auto();
       style::TextAlign align = container.style->text_align;
       if ((left_auto && right_auto) || (!left_auto && !right_auto && align == style::TextAlign::WebkitCenter))
         used.margin.left += std::max(0.0f, remaining / 2);
@@ -489,12 +458,10 @@ void BlockFormattingContext::layout_block_level_children(const Box& container, f
     }
     absorbing = false;
     cursor = border_top + used.border_box_height();
-    if (drops_bottom_margin)
-      used.margin.bottom = 0;
+    if (drops_bottom_margin) used.margin.bottom = 0;
     pending = {};
     pending.add(used.margin.bottom);
-    if (bottom_margin_adjoins_last_child(child))
-      pending.add(escaped);
+    if (bottom_margin_adjoins_last_child(child)) pending.add(escaped);
   }
 
   if (&container != &m_root && bottom_margin_adjoins_last_child(container)) {
@@ -520,10 +487,8 @@ static void for_each_float_over(const std::vector<PlacedFloat>& floats, float ta
                               [](float bottom, const PlacedFloat& f) { return bottom <= f.margin_rect.y; });
   for (auto it = end; it != floats.begin();) {
     --it;
-    if (it->margin_rect.y + tallest <= y)
-      break;
-    if (it->margin_rect.bottom() > y && it->margin_rect.width > 0)
-      visit(*it);
+    if (it->margin_rect.y + tallest <= y) break;
+    if (it->margin_rect.bottom() > y && it->margin_rect.width > 0) visit(*it);
   }
 }
 
@@ -541,8 +506,7 @@ BlockFormattingContext::Space BlockFormattingContext::space_at(float y, float he
 std::optional<float> BlockFormattingContext::next_float_bottom(float y) const {
   std::optional<float> next;
   for_each_float_over(m_floats, m_tallest_float, y, m_tallest_float, [&](const PlacedFloat& f) {
-    if (!next || f.margin_rect.bottom() < *next)
-      next = f.margin_rect.bottom();
+    if (!next || f.margin_rect.bottom() < *next) next = f.margin_rect.bottom();
   });
   return next;
 }
@@ -553,8 +517,7 @@ Rect BlockFormattingContext::place_float(const Box& box, float y, float containe
   const UsedValues& used = m_context.state.used(box);
   float width = used.margin_box_width(), height = used.margin_box_height();
   bool is_left = box.style->float_ == style::Float::Left;
-  if (!m_floats.empty())
-    y = std::max(y, m_floats.back().margin_rect.y);
+  if (!m_floats.empty()) y = std::max(y, m_floats.back().margin_rect.y);
   for (;;) {
     Space space = space_at(y, height, container_left, container_right);
     bool fits = space.right - space.left >= width - 0.01f;
@@ -566,8 +529,7 @@ Rect BlockFormattingContext::place_float(const Box& box, float y, float containe
       return rect;
     }
     std::optional<float> next = next_float_bottom(y);
-    if (!next)
-      break;
+    if (!next) break;
     y = *next;
   }
   Rect rect{is_left ? container_left : container_right - width, y, width, height};
@@ -584,10 +546,14 @@ void BlockFormattingContext::add_float(const PlacedFloat& placed) {
 
 float BlockFormattingContext::clearance_position(style::Clear clear) const {
   switch (clear) {
-    case style::Clear::Left: return m_left_floats_bottom;
-    case style::Clear::Right: return m_right_floats_bottom;
-    case style::Clear::Both: return floats_bottom();
-    default: return 0;
+    case style::Clear::Left:
+      return m_left_floats_bottom;
+    case style::Clear::Right:
+      return m_right_floats_bottom;
+    case style::Clear::Both:
+      return floats_bottom();
+    default:
+      return 0;
   }
 }
 
@@ -603,8 +569,8 @@ void layout_shrink_to_fit_box(LayoutContext& context, const Box& box, float cont
   }
   if (box.kind == BoxKind::Table) {
     TableFormattingContext table(context, box);
-    used.content_width = table.compute_width(
-        std::max(0.0f, containing_block_width - used.margin.left - used.margin.right));
+    used.content_width =
+        table.compute_width(std::max(0.0f, containing_block_width - used.margin.left - used.margin.right));
     table.run();
     used.laid_out = true;
     return;

@@ -55,9 +55,9 @@ enum class ControlKind : uint8_t { TextInput, Password, TextArea, Checkbox, Radi
 
 struct Box {
   BoxKind kind = BoxKind::BlockContainer;
-  uint32_t index = 0;                       // dense, preorder
+  uint32_t index = 0;  // dense, preorder
   const style::ComputedStyle* style = nullptr;
-  const dom::Element* element = nullptr;    // null for anonymous boxes and text
+  const dom::Element* element = nullptr;  // null for anonymous boxes and text
   Box* parent = nullptr;
   std::vector<std::unique_ptr<Box>> children;
 
@@ -80,7 +80,9 @@ struct Box {
   int row_span = 1;
 
   bool is_inline_level() const;
-  bool is_block_container() const { return kind == BoxKind::BlockContainer || kind == BoxKind::TableCell || kind == BoxKind::TableCaption; }
+  bool is_block_container() const {
+    return kind == BoxKind::BlockContainer || kind == BoxKind::TableCell || kind == BoxKind::TableCaption;
+  }
   bool is_atomic_inline() const;
   // Text shares its parent's style record, so only the parent floats or is positioned.
   bool is_floating() const { return kind != BoxKind::Text && style->is_floating() && !is_absolutely_positioned(); }

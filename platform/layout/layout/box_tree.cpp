@@ -34,36 +34,26 @@ bool Box::is_inline_level() const {
 }
 
 bool Box::is_atomic_inline() const {
-  if (kind == BoxKind::ListMarker)
-    return true;
-  if (kind == BoxKind::Image || kind == BoxKind::Control)
-    return is_inline_level();
+  if (kind == BoxKind::ListMarker) return true;
+  if (kind == BoxKind::Image || kind == BoxKind::Control) return is_inline_level();
   return (kind == BoxKind::BlockContainer || kind == BoxKind::Table) && is_inline_level();
 }
 
-bool Box::is_scroll_container() const {
-  return is_block_container() && style->is_scroll_container();
-}
+bool Box::is_scroll_container() const { return is_block_container() && style->is_scroll_container(); }
 
 bool Box::establishes_block_formatting_context() const {
-  if (!parent)
-    return true;
-  if (is_floating() || is_absolutely_positioned())
-    return true;
-  if (kind == BoxKind::TableCell || kind == BoxKind::TableCaption)
-    return true;
-  if (kind == BoxKind::BlockContainer && style->display == Display::InlineBlock)
-    return true;
-  if (element && (element->control_kind() == dom::ControlKind::Button))
-    return true;
+  if (!parent) return true;
+  if (is_floating() || is_absolutely_positioned()) return true;
+  if (kind == BoxKind::TableCell || kind == BoxKind::TableCaption) return true;
+  if (kind == BoxKind::BlockContainer && style->display == Display::InlineBlock) return true;
+  if (element && (element->control_kind() == dom::ControlKind::Button)) return true;
   if (style->flow == style::Flow::Horizontal || style->flow == style::Flow::HFlow || style->flow == style::Flow::VFlow)
     return true;  // a row or columns of children hold them (style/flow_lowering.h, v_flow_formatting_context.cpp)
   return is_scroll_container();
 }
 
 BoxTree::~BoxTree() {
-  for (const paint::Image* image : m_images)
-    paint::ImageCache::the().release(image);
+  for (const paint::Image* image : m_images) paint::ImageCache::the().release(image);
 }
 
 const Box* BoxTree::box_of(const dom::Element& element) const {
@@ -79,24 +69,20 @@ static bool preserves_spaces(style::WhiteSpace ws) {
 
 static std::string apply_text_transform(const std::string& text, style::TextTransform transform) {
   using style::TextTransform;
-  if (transform == TextTransform::None || !g_utf8_validate(text.data(), text.size(), nullptr))
-    return text;
+  if (transform == TextTransform::None || !g_utf8_validate(text.data(), text.size(), nullptr)) return text;
   auto take = [](gchar* s) {
     std::string out(s);
     g_free(s);
     return out;
   };
-  if (transform == TextTransform::Uppercase)
-    return take(g_utf8_strup(text.data(), text.size()));
-  if (transform == TextTransform::Lowercase)
-    return take(g_utf8_strdown(text.data(), text.size()));
+  if (transform == TextTransform::Uppercase) return take(g_utf8_strup(text.data(), text.size()));
+  if (transform == TextTransform::Lowercase) return take(g_utf8_strdown(text.data(), text.size()));
   // Capitalize: the first letter of each word.
   std::string out;
   bool at_word_start = true;
   for (const char* p = text.data(); p < text.data() + text.size(); p = g_utf8_next_char(p)) {
     gunichar c = g_utf8_get_char(p);
-    if (at_word_start && g_unichar_isalpha(c))
-      c = g_unichar_totitle(c);
+    if (at_word_start && g_unichar_isalpha(c)) c = g_unichar_totitle(c);
     at_word_start = g_unichar_isspace(c);
     char buffer[6];
     out.append(buffer, g_unichar_to_utf8(c, buffer));
@@ -105,12 +91,10 @@ static std::string apply_text_transform(const std::string& text, style::TextTran
 }
 
 static std::string to_roman(int n, bool upper) {
-  static const std::pair<int, const char*> table[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"},
-                                                      {100, "c"},  {90, "xc"},  {50, "l"},  {40, "xl"},
-                                                      {10, "x"},   {9, "ix"},   {5, "v"},   {4, "iv"},
-                                                      {1, "i"}};
-  if (n <= 0 || n >= 4000)
-    return std::to_string(n);
+  static const std::pair<int, const char*> table[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
+                                                      {90, "xc"},  {50, "l"},   {40, "xl"}, {10, "x"},   {9, "ix"},
+                                                      {5, "v"},    {4, "iv"},   {1, "i"}};
+  if (n <= 0 || n >= 4000) return std::to_string(n);
   std::string out;
   for (auto& [value, letters] : table)
     while (n >= value) {
@@ -118,14 +102,12 @@ static std::string to_roman(int n, bool upper) {
       n -= value;
     }
   if (upper)
-    for (char& c : out)
-      c = static_cast<char>(g_ascii_toupper(c));
+    for (char& c : out) c = static_cast<char>(g_ascii_toupper(c));
   return out;
 }
 
 static std::string to_alphabetic(int n, char first, int letters) {
-  if (n <= 0)
-    return std::to_string(n);
+  if (n <= 0) return std::to_string(n);
   std::string out;
   while (n > 0) {
     --n;
@@ -140,20 +122,28 @@ static std::string to_alphabetic(int n, char first, int letters) {
 static std::string marker_text(style::ListStyleType type, int ordinal) {
   using style::ListStyleType;
   switch (type) {
-    case ListStyleType::None: return "";
-    case ListStyleType::Disc: return "\u2022 ";
-    case ListStyleType::Circle: return "\u25E6 ";
-    case ListStyleType::Square: return "\u25AA ";
-    case ListStyleType::Decimal: return std::to_string(ordinal) + ". ";
+    case ListStyleType::None:
+      return "";
+    case ListStyleType::Disc:
+      return "\u2022 ";
+    case ListStyleType::Circle:
+      return "\u25E6 ";
+    case ListStyleType::Square:
+      return "\u25AA ";
+    case ListStyleType::Decimal:
+      return std::to_string(ordinal) + ". ";
     case ListStyleType::DecimalLeadingZero:
       return (ordinal >= 0 && ordinal < 10 ? "0" : "") + std::to_string(ordinal) + ". ";
-    case ListStyleType::LowerRoman: return to_roman(ordinal, false) + ". ";
-    case ListStyleType::UpperRoman: return to_roman(ordinal, true) + ". ";
-    case ListStyleType::LowerAlpha: return to_alphabetic(ordinal, 'a', 26) + ". ";
-    case ListStyleType::UpperAlpha: return to_alphabetic(ordinal, 'A', 26) + ". ";
+    case ListStyleType::LowerRoman:
+      return to_roman(ordinal, false) + ". ";
+    case ListStyleType::UpperRoman:
+      return to_roman(ordinal, true) + ". ";
+    case ListStyleType::LowerAlpha:
+      return to_alphabetic(ordinal, 'a', 26) + ". ";
+    case ListStyleType::UpperAlpha:
+      return to_alphabetic(ordinal, 'A', 26) + ". ";
     case ListStyleType::LowerGreek: {
-      if (ordinal <= 0 || ordinal > 24)
-        return std::to_string(ordinal) + ". ";
+      if (ordinal <= 0 || ordinal > 24) return std::to_string(ordinal) + ". ";
       char buffer[6];
       std::string out(buffer, g_unichar_to_utf8(0x3B1 + ordinal - 1 + (ordinal > 17 ? 1 : 0), buffer));
       return out + ". ";
@@ -164,30 +154,27 @@ static std::string marker_text(style::ListStyleType type, int ordinal) {
 
 static int attribute_int(const dom::Element& element, std::string_view name, int fallback) {
   const std::string* value = element.attribute(name);
-  if (!value || value->empty())
-    return fallback;
+  if (!value || value->empty()) return fallback;
   return static_cast<int>(dom::parse_html_integer(*value).value_or(fallback));
 }
 
 static std::string resolve_path(const dom::Document& document, std::string src) {
-  if (src.rfind("file://", 0) == 0)
-    src = src.substr(7);
+  if (src.rfind("file://", 0) == 0) src = src.substr(7);
   // "\img\x.jpg" and "C:\img\x.jpg" start at the game's folder, which
   // GetHostFileNameA finds when the file is opened.
   bool has_drive = src.size() >= 2 && std::isalpha(static_cast<unsigned char>(src[0])) && src[1] == ':';
-  if (src.empty() || src[0] == '/' || src[0] == '\\' || has_drive)
-    return src;
+  if (src.empty() || src[0] == '/' || src[0] == '\\' || has_drive) return src;
   const std::string& base = document.base_folder();
   return base.empty() ? src : base + "/" + src;
 }
 
 class BoxTreeBuilder {
-public:
+ public:
   BoxTreeBuilder(BoxTree& tree, const style::StyleEngine& styles) : m_tree(tree), m_styles(styles) {}
 
   std::unique_ptr<Box> build_element(const dom::Element&, Box* parent, int depth);
 
-private:
+ private:
   struct ListCounter {
     int next = 1;
     int step = 1;
@@ -243,44 +230,58 @@ std::unique_ptr<Box> BoxTreeBuilder::make_text(const std::string& text, const Bo
   return box;
 }
 
-std::unique_ptr<Box> BoxTreeBuilder::make_element_box(const dom::Element& element,
-                                                      const style::ComputedStyle& style) {
+std::unique_ptr<Box> BoxTreeBuilder::make_element_box(const dom::Element& element, const style::ComputedStyle& style) {
   auto box = std::make_unique<Box>();
   box->element = &element;
   box->style = &style;
   switch (style.display) {
-    case Display::Inline: box->kind = BoxKind::Inline; break;
+    case Display::Inline:
+      box->kind = BoxKind::Inline;
+      break;
     case Display::Table:
-    case Display::InlineTable: box->kind = BoxKind::Table; break;
+    case Display::InlineTable:
+      box->kind = BoxKind::Table;
+      break;
     case Display::TableRowGroup:
     case Display::TableHeaderGroup:
-    case Display::TableFooterGroup: box->kind = BoxKind::TableRowGroup; break;
-    case Display::TableRow: box->kind = BoxKind::TableRow; break;
-    case Display::TableCell: box->kind = BoxKind::TableCell; break;
-    case Display::TableCaption: box->kind = BoxKind::TableCaption; break;
+    case Display::TableFooterGroup:
+      box->kind = BoxKind::TableRowGroup;
+      break;
+    case Display::TableRow:
+      box->kind = BoxKind::TableRow;
+      break;
+    case Display::TableCell:
+      box->kind = BoxKind::TableCell;
+      break;
+    case Display::TableCaption:
+      box->kind = BoxKind::TableCaption;
+      break;
     case Display::TableColumn:
-    case Display::TableColumnGroup: box->kind = BoxKind::TableColumn; break;
-    default: box->kind = BoxKind::BlockContainer; break;
+    case Display::TableColumnGroup:
+      box->kind = BoxKind::TableColumn;
+      break;
+    default:
+      box->kind = BoxKind::BlockContainer;
+      break;
   }
   // CSS 2.1 section 9.7: floats and absolutely positioned boxes are blocks.
   if (box->kind == BoxKind::Inline && (style.is_floating() || style.is_out_of_flow_positioned()))
     box->kind = BoxKind::BlockContainer;
 
-  if (element.has_tag("br"))
-    box->kind = BoxKind::LineBreak;
+  if (element.has_tag("br")) box->kind = BoxKind::LineBreak;
   if (element.has_tag("img")) {
     box->kind = BoxKind::Image;
     if (const std::string* src = element.attribute("src"))
       box->image = retained_image(resolve_path(element.document(), *src));
-    if (const std::string* alt = element.attribute("alt"))
-      box->alt = *alt;
+    if (const std::string* alt = element.attribute("alt")) box->alt = *alt;
   }
   switch (element.control_kind()) {
     case dom::ControlKind::TextInput:
     case dom::ControlKind::Password:
     case dom::ControlKind::Edit:
       box->kind = BoxKind::Control;
-      box->control = element.control_kind() == dom::ControlKind::Password ? ControlKind::Password : ControlKind::TextInput;
+      box->control =
+          element.control_kind() == dom::ControlKind::Password ? ControlKind::Password : ControlKind::TextInput;
       box->control_size = std::max(1, attribute_int(element, "size", 20));
       box->control_label = element.control_text();
       break;
@@ -308,23 +309,19 @@ std::unique_ptr<Box> BoxTreeBuilder::make_element_box(const dom::Element& elemen
   if (box->kind == BoxKind::TableCell) {
     box->col_span = std::clamp(attribute_int(element, "colspan", 1), 1, 1000);
     box->row_span = std::clamp(attribute_int(element, "rowspan", 1), 0, 65534);
-    if (box->row_span == 0)
-      box->row_span = 1;
+    if (box->row_span == 0) box->row_span = 1;
   }
-  if (box->kind == BoxKind::TableColumn)
-    box->col_span = std::clamp(attribute_int(element, "span", 1), 1, 1000);
+  if (box->kind == BoxKind::TableColumn) box->col_span = std::clamp(attribute_int(element, "span", 1), 1, 1000);
   return box;
 }
 
 std::unique_ptr<Box> BoxTreeBuilder::build_element(const dom::Element& element, Box* parent, int depth) {
   const style::ComputedStyle& style = m_styles.style_of(element);
-  if (style.display == Display::None)
-    return nullptr;
+  if (style.display == Display::None) return nullptr;
   std::unique_ptr<Box> box = make_element_box(element, style);
   box->parent = parent;
   // CSS 2.1 section 9.7: the root element's box is a block (or a table).
-  if (!parent && box->kind != BoxKind::Table)
-    box->kind = BoxKind::BlockContainer;
+  if (!parent && box->kind != BoxKind::Table) box->kind = BoxKind::BlockContainer;
   // Decorations reach in-flow descendants, not floats, positioned boxes or
   // atomic inlines (CSS 2.1 section 16.3.1).
   if (parent && !box->is_out_of_flow() && !box->is_atomic_inline()) {
@@ -341,8 +338,7 @@ std::unique_ptr<Box> BoxTreeBuilder::build_element(const dom::Element& element, 
       if (const dom::Element* option = element.selected_option()) {
         std::string text;
         for (auto& child : option->children())
-          if (child->is_text())
-            text += static_cast<const dom::Text&>(*child).data();
+          if (child->is_text()) text += static_cast<const dom::Text&>(*child).data();
         box->control_label = text;
       }
     }
@@ -380,16 +376,14 @@ void BoxTreeBuilder::build_children(const dom::Element& element, Box& box, int d
   if (element.has_tag("ol")) {
     if (element.has_attribute("reversed")) {
       int items = 0;
-      for (const dom::Element* child : element.element_children())
-        items += child->has_tag("li") ? 1 : 0;
+      for (const dom::Element* child : element.element_children()) items += child->has_tag("li") ? 1 : 0;
       counter.next = attribute_int(element, "start", items);
       counter.step = -1;
     } else {
       counter.next = attribute_int(element, "start", 1);
     }
   }
-  for (auto& child : element.children())
-    append_child_node(*child, box, depth, counter);
+  for (auto& child : element.children()) append_child_node(*child, box, depth, counter);
 }
 
 // Below the maximum depth every descendant element becomes a child of
@@ -409,8 +403,7 @@ void BoxTreeBuilder::build_deep_children(const dom::Element& element, Box& box) 
     } else if (node.is_element()) {
       auto& child = static_cast<const dom::Element&>(node);
       const style::ComputedStyle& style = m_styles.style_of(child);
-      if (style.display == Display::None)
-        continue;
+      if (style.display == Display::None) continue;
       std::unique_ptr<Box> child_box = make_element_box(child, style);
       child_box->parent = &box;
       if (child_box->kind == BoxKind::BlockContainer || child_box->kind == BoxKind::Inline) {
@@ -427,18 +420,15 @@ void BoxTreeBuilder::build_deep_children(const dom::Element& element, Box& box) 
 void BoxTreeBuilder::append_child_node(const dom::Node& node, Box& box, int depth, ListCounter& counter) {
   if (node.is_text()) {
     const std::string& data = static_cast<const dom::Text&>(node).data();
-    if (data.empty())
-      return;
+    if (data.empty()) return;
     auto text = make_text(data, box);
     text->parent = &box;
     box.children.push_back(std::move(text));
     return;
   }
-  if (!node.is_element())
-    return;
+  if (!node.is_element()) return;
   auto child = build_element(static_cast<const dom::Element&>(node), &box, depth + 1);
-  if (!child)
-    return;
+  if (!child) return;
   if (child->style->display == Display::ListItem && child->kind == BoxKind::BlockContainer)
     add_list_marker(*child, counter);
   box.children.push_back(std::move(child));
@@ -449,18 +439,15 @@ void BoxTreeBuilder::add_list_marker(Box& item, ListCounter& counter) {
   counter.next = ordinal + counter.step;
   std::string text = marker_text(item.style->list_style_type, ordinal);
   const paint::Image* image = nullptr;
-  if (!item.style->list_style_image.empty())
-    image = retained_image(item.style->list_style_image);
-  if (text.empty() && !image)
-    return;
+  if (!item.style->list_style_image.empty()) image = retained_image(item.style->list_style_image);
+  if (text.empty() && !image) return;
   auto marker = make_anonymous(BoxKind::ListMarker, item, Display::Inline);
   marker->text = text;
   marker->image = image;
   marker->text_decorations = 0;
   marker->parent = &item;
   item.children.insert(item.children.begin(), std::move(marker));
-  if (!item.children_are_inline)
-    move_marker_into_first_line(item);
+  if (!item.children_are_inline) move_marker_into_first_line(item);
 }
 
 // An outside marker sits on the first line of the item, which may belong to
@@ -474,12 +461,10 @@ void BoxTreeBuilder::move_marker_into_first_line(Box& item) {
         first = child.get();
         break;
       }
-    if (!first || first->kind != BoxKind::BlockContainer || first->is_atomic_inline())
-      break;
+    if (!first || first->kind != BoxKind::BlockContainer || first->is_atomic_inline()) break;
     target = first;
   }
-  if (target == &item)
-    return;
+  if (target == &item) return;
   std::unique_ptr<Box> marker = std::move(item.children.front());
   item.children.erase(item.children.begin());
   marker->parent = target;
@@ -487,13 +472,10 @@ void BoxTreeBuilder::move_marker_into_first_line(Box& item) {
 }
 
 static bool is_whitespace_only(const Box& box) {
-  if (box.kind != BoxKind::Text)
-    return false;
-  if (preserves_spaces(box.style->white_space))
-    return box.text.empty();
+  if (box.kind != BoxKind::Text) return false;
+  if (preserves_spaces(box.style->white_space)) return box.text.empty();
   for (char c : box.text)
-    if (!is_collapsible_space(c))
-      return false;
+    if (!is_collapsible_space(c)) return false;
   return true;
 }
 
@@ -502,28 +484,34 @@ static bool is_in_flow_inline(const Box& box) { return !box.is_out_of_flow() && 
 
 static bool contains_in_flow_block(const Box& box) {
   for (auto& child : box.children)
-    if (!child->is_out_of_flow() && !child->is_inline_level())
-      return true;
+    if (!child->is_out_of_flow() && !child->is_inline_level()) return true;
   return false;
 }
 
 void BoxTreeBuilder::fix_up_children(Box& box) {
   switch (box.kind) {
-    case BoxKind::Table: fix_up_table(box); return;
-    case BoxKind::TableRowGroup: fix_up_row_group(box); return;
-    case BoxKind::TableRow: fix_up_row(box); return;
-    case BoxKind::TableColumn: box.children.clear(); return;
+    case BoxKind::Table:
+      fix_up_table(box);
+      return;
+    case BoxKind::TableRowGroup:
+      fix_up_row_group(box);
+      return;
+    case BoxKind::TableRow:
+      fix_up_row(box);
+      return;
+    case BoxKind::TableColumn:
+      box.children.clear();
+      return;
     case BoxKind::Inline:
       // An inline that holds a block acts as a block here: Chromium's
       // fragments of the split inline add up to the block's rectangle.
-      if (!contains_in_flow_block(box))
-        return;
+      if (!contains_in_flow_block(box)) return;
       box.kind = BoxKind::BlockContainer;
       break;
-    default: break;
+    default:
+      break;
   }
-  if (!box.is_block_container())
-    return;
+  if (!box.is_block_container()) return;
   wrap_misparented_table_parts(box);
   if (contains_in_flow_block(box)) {
     wrap_inline_runs(box);
@@ -541,8 +529,7 @@ void BoxTreeBuilder::wrap_inline_runs(Box& box) {
   auto flush = [&] {
     bool has_content = false;
     for (auto& item : run)
-      if (is_in_flow_inline(*item) && !is_whitespace_only(*item))
-        has_content = true;
+      if (is_in_flow_inline(*item) && !is_whitespace_only(*item)) has_content = true;
     if (has_content) {
       auto wrapper = make_anonymous(BoxKind::BlockContainer, box, Display::Block);
       wrapper->parent = &box;
@@ -554,8 +541,7 @@ void BoxTreeBuilder::wrap_inline_runs(Box& box) {
       children.push_back(std::move(wrapper));
     } else {
       for (auto& item : run)
-        if (item->is_out_of_flow())
-          children.push_back(std::move(item));
+        if (item->is_out_of_flow()) children.push_back(std::move(item));
     }
     run.clear();
   };
@@ -579,10 +565,8 @@ static bool is_row_group_or_row_or_cell(const Box& box) {
 // anonymous table around each run of them.
 void BoxTreeBuilder::wrap_misparented_table_parts(Box& box) {
   bool any = false;
-  for (auto& child : box.children)
-    any |= is_row_group_or_row_or_cell(*child) || child->kind == BoxKind::TableCaption;
-  if (!any)
-    return;
+  for (auto& child : box.children) any |= is_row_group_or_row_or_cell(*child) || child->kind == BoxKind::TableCaption;
+  if (!any) return;
   std::vector<std::unique_ptr<Box>> children;
   std::unique_ptr<Box> table;
   for (auto& child : box.children) {
@@ -595,14 +579,12 @@ void BoxTreeBuilder::wrap_misparented_table_parts(Box& box) {
       table->children.push_back(std::move(child));
       continue;
     }
-    if (table && is_whitespace_only(*child))
-      continue;
+    if (table && is_whitespace_only(*child)) continue;
     if (table) {
       fix_up_table(*table);
       children.push_back(std::move(table));
     }
-    if (child->kind == BoxKind::TableCaption)
-      child->kind = BoxKind::BlockContainer;
+    if (child->kind == BoxKind::TableCaption) child->kind = BoxKind::BlockContainer;
     children.push_back(std::move(child));
   }
   if (table) {
@@ -621,13 +603,11 @@ static void wrap_runs(Box& parent, BoxKind kind, Display display, Belongs belong
   std::unique_ptr<Box> wrapper;
   for (auto& child : parent.children) {
     if (belongs(*child)) {
-      if (wrapper)
-        children.push_back(std::move(wrapper));
+      if (wrapper) children.push_back(std::move(wrapper));
       children.push_back(std::move(child));
       continue;
     }
-    if (!wrapper && is_whitespace_only(*child))
-      continue;
+    if (!wrapper && is_whitespace_only(*child)) continue;
     if (!wrapper) {
       wrapper = make(kind, parent, display);
       wrapper->parent = &parent;
@@ -635,29 +615,32 @@ static void wrap_runs(Box& parent, BoxKind kind, Display display, Belongs belong
     child->parent = wrapper.get();
     wrapper->children.push_back(std::move(child));
   }
-  if (wrapper)
-    children.push_back(std::move(wrapper));
+  if (wrapper) children.push_back(std::move(wrapper));
   parent.children = std::move(children);
 }
 
 void BoxTreeBuilder::fix_up_table(Box& table) {
-  auto make = [this](BoxKind kind, const Box& parent, Display display) { return make_anonymous(kind, parent, display); };
-  wrap_runs(table, BoxKind::TableRowGroup, Display::TableRowGroup,
-            [](const Box& b) {
-              return b.kind == BoxKind::TableRowGroup || b.kind == BoxKind::TableCaption || b.kind == BoxKind::TableColumn;
-            },
-            make);
+  auto make = [this](BoxKind kind, const Box& parent, Display display) {
+    return make_anonymous(kind, parent, display);
+  };
+  wrap_runs(
+      table, BoxKind::TableRowGroup, Display::TableRowGroup,
+      [](const Box& b) {
+        return b.kind == BoxKind::TableRowGroup || b.kind == BoxKind::TableCaption || b.kind == BoxKind::TableColumn;
+      },
+      make);
   for (auto& child : table.children)
-    if (child->kind == BoxKind::TableRowGroup && !child->element)
-      fix_up_row_group(*child);
+    if (child->kind == BoxKind::TableRowGroup && !child->element) fix_up_row_group(*child);
 }
 
 void BoxTreeBuilder::fix_up_row_group(Box& group) {
-  auto make = [this](BoxKind kind, const Box& parent, Display display) { return make_anonymous(kind, parent, display); };
-  wrap_runs(group, BoxKind::TableRow, Display::TableRow, [](const Box& b) { return b.kind == BoxKind::TableRow; }, make);
+  auto make = [this](BoxKind kind, const Box& parent, Display display) {
+    return make_anonymous(kind, parent, display);
+  };
+  wrap_runs(
+      group, BoxKind::TableRow, Display::TableRow, [](const Box& b) { return b.kind == BoxKind::TableRow; }, make);
   for (auto& child : group.children)
-    if (!child->element)
-      fix_up_row(*child);
+    if (!child->element) fix_up_row(*child);
 }
 
 void BoxTreeBuilder::fix_up_row(Box& row) {
@@ -665,10 +648,10 @@ void BoxTreeBuilder::fix_up_row(Box& row) {
     auto cell = make_anonymous(kind, parent, display);
     return cell;
   };
-  wrap_runs(row, BoxKind::TableCell, Display::TableCell, [](const Box& b) { return b.kind == BoxKind::TableCell; }, make);
+  wrap_runs(
+      row, BoxKind::TableCell, Display::TableCell, [](const Box& b) { return b.kind == BoxKind::TableCell; }, make);
   for (auto& child : row.children)
-    if (!child->element)
-      fix_up_children(*child);
+    if (!child->element) fix_up_children(*child);
 }
 
 // CSS 2.1 section 16.6.1: white space processing over one inline
@@ -694,8 +677,7 @@ static void collapse_white_space(Box& container) {
       continue;
     }
     if (child.kind != BoxKind::Text) {
-      if (!child.is_out_of_flow())
-        after_space = false;
+      if (!child.is_out_of_flow()) after_space = false;
       continue;
     }
     style::WhiteSpace ws = child.style->white_space;
@@ -703,8 +685,7 @@ static void collapse_white_space(Box& container) {
       std::string out;
       int column = 0;
       for (char c : child.text) {
-        if (c == '\r')
-          continue;
+        if (c == '\r') continue;
         if (c == '\t') {
           int spaces = 8 - column % 8;
           out.append(spaces, ' ');
@@ -723,15 +704,13 @@ static void collapse_white_space(Box& container) {
     out.reserve(child.text.size());
     for (char c : child.text) {
       if (keep_newlines && c == '\n') {
-        while (!out.empty() && out.back() == ' ')
-          out.pop_back();
+        while (!out.empty() && out.back() == ' ') out.pop_back();
         out += '\n';
         after_space = true;
         continue;
       }
       if (is_collapsible_space(c)) {
-        if (!after_space)
-          out += ' ';
+        if (!after_space) out += ' ';
         after_space = true;
         continue;
       }
@@ -743,9 +722,8 @@ static void collapse_white_space(Box& container) {
 }
 
 static void remove_empty_text(Box& box) {
-  std::erase_if(box.children, [](const std::unique_ptr<Box>& child) {
-    return child->kind == BoxKind::Text && child->text.empty();
-  });
+  std::erase_if(box.children,
+                [](const std::unique_ptr<Box>& child) { return child->kind == BoxKind::Text && child->text.empty(); });
 }
 
 std::unique_ptr<BoxTree> BoxTree::build(const dom::Document& document, const style::StyleEngine& styles) {
@@ -753,8 +731,7 @@ std::unique_ptr<BoxTree> BoxTree::build(const dom::Document& document, const sty
   BoxTreeBuilder builder(*tree, styles);
   tree->m_root = builder.build_element(document.root(), nullptr, 0);
   tree->m_box_of_element.assign(document.elements().size(), nullptr);
-  if (!tree->m_root)
-    return tree;
+  if (!tree->m_root) return tree;
   // Number the boxes in preorder, link parents, process white space.
   std::vector<Box*> stack{tree->m_root.get()};
   while (!stack.empty()) {
@@ -766,8 +743,7 @@ std::unique_ptr<BoxTree> BoxTree::build(const dom::Document& document, const sty
     if (box->element && box->element->document_order() < tree->m_box_of_element.size() &&
         !tree->m_box_of_element[box->element->document_order()])
       tree->m_box_of_element[box->element->document_order()] = box;
-    if (box->children_are_inline)
-      collapse_white_space(*box);
+    if (box->children_are_inline) collapse_white_space(*box);
     remove_empty_text(*box);
     for (auto it = box->children.rbegin(); it != box->children.rend(); ++it) {
       (*it)->parent = box;

@@ -25,7 +25,7 @@ namespace layout {
 constexpr int kMaximumBoxTreeDepth = 512;
 
 class BoxTree {
-public:
+ public:
   static std::unique_ptr<BoxTree> build(const dom::Document&, const style::StyleEngine&);
   BoxTree() = default;
   ~BoxTree();
@@ -39,7 +39,7 @@ public:
   // The principal box of an element (by document order), or null.
   const Box* box_of(const dom::Element&) const;
 
-private:
+ private:
   friend class BoxTreeBuilder;
   std::unique_ptr<Box> m_root;
   std::vector<const Box*> m_boxes;

@@ -13,8 +13,7 @@
 namespace layout {
 
 void GObjectDeleter::operator()(void* object) const {
-  if (object)
-    g_object_unref(object);
+  if (object) g_object_unref(object);
 }
 
 size_t FontKeyHash::operator()(const FontKey& key) const {
@@ -44,19 +43,15 @@ FontCache::FontCache() {
 
 static std::string lowercase(std::string_view text) {
   std::string out(text);
-  for (char& c : out)
-    c = static_cast<char>(g_ascii_tolower(c));
+  for (char& c : out) c = static_cast<char>(g_ascii_tolower(c));
   return out;
 }
 
 // Chromium's names for the generic families on Linux.
 static std::string_view generic_family(std::string_view name) {
-  if (name == "serif" || name == "cursive" || name == "fantasy")
-    return "Times New Roman";
-  if (name == "sans-serif")
-    return "Arial";
-  if (name == "monospace")
-    return "Monospace";
+  if (name == "serif" || name == "cursive" || name == "fantasy") return "Times New Roman";
+  if (name == "sans-serif") return "Arial";
+  if (name == "monospace") return "Monospace";
   return {};
 }
 
@@ -64,25 +59,26 @@ static std::string_view generic_family(std::string_view name) {
 // Chromium accepts as that font.
 static bool is_metric_compatible(std::string_view asked, std::string_view got) {
   static const std::pair<std::string_view, std::string_view> pairs[] = {
-      {"arial", "liberation sans"},       {"helvetica", "liberation sans"},
-      {"arial", "arimo"},                 {"times new roman", "liberation serif"},
-      {"times", "liberation serif"},      {"times new roman", "tinos"},
-      {"courier new", "liberation mono"}, {"courier", "liberation mono"},
+      {"arial", "liberation sans"},
+      {"helvetica", "liberation sans"},
+      {"arial", "arimo"},
+      {"times new roman", "liberation serif"},
+      {"times", "liberation serif"},
+      {"times new roman", "tinos"},
+      {"courier new", "liberation mono"},
+      {"courier", "liberation mono"},
       {"courier new", "cousine"},
   };
   for (auto& [a, g] : pairs)
-    if (a == asked && g == got)
-      return true;
+    if (a == asked && g == got) return true;
   return false;
 }
 
 const std::string& FontCache::resolve_family(std::string_view css_name) {
   std::string key = lowercase(css_name);
-  if (auto found = m_families.find(key); found != m_families.end())
-    return found->second;
+  if (auto found = m_families.find(key); found != m_families.end()) return found->second;
   std::string asked = key;
-  if (auto generic = generic_family(key); !generic.empty())
-    asked = lowercase(generic);
+  if (auto generic = generic_family(key); !generic.empty()) asked = lowercase(generic);
   std::string resolved;
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(asked.c_str()));
@@ -94,16 +90,13 @@ const std::string& FontCache::resolve_family(std::string_view css_name) {
     if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch) {
       std::string got = reinterpret_cast<const char*>(family);
       // fontconfig's own aliases ("Monospace") stand for whatever they match.
-      bool is_alias = asked == "monospace" || asked == "sans" || asked == "serif" ||
-                      asked == "sans-serif";
-      if (is_alias || lowercase(got) == asked || is_metric_compatible(asked, lowercase(got)))
-        resolved = got;
+      bool is_alias = asked == "monospace" || asked == "sans" || asked == "serif" || asked == "sans-serif";
+      if (is_alias || lowercase(got) == asked || is_metric_compatible(asked, lowercase(got))) resolved = got;
     }
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
-  if (resolved.empty())
-    resolved = windows_font_stand_in(asked);  // a Windows family that is not installed
+  if (resolved.empty()) resolved = windows_font_stand_in(asked);  // a Windows family that is not installed
   return m_families.emplace(key, resolved).first->second;
 }
 
@@ -113,17 +106,13 @@ std::string FontCache::resolve_family_list(std::string_view families) {
   size_t start = 0;
   while (start <= families.size()) {
     size_t comma = families.find(',', start);
-    if (comma == std::string_view::npos)
-      comma = families.size();
+    if (comma == std::string_view::npos) comma = families.size();
     std::string_view name = families.substr(start, comma - start);
-    while (!name.empty() && (name.front() == ' ' || name.front() == '"' || name.front() == '\''))
-      name.remove_prefix(1);
-    while (!name.empty() && (name.back() == ' ' || name.back() == '"' || name.back() == '\''))
-      name.remove_suffix(1);
+    while (!name.empty() && (name.front() == ' ' || name.front() == '"' || name.front() == '\'')) name.remove_prefix(1);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '"' || name.back() == '\'')) name.remove_suffix(1);
     if (!name.empty()) {
       const std::string& resolved = resolve_family(name);
-      if (!resolved.empty())
-        return resolved;
+      if (!resolved.empty()) return resolved;
     }
     start = comma + 1;
   }
@@ -153,8 +142,7 @@ constexpr float kMaximumFontSize = 10000;
 const Font& FontCache::font(const FontKey& asked) {
   FontKey key = asked;
   key.size = std::clamp(key.size == key.size ? key.size : 16.0f, 0.0f, kMaximumFontSize);
-  if (auto found = m_fonts.find(key); found != m_fonts.end())
-    return *found->second;
+  if (auto found = m_fonts.find(key); found != m_fonts.end()) return *found->second;
   auto font = std::make_unique<Font>();
   font->description.reset(pango_font_description_new());
   PangoFontDescription* description = font->description.get();
@@ -188,8 +176,7 @@ const Font& FontCache::font(const FontKey& asked) {
       hb_font_get_scale(hb, &scale_x, &scale_y);
       m.x_height = scale_y ? x_height * key.size / scale_y : 0;
     }
-    if (m.x_height <= 0)
-      m.x_height = key.size / 2;
+    if (m.x_height <= 0) m.x_height = key.size / 2;
     if (hb && upem) {
       hb_blob_t* os2 = hb_face_reference_table(hb_font_get_face(hb), HB_TAG('O', 'S', '/', '2'));
       unsigned length = 0;
@@ -231,8 +218,7 @@ const Font& font_of(const style::ComputedStyle& style) {
   FontKey key{style.font_family, style.font_size, style.font_weight,
               style.font_style == style::FontStyle::Normal ? FontStyle::Normal : FontStyle::Italic};
   const Font& font = FontCache::the().font(key);
-  if (recent.size() > 65536)
-    recent.clear();
+  if (recent.size() > 65536) recent.clear();
   recent[&style] = {style.font_family, style.font_size, style.font_weight, style.font_style, &font};
   return font;
 }

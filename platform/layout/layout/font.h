@@ -46,9 +46,9 @@ struct FontKeyHash {
 
 // Used line metrics of a font, in px.
 struct FontMetrics {
-  float ascent = 0;   // rounded
-  float descent = 0;  // rounded
-  float line_gap = 0; // rounded
+  float ascent = 0;    // rounded
+  float descent = 0;   // rounded
+  float line_gap = 0;  // rounded
   float x_height = 0;
   float underline_offset = 0;  // below the baseline
   float line_thickness = 1;
@@ -64,7 +64,7 @@ struct Font {
 };
 
 class FontCache {
-public:
+ public:
   static FontCache& the();
 
   PangoContext* context() const { return m_context.get(); }
@@ -74,7 +74,7 @@ public:
   // Chromium would not use it (fontconfig only offers an unrelated font).
   const std::string& resolve_family(std::string_view css_name);
 
-private:
+ private:
   FontCache();
   std::string resolve_family_list(std::string_view families);
   float measure_space(const PangoFontDescription*);

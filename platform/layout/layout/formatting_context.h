@@ -26,20 +26,24 @@ struct IntrinsicSizes {
 
 // Shaped paragraphs of a box tree, by container box index, made on first use.
 class ParagraphCache {
-public:
+ public:
   explicit ParagraphCache(size_t box_count) : m_paragraphs(box_count) {}
   const ShapedParagraph& paragraph(const Box& container);
 
-private:
+ private:
   std::vector<std::unique_ptr<ShapedParagraph>> m_paragraphs;
 };
 
 class LayoutContext {
-public:
+ public:
   LayoutContext(const BoxTree& tree, LayoutState& state, ParagraphCache& paragraphs, float viewport_width,
                 float viewport_height)
-      : tree(tree), state(state), paragraphs(paragraphs), viewport_width(viewport_width),
-        viewport_height(viewport_height), m_intrinsic(tree.boxes().size()) {}
+      : tree(tree),
+        state(state),
+        paragraphs(paragraphs),
+        viewport_width(viewport_width),
+        viewport_height(viewport_height),
+        m_intrinsic(tree.boxes().size()) {}
 
   const BoxTree& tree;
   LayoutState& state;
@@ -54,7 +58,7 @@ public:
 
   IntrinsicSizes intrinsic_sizes(const Box&);
 
-private:
+ private:
   std::vector<std::optional<IntrinsicSizes>> m_intrinsic;
 };
 
@@ -74,7 +78,8 @@ void layout_inside(LayoutContext&, const Box& box, BlockFormattingContext* paren
 void compute_edges(LayoutContext&, const Box&, float containing_block_width);
 // The content width that a `width` (or min/max) value gives, after
 // box-sizing; nullopt for auto and none.
-std::optional<float> content_width_from(const style::Length&, const Box&, const UsedValues&, float containing_block_width);
+std::optional<float> content_width_from(const style::Length&, const Box&, const UsedValues&,
+                                        float containing_block_width);
 std::optional<float> content_height_from(const style::Length&, const Box&, const UsedValues&,
                                          std::optional<float> containing_block_height);
 float clamp_width(LayoutContext&, const Box&, float width, float containing_block_width);
@@ -104,7 +109,7 @@ ReplacedSize intrinsic_replaced_size(const Box&);
 void size_replaced_box(LayoutContext&, const Box&, float containing_block_width);
 
 class BlockFormattingContext {
-public:
+ public:
   BlockFormattingContext(LayoutContext& context, const Box& root) : m_context(context), m_root(root) {}
 
   // Lays out the root's content at its used content width.
@@ -130,8 +135,7 @@ public:
   void layout_block_level_children(const Box& container, float x, float y);
   void layout_container(const Box& container, float x, float y);
 
-
-private:
+ private:
   struct MarginAccumulator {
     float positive = 0, negative = 0;
     void add(float margin);
@@ -160,7 +164,7 @@ private:
 };
 
 class InlineFormattingContext {
-public:
+ public:
   InlineFormattingContext(LayoutContext& context, BlockFormattingContext& bfc, const Box& container, float x, float y)
       : m_context(context), m_bfc(bfc), m_container(container), m_x(x), m_y(y) {}
 
@@ -168,7 +172,7 @@ public:
   // (when auto) and baselines.
   void run();
 
-private:
+ private:
   LayoutContext& m_context;
   BlockFormattingContext& m_bfc;
   const Box& m_container;
@@ -176,7 +180,7 @@ private:
 };
 
 class TableFormattingContext {
-public:
+ public:
   TableFormattingContext(LayoutContext& context, const Box& table) : m_context(context), m_table(table) {}
 
   // The table's used width from its columns (CSS 2.1 section 17.5.2), for
@@ -186,14 +190,14 @@ public:
   void run();
   IntrinsicSizes intrinsic_sizes();
 
-private:
+ private:
   struct Cell {
     const Box* box;
     int row, column, row_span, col_span;
   };
   struct Column {
     float min = 0, max = 0;
-    std::optional<float> fixed;       // a width in px from a col or a cell
+    std::optional<float> fixed;  // a width in px from a col or a cell
     std::optional<float> percent;
     float width = 0;
   };
@@ -220,7 +224,7 @@ private:
 // The columns of a v-flow container whose content height is known
 // (v_flow_formatting_context.cpp).
 class VFlowFormattingContext {
-public:
+ public:
   VFlowFormattingContext(LayoutContext& context, const Box& container) : m_context(context), m_container(container) {}
 
   // Places the children in columns `column_height` high, the container's
@@ -228,7 +232,7 @@ public:
   // column and, when it scrolls, the width of its scrollable overflow.
   void run(float column_height);
 
-private:
+ private:
   LayoutContext& m_context;
   const Box& m_container;
 };

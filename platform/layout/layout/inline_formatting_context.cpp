@@ -27,9 +27,15 @@ LineMetrics line_metrics_of(const style::ComputedStyle& style) {
   float content = font.ascent + font.descent;
   float line_height;
   switch (style.line_height.type) {
-    case style::LineHeight::Type::Normal: line_height = font.line_spacing(); break;
-    case style::LineHeight::Type::Number: line_height = style.line_height.value * style.font_size; break;
-    default: line_height = style.line_height.value; break;
+    case style::LineHeight::Type::Normal:
+      line_height = font.line_spacing();
+      break;
+    case style::LineHeight::Type::Number:
+      line_height = style.line_height.value * style.font_size;
+      break;
+    default:
+      line_height = style.line_height.value;
+      break;
   }
   float leading = line_height - content;
   float ascent_leading = std::floor(leading / 2);
@@ -81,19 +87,26 @@ float baseline_shift(const Box& box, const Unit& unit, const style::ComputedStyl
   const style::VerticalAlign& align = box.style->vertical_align;
   using K = style::VerticalAlignKeyword;
   switch (align.keyword) {
-    case K::Baseline: return 0;
-    case K::Sub: return std::floor(parent_style.font_size / 5 + 1);
-    case K::Super: return -std::floor(parent_style.font_size / 3 + 1);
-    case K::TextTop: return unit.ascent - parent_font.ascent;
-    case K::TextBottom: return parent_font.descent - unit.descent;
-    case K::Middle: return -parent_font.x_height / 2 + (unit.ascent - unit.descent) / 2;
-    case K::WebkitBaselineMiddle: return (unit.ascent - unit.descent) / 2;
+    case K::Baseline:
+      return 0;
+    case K::Sub:
+      return std::floor(parent_style.font_size / 5 + 1);
+    case K::Super:
+      return -std::floor(parent_style.font_size / 3 + 1);
+    case K::TextTop:
+      return unit.ascent - parent_font.ascent;
+    case K::TextBottom:
+      return parent_font.descent - unit.descent;
+    case K::Middle:
+      return -parent_font.x_height / 2 + (unit.ascent - unit.descent) / 2;
+    case K::WebkitBaselineMiddle:
+      return (unit.ascent - unit.descent) / 2;
     case K::Length:
-      if (align.length.is_percent())
-        return -align.length.value * resolved_line_height(*box.style) / 100;
+      if (align.length.is_percent()) return -align.length.value * resolved_line_height(*box.style) / 100;
       return -align.length.value;
     case K::Top:
-    case K::Bottom: return 0;
+    case K::Bottom:
+      return 0;
   }
   return 0;
 }
@@ -120,7 +133,8 @@ void InlineFormattingContext::run() {
         if (item.box->kind == BoxKind::ListMarker) {
           UsedValues& used = m_context.state.used(*item.box);
           used = UsedValues{};
-          used.content_width = item.box->image ? float(item.box->image->width()) : measure_text(*item.box->style, item.box->text);
+          used.content_width =
+              item.box->image ? float(item.box->image->width()) : measure_text(*item.box->style, item.box->text);
           const FontMetrics& metrics = font_of(*item.box->style).metrics;
           used.content_height = metrics.ascent + metrics.descent;
           used.has_baseline = true;
@@ -133,7 +147,9 @@ void InlineFormattingContext::run() {
           item_width[i] = m_context.state.used(*item.box).margin_box_width();
         }
         break;
-      case InlineItem::Type::Float: layout_shrink_to_fit_box(m_context, *item.box, width); break;
+      case InlineItem::Type::Float:
+        layout_shrink_to_fit_box(m_context, *item.box, width);
+        break;
       case InlineItem::Type::OpenBox: {
         compute_edges(m_context, *item.box, width);
         const UsedValues& used = m_context.state.used(*item.box);
@@ -145,15 +161,15 @@ void InlineFormattingContext::run() {
         item_width[i] = used.margin.right + used.border.right + used.padding.right;
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   auto piece_width = [&](const Piece& piece) {
     float w = piece.text_width;
     if (piece.has_dynamic_width)
       for (uint32_t i = piece.first_item; i < piece.end_item; ++i)
-        if (items[i].type != InlineItem::Type::Float)
-          w += item_width[i];
+        if (items[i].type != InlineItem::Type::Float) w += item_width[i];
     return w;
   };
 
@@ -184,8 +200,7 @@ void InlineFormattingContext::run() {
   while (p < pieces.size()) {
     float line_left = 0, line_right = width;
     auto find_room = [&] {
-      BlockFormattingContext::Space space =
-          m_bfc.space_at(m_y + y, strut.ascent + strut.descent, m_x, m_x + width);
+      BlockFormattingContext::Space space = m_bfc.space_at(m_y + y, strut.ascent + strut.descent, m_x, m_x + width);
       line_left = space.left - m_x;
       line_right = space.right - m_x;
     };
@@ -198,8 +213,7 @@ void InlineFormattingContext::run() {
     while (q < pieces.size()) {
       const Piece& piece = pieces[q];
       for (uint32_t i = piece.first_item; i < piece.end_item; ++i) {
-        if (items[i].type != InlineItem::Type::Float)
-          continue;
+        if (items[i].type != InlineItem::Type::Float) continue;
         const Box& box = *items[i].box;
         float float_width = m_context.state.used(box).margin_box_width();
         if (used_width + float_width <= line_right - line_left - start_indent + 0.01f || q == p) {
@@ -211,12 +225,10 @@ void InlineFormattingContext::run() {
       }
       float w = piece_width(piece);
       float available = line_right - line_left - start_indent;
-      if (q > p && used_width + w - piece.trailing_space > available + 0.01f)
-        break;
+      if (q > p && used_width + w - piece.trailing_space > available + 0.01f) break;
       used_width += w;
       ++q;
-      if (piece.forced_break_after)
-        break;
+      if (piece.forced_break_after) break;
     }
     // A piece wider than the room beside floats goes below them.
     if (q == p + 1 && used_width - pieces[p].trailing_space > line_right - line_left - start_indent + 0.01f &&
@@ -231,8 +243,7 @@ void InlineFormattingContext::run() {
     uint32_t line_start = pieces[p].start;
     uint32_t line_end = pieces[q - 1].end;
     if (pieces[q - 1].trailing_space > 0)
-      while (line_end > line_start && paragraph.text()[line_end - 1] == ' ')
-        --line_end;
+      while (line_end > line_start && paragraph.text()[line_end - 1] == ' ') --line_end;
     units.clear();
     units.push_back({nullptr, -1, strut.ascent, strut.descent});
     unit_stack.assign(1, 0);
@@ -252,7 +263,8 @@ void InlineFormattingContext::run() {
       unit.ascent = m.ascent;
       unit.descent = m.descent;
       unit.align = box.style->vertical_align.keyword;
-      const style::ComputedStyle& parent_style = unit.parent == 0 ? container_style : *units[size_t(unit.parent)].box->style;
+      const style::ComputedStyle& parent_style =
+          unit.parent == 0 ? container_style : *units[size_t(unit.parent)].box->style;
       unit.shift = baseline_shift(box, unit, parent_style);
       units.push_back(unit);
       unit_stack.push_back(int(units.size() - 1));
@@ -278,8 +290,7 @@ void InlineFormattingContext::run() {
           inlines.push_back({item.box, unit, x, x, true, false});
           open_starts.emplace_back(inlines.size() - 1, x);
           x += used.border.left + used.padding.left;
-          if (used.border.left + used.padding.left + used.margin.left != 0)
-            has_content = true;
+          if (used.border.left + used.padding.left + used.margin.left != 0) has_content = true;
           open.push_back(item.box);
           break;
         }
@@ -291,21 +302,17 @@ void InlineFormattingContext::run() {
             inlines[open_starts.back().first].is_last = true;
             open_starts.pop_back();
           }
-          if (unit_stack.size() > 1)
-            unit_stack.pop_back();
-          if (!open.empty())
-            open.pop_back();
+          if (unit_stack.size() > 1) unit_stack.pop_back();
+          if (!open.empty()) open.pop_back();
           x += used.margin.right;
-          if (used.border.right + used.padding.right + used.margin.right != 0)
-            has_content = true;
+          if (used.border.right + used.padding.right + used.margin.right != 0) has_content = true;
           break;
         }
         case InlineItem::Type::Text: {
           uint32_t s = std::max(item.start, line_start), e = std::min(item.end, line_end);
           while (s < e) {
             const ShapedRun* run = paragraph.run_at(s);
-            if (!run)
-              break;
+            if (!run) break;
             uint32_t run_end = std::min(e, run->end);
             TextFragment fragment;
             fragment.box = item.box;
@@ -339,9 +346,10 @@ void InlineFormattingContext::run() {
           unit.parent = unit_stack.back();
           unit.align = box.style->vertical_align.keyword;
           float height = used.margin_box_height();
-          bool has_inner_baseline = used.has_baseline && !(box.kind == BoxKind::BlockContainer && box.is_scroll_container());
-          unit.ascent = has_inner_baseline ? used.margin.top + used.border.top + used.padding.top + used.last_baseline
-                                           : height;
+          bool has_inner_baseline =
+              used.has_baseline && !(box.kind == BoxKind::BlockContainer && box.is_scroll_container());
+          unit.ascent =
+              has_inner_baseline ? used.margin.top + used.border.top + used.padding.top + used.last_baseline : height;
           unit.descent = height - unit.ascent;
           const style::ComputedStyle& parent_style =
               unit.parent == 0 ? container_style : *units[size_t(unit.parent)].box->style;
@@ -366,12 +374,14 @@ void InlineFormattingContext::run() {
           mark_text(unit_stack.back());
           has_content = true;
           break;
-        case InlineItem::Type::Absolute: absolutes.emplace_back(item.box, x); break;
-        case InlineItem::Type::Float: break;
+        case InlineItem::Type::Absolute:
+          absolutes.emplace_back(item.box, x);
+          break;
+        case InlineItem::Type::Float:
+          break;
       }
     }
-    for (auto& [index, start] : open_starts)
-      inlines[index].end = x;
+    for (auto& [index, start] : open_starts) inlines[index].end = x;
 
     // Alignment (CSS 2.1 section 16.2), and justification where asked.
     float available = line_right - line_left - start_indent;
@@ -381,20 +391,23 @@ void InlineFormattingContext::run() {
     float justify_space = 0;
     switch (container_style.text_align) {
       case style::TextAlign::Right:
-      case style::TextAlign::WebkitRight: shift += available - line_width; break;
+      case style::TextAlign::WebkitRight:
+        shift += available - line_width;
+        break;
       case style::TextAlign::Center:
-      case style::TextAlign::WebkitCenter: shift += (available - line_width) / 2; break;
+      case style::TextAlign::WebkitCenter:
+        shift += (available - line_width) / 2;
+        break;
       case style::TextAlign::Justify:
         if (!is_last_line && available > line_width) {
           int spaces = 0;
           for (auto& [fragment, unit] : texts)
-            for (uint32_t b = fragment.start; b < fragment.end; ++b)
-              spaces += paragraph.is_space(b) ? 1 : 0;
-          if (spaces > 0)
-            justify_space = (available - line_width) / float(spaces);
+            for (uint32_t b = fragment.start; b < fragment.end; ++b) spaces += paragraph.is_space(b) ? 1 : 0;
+          if (spaces > 0) justify_space = (available - line_width) / float(spaces);
         }
         break;
-      default: break;
+      default:
+        break;
     }
     if (container_style.text_align != style::TextAlign::Justify && available < line_width &&
         container_style.text_align != style::TextAlign::Left)
@@ -407,8 +420,7 @@ void InlineFormattingContext::run() {
         fragment.x += added;
         fragment.justify_space = justify_space;
         int spaces = 0;
-        for (uint32_t b = fragment.start; b < fragment.end; ++b)
-          spaces += paragraph.is_space(b) ? 1 : 0;
+        for (uint32_t b = fragment.start; b < fragment.end; ++b) spaces += paragraph.is_space(b) ? 1 : 0;
         moves.emplace_back(fragment.x - added + fragment.width, added + spaces * justify_space);
         fragment.width += spaces * justify_space;
         added += spaces * justify_space;
@@ -416,12 +428,10 @@ void InlineFormattingContext::run() {
       auto extra_at = [&](float at) {
         float extra = 0;
         for (auto& [end, cumulative] : moves)
-          if (end <= at + 0.01f)
-            extra = cumulative;
+          if (end <= at + 0.01f) extra = cumulative;
         return extra;
       };
-      for (auto& placed : atomics)
-        placed.x += extra_at(placed.x);
+      for (auto& placed : atomics) placed.x += extra_at(placed.x);
       for (auto& placed : inlines) {
         placed.start += extra_at(placed.start);
         placed.end += extra_at(placed.end);
@@ -431,8 +441,7 @@ void InlineFormattingContext::run() {
 
     // Vertical placement (CSS 2.1 section 10.8.1).
     auto has_vertical_edges = [&](const Box* box) {
-      if (!box)
-        return false;
+      if (!box) return false;
       const UsedValues& used = m_context.state.used(*box);
       return used.border.top + used.border.bottom + used.padding.top + used.padding.bottom > 0;
     };
@@ -443,8 +452,7 @@ void InlineFormattingContext::run() {
     for (size_t u = 0; u < units.size(); ++u) {
       Unit& unit = units[u];
       unit.baseline = u == 0 ? 0 : units[size_t(unit.parent)].baseline + unit.shift;
-      if (unit.align == style::VerticalAlignKeyword::Top || unit.align == style::VerticalAlignKeyword::Bottom)
-        continue;
+      if (unit.align == style::VerticalAlignKeyword::Top || unit.align == style::VerticalAlignKeyword::Bottom) continue;
       if (m_context.quirks_mode && !unit.is_atomic && !unit.has_text && !has_vertical_edges(unit.box))
         continue;  // the HTML Standard's line height calculation quirk
       if (!started) {
@@ -456,8 +464,7 @@ void InlineFormattingContext::run() {
       bottom = std::max(bottom, unit.baseline + unit.descent);
     }
     for (Unit& unit : units) {
-      if (unit.align != style::VerticalAlignKeyword::Top && unit.align != style::VerticalAlignKeyword::Bottom)
-        continue;
+      if (unit.align != style::VerticalAlignKeyword::Top && unit.align != style::VerticalAlignKeyword::Bottom) continue;
       float height = unit.ascent + unit.descent;
       if (unit.align == style::VerticalAlignKeyword::Top) {
         bottom = std::max(bottom, top + height);
@@ -523,17 +530,15 @@ void InlineFormattingContext::run() {
     line.inline_count = uint32_t(result.inline_boxes.size()) - line.first_inline;
     result.lines.push_back(line);
     if (has_content) {
-      if (!container_used.has_baseline)
-        container_used.first_baseline = baseline;
+      if (!container_used.has_baseline) container_used.first_baseline = baseline;
       container_used.has_baseline = true;
       container_used.last_baseline = baseline;
       first_line = false;
     }
-    container_used.scroll_width = std::max(container_used.scroll_width, shift + line_width + container_used.padding.left +
-                                                                             container_used.padding.right);
+    container_used.scroll_width = std::max(
+        container_used.scroll_width, shift + line_width + container_used.padding.left + container_used.padding.right);
     y += line_height;
-    for (const Box* box : deferred_floats)
-      place_float_item(*box, y);
+    for (const Box* box : deferred_floats) place_float_item(*box, y);
     deferred_floats.clear();
     // A br with clear (<br clear=all>) starts the next line below the
     // floats it names (CSS 2.1 section 9.5.2 applied to the break).
@@ -543,7 +548,8 @@ void InlineFormattingContext::run() {
     p = q;
   }
   container_used.content_height = y;
-  container_used.scroll_height = std::max(container_used.scroll_height, y + container_used.padding.top + container_used.padding.bottom);
+  container_used.scroll_height =
+      std::max(container_used.scroll_height, y + container_used.padding.top + container_used.padding.bottom);
 }
 
 }  // namespace layout

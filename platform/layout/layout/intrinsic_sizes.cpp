@@ -13,17 +13,15 @@ namespace {
 // A fixed length, or nothing for auto and percentages (which intrinsic
 // sizing treats as auto).
 std::optional<float> fixed_px(const style::Length& length) {
-  if (length.is_px())
-    return length.value;
+  if (length.is_px()) return length.value;
   return std::nullopt;
 }
 
 float horizontal_edges(const Box& box, bool with_margins) {
   const style::ComputedStyle& s = *box.style;
-  float edges = s.border[style::Left].width + s.border[style::Right].width + fixed_px(s.padding[style::Left]).value_or(0) +
-                fixed_px(s.padding[style::Right]).value_or(0);
-  if (with_margins)
-    edges += fixed_px(s.margin[style::Left]).value_or(0) + fixed_px(s.margin[style::Right]).value_or(0);
+  float edges = s.border[style::Left].width + s.border[style::Right].width +
+                fixed_px(s.padding[style::Left]).value_or(0) + fixed_px(s.padding[style::Right]).value_or(0);
+  if (with_margins) edges += fixed_px(s.margin[style::Left]).value_or(0) + fixed_px(s.margin[style::Right]).value_or(0);
   return edges;
 }
 
@@ -42,16 +40,15 @@ static IntrinsicSizes outer_contribution(LayoutContext& context, const Box& box)
     sizes.min_content = sizes.max_content = content;
     if (box.is_replaced() || box.kind == BoxKind::Table) {
       IntrinsicSizes inner = context.intrinsic_sizes(box);
-      sizes.min_content = sizes.max_content = std::max(content, box.kind == BoxKind::Table ? inner.min_content : content);
+      sizes.min_content = sizes.max_content =
+          std::max(content, box.kind == BoxKind::Table ? inner.min_content : content);
     }
   } else {
     sizes = context.intrinsic_sizes(box);
   }
   auto clamp = [&](float w) {
-    if (auto max = fixed_px(s.max_width))
-      w = std::min(w, border_box ? *max - edges : *max);
-    if (auto min = fixed_px(s.min_width))
-      w = std::max(w, border_box ? *min - edges : *min);
+    if (auto max = fixed_px(s.max_width)) w = std::min(w, border_box ? *max - edges : *max);
+    if (auto min = fixed_px(s.min_width)) w = std::max(w, border_box ? *min - edges : *min);
     return std::max(0.0f, w);
   };
   float outer = horizontal_edges(box, true);
@@ -88,8 +85,7 @@ static IntrinsicSizes inline_content_sizes(LayoutContext& context, const Box& co
           break;
         }
         case InlineItem::Type::Atomic: {
-          if (item.box->kind == BoxKind::ListMarker)
-            break;
+          if (item.box->kind == BoxKind::ListMarker) break;
           IntrinsicSizes atomic = outer_contribution(context, *item.box);
           min_piece += atomic.min_content;
           max_piece += atomic.max_content;
@@ -101,7 +97,8 @@ static IntrinsicSizes inline_content_sizes(LayoutContext& context, const Box& co
           line += f.max_content;
           break;
         }
-        default: break;
+        default:
+          break;
       }
     }
     sizes.min_content = std::max(sizes.min_content, min_piece - piece.trailing_space);
@@ -119,8 +116,7 @@ static IntrinsicSizes inline_content_sizes(LayoutContext& context, const Box& co
 }
 
 IntrinsicSizes LayoutContext::intrinsic_sizes(const Box& box) {
-  if (m_intrinsic[box.index])
-    return *m_intrinsic[box.index];
+  if (m_intrinsic[box.index]) return *m_intrinsic[box.index];
   IntrinsicSizes sizes;
   if (box.is_replaced()) {
     ReplacedSize size = intrinsic_replaced_size(box);
@@ -136,8 +132,7 @@ IntrinsicSizes LayoutContext::intrinsic_sizes(const Box& box) {
   } else {
     float floats = 0;
     for (auto& child : box.children) {
-      if (child->is_absolutely_positioned())
-        continue;
+      if (child->is_absolutely_positioned()) continue;
       IntrinsicSizes c = outer_contribution(*this, *child);
       sizes.min_content = std::max(sizes.min_content, c.min_content);
       if (child->is_floating()) {

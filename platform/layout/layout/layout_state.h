@@ -68,8 +68,8 @@ struct UsedValues {
 
 // A run of one text box's glyphs on one line.
 struct TextFragment {
-  const Box* box = nullptr;          // the text box
-  const std::string* text = nullptr; // the paragraph text that start and end index
+  const Box* box = nullptr;                  // the text box
+  const std::string* text = nullptr;         // the paragraph text that start and end index
   const PangoGlyphString* glyphs = nullptr;  // the shaped run it comes from
   PangoFont* font = nullptr;
   int first_glyph = 0, glyph_count = 0;
@@ -78,7 +78,7 @@ struct TextFragment {
   float x = 0, baseline = 0;    // pen position, in the container's content box
   float width = 0;
   float ascent = 0, descent = 0;  // the font's rounded metrics, for decorations and hit tests
-  float justify_space = 0;  // extra advance after each space (text-align: justify)
+  float justify_space = 0;        // extra advance after each space (text-align: justify)
 };
 
 // One line's piece of an inline box, border box, in the container's content box.
@@ -112,7 +112,7 @@ struct PlacedFloat {
 };
 
 class LayoutState {
-public:
+ public:
   explicit LayoutState(size_t box_count) : m_used(box_count), m_inline(box_count) {}
 
   UsedValues& used(const Box& box) { return m_used[box.index]; }
@@ -134,7 +134,7 @@ public:
     m_collapsed_borders[cell.index] = sides;
   }
 
-private:
+ private:
   std::unordered_map<uint32_t, std::array<style::BorderSide, 4>> m_collapsed_borders;
   std::vector<UsedValues> m_used;
   std::vector<std::unique_ptr<InlineLayout>> m_inline;

@@ -28,11 +28,9 @@ Point flow_origin(const LayoutState& state, const Box* box) {
 }
 
 const Box* containing_block_of(const Box& box) {
-  if (box.style->position == style::Position::Fixed)
-    return nullptr;
+  if (box.style->position == style::Position::Fixed) return nullptr;
   for (const Box* ancestor = box.parent; ancestor; ancestor = ancestor->parent)
-    if (ancestor->style->is_positioned() && ancestor->kind != BoxKind::Inline)
-      return ancestor;
+    if (ancestor->style->is_positioned() && ancestor->kind != BoxKind::Inline) return ancestor;
   return nullptr;
 }
 
@@ -59,19 +57,15 @@ void layout_absolutely_positioned_boxes(LayoutContext& context) {
     static_origin.y += used.offset_y;
 
     compute_edges(context, box, block.width);
-    float h_edges = used.margin.left + used.border.left + used.padding.left + used.padding.right +
-                    used.border.right + used.margin.right;
-    float v_edges = used.margin.top + used.border.top + used.padding.top + used.padding.bottom +
-                    used.border.bottom + used.margin.bottom;
+    float h_edges = used.margin.left + used.border.left + used.padding.left + used.padding.right + used.border.right +
+                    used.margin.right;
+    float v_edges = used.margin.top + used.border.top + used.padding.top + used.padding.bottom + used.border.bottom +
+                    used.margin.bottom;
     std::optional<float> left, right, top, bottom;
-    if (style.left.is_definite())
-      left = style.left.resolve(block.width);
-    if (style.right.is_definite())
-      right = style.right.resolve(block.width);
-    if (style.top.is_definite())
-      top = style.top.resolve(block.height);
-    if (style.bottom.is_definite())
-      bottom = style.bottom.resolve(block.height);
+    if (style.left.is_definite()) left = style.left.resolve(block.width);
+    if (style.right.is_definite()) right = style.right.resolve(block.width);
+    if (style.top.is_definite()) top = style.top.resolve(block.height);
+    if (style.bottom.is_definite()) bottom = style.bottom.resolve(block.height);
 
     // Width: given, stretched between left and right, or shrink-to-fit.
     std::optional<float> width = content_width_from(style.width, box, used, block.width);
@@ -110,17 +104,14 @@ void layout_absolutely_positioned_boxes(LayoutContext& context) {
       x = static_origin.x - used.padding.left - used.border.left - used.margin.left;
 
     std::optional<float> height = content_height_from(style.height, box, used, block.height);
-    if (!height && top && bottom && !box.is_replaced())
-      height = block.height - *top - *bottom - v_edges;
+    if (!height && top && bottom && !box.is_replaced()) height = block.height - *top - *bottom - v_edges;
     if (height && !box.is_replaced()) {
       used.content_height = std::max(0.0f, *height);
       // Layout reads a definite height from the used value.
       used.laid_out = true;
     }
-    if (!box.is_replaced())
-      layout_inside(context, box, nullptr, 0, 0);
-    if (height && !box.is_replaced())
-      used.content_height = std::max(0.0f, *height);
+    if (!box.is_replaced()) layout_inside(context, box, nullptr, 0, 0);
+    if (height && !box.is_replaced()) used.content_height = std::max(0.0f, *height);
     // CSS 2.1 section 10.6.4: the same for top, height and bottom.
     if (top && bottom) {
       bool top_auto = style.margin[style::Top].is_auto(), bottom_auto = style.margin[style::Bottom].is_auto();

@@ -16,8 +16,7 @@ constexpr float kCheckboxSize = 13;
 static std::string option_text(const dom::Element& option) {
   std::string text;
   for (auto& child : option.children())
-    if (child->is_text())
-      text += static_cast<const dom::Text&>(*child).data();
+    if (child->is_text()) text += static_cast<const dom::Text&>(*child).data();
   return text;
 }
 
@@ -33,12 +32,10 @@ static void for_each_option(const dom::Element& element, const std::function<voi
 ReplacedSize intrinsic_replaced_size(const Box& box) {
   const style::ComputedStyle& style = *box.style;
   if (box.kind == BoxKind::Image) {
-    if (box.image)
-      return {float(box.image->width()), float(box.image->height())};
+    if (box.image) return {float(box.image->width()), float(box.image->height())};
     // A broken image shows its alt text, as wide as the text and as high
     // as the line.
-    if (box.alt.empty())
-      return {0, 0};
+    if (box.alt.empty()) return {0, 0};
     return {measure_text(style, box.alt), resolved_line_height(style)};
   }
   const FontMetrics& metrics = font_of(style).metrics;
@@ -56,7 +53,8 @@ ReplacedSize intrinsic_replaced_size(const Box& box) {
       return {std::ceil(average * float(box.control_size)) + kScrollbarRoom, line * float(box.control_rows)};
     }
     case ControlKind::Checkbox:
-    case ControlKind::Radio: return {kCheckboxSize, kCheckboxSize};
+    case ControlKind::Radio:
+      return {kCheckboxSize, kCheckboxSize};
     case ControlKind::Select: {
       float widest = 0;
       if (box.element)
@@ -66,7 +64,8 @@ ReplacedSize intrinsic_replaced_size(const Box& box) {
       // The inner padding and the drop-down arrow.
       return {std::ceil(widest) + 20, line + 2};
     }
-    case ControlKind::Button: return {measure_text(style, box.control_label), line};
+    case ControlKind::Button:
+      return {measure_text(style, box.control_label), line};
   }
   return {0, 0};
 }
@@ -83,8 +82,7 @@ void size_replaced_box(LayoutContext& context, const Box& box, float containing_
   UsedValues& used = context.state.used(box);
   ReplacedSize intrinsic = intrinsic_replaced_size(box);
   std::optional<float> cb_height;
-  if (box.style->height.has_percent())
-    cb_height = definite_containing_block_height(context, box);
+  if (box.style->height.has_percent()) cb_height = definite_containing_block_height(context, box);
   std::optional<float> width = content_width_from(box.style->width, box, used, containing_block_width);
   if (!width && fills_line_as_block(box))
     width = containing_block_width - used.margin.left - used.margin.right - used.border.left - used.border.right -
@@ -95,7 +93,8 @@ void size_replaced_box(LayoutContext& context, const Box& box, float containing_
     height = keeps_ratio ? *width * intrinsic.height / intrinsic.width : intrinsic.height;
   else if (height && !width)
     width = keeps_ratio ? *height * intrinsic.width / intrinsic.height : intrinsic.width;
-  used.content_width = std::max(0.0f, clamp_width(context, box, width.value_or(intrinsic.width), containing_block_width));
+  used.content_width =
+      std::max(0.0f, clamp_width(context, box, width.value_or(intrinsic.width), containing_block_width));
   used.content_height = std::max(0.0f, height.value_or(intrinsic.height));
   if (auto max = content_height_from(box.style->max_height, box, used, cb_height))
     used.content_height = std::min(used.content_height, *max);
@@ -105,8 +104,7 @@ void size_replaced_box(LayoutContext& context, const Box& box, float containing_
   // Baselines: a text control's is its text's, a check box's its border
   // box bottom; images and text areas sit on their bottom margin edge.
   used.has_baseline = false;
-  if (box.kind != BoxKind::Control)
-    return;
+  if (box.kind != BoxKind::Control) return;
   switch (box.control) {
     case ControlKind::TextInput:
     case ControlKind::Password:
@@ -123,7 +121,8 @@ void size_replaced_box(LayoutContext& context, const Box& box, float containing_
       used.has_baseline = true;
       used.last_baseline = used.first_baseline = used.content_height + used.padding.bottom + used.border.bottom;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -11,9 +11,7 @@ namespace layout {
 
 static constexpr char kObjectReplacement[] = "\xEF\xBF\xBC";  // U+FFFC, 3 bytes
 
-static bool wraps(style::WhiteSpace ws) {
-  return ws != style::WhiteSpace::Nowrap && ws != style::WhiteSpace::Pre;
-}
+static bool wraps(style::WhiteSpace ws) { return ws != style::WhiteSpace::Nowrap && ws != style::WhiteSpace::Pre; }
 
 ShapedParagraph::ShapedParagraph(const Box& container) {
   collect_items(container);
@@ -92,13 +90,12 @@ struct WordKeyHash {
 };
 
 class WordCache {
-public:
+ public:
   // The glyphs of the first `length` bytes of `text`, shaped whole.
   const ShapedWord& shaped(std::string_view text, size_t length, const PangoAnalysis& analysis) {
     WordKey key{analysis.font, std::string(text), length};
     auto found = m_words.find(key);
-    if (found != m_words.end())
-      return found->second;
+    if (found != m_words.end()) return found->second;
     if (m_words.size() > kMaximumWords) {
       m_words.clear();
       m_fonts.clear();
@@ -119,7 +116,7 @@ public:
     return m_words.emplace(std::move(key), std::move(shaped)).first->second;
   }
 
-private:
+ private:
   static constexpr size_t kMaximumWords = 50000;
   std::unordered_map<WordKey, ShapedWord, WordKeyHash> m_words;
   std::unordered_map<PangoFont*, GObjectPtr<PangoFont>> m_fonts;
@@ -143,18 +140,15 @@ void ShapedParagraph::shape_by_words(std::string_view text, const PangoAnalysis&
   size_t start = 0;
   while (start < text.size()) {
     size_t end = start;
-    while (end < text.size() && text[end] != ' ')
-      ++end;
-    while (end < text.size() && text[end] == ' ')
-      ++end;
+    while (end < text.size() && text[end] != ' ') ++end;
+    while (end < text.size() && text[end] == ' ') ++end;
     // The next character goes along so that a space kerns with it as it
     // would in the whole run.
     size_t context = end < text.size() ? size_t(g_utf8_next_char(text.data() + end) - text.data()) : end;
     context = std::min(context, text.size());
     const ShapedWord& word = word_cache().shaped(text.substr(start, context - start), end - start, analysis);
     m_word_glyphs.insert(m_word_glyphs.end(), word.glyphs.begin(), word.glyphs.end());
-    for (int cluster : word.clusters)
-      m_word_clusters.push_back(cluster + int(start));
+    for (int cluster : word.clusters) m_word_clusters.push_back(cluster + int(start));
     start = end;
   }
   pango_glyph_string_set_size(out, int(m_word_glyphs.size()));
@@ -176,8 +170,7 @@ static bool find_simple_breaks(const std::string& text, std::vector<uint8_t>& br
   for (size_t i = 0; i < n; ++i) {
     auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
-      if (!(g_ascii_isalnum(c) || c == ' ' || c == '\n' || std::strchr(".,;:!?'\"()-", c)))
-        return false;
+      if (!(g_ascii_isalnum(c) || c == ' ' || c == '\n' || std::strchr(".,;:!?'\"()-", c))) return false;
       continue;
     }
     // Cyrillic (U+0400 to U+04FF) and U+00A0 only.
@@ -203,14 +196,12 @@ static bool find_simple_breaks(const std::string& text, std::vector<uint8_t>& br
 void ShapedParagraph::shape() {
   m_x.assign(m_text.size() + 1, 0);
   m_break_before.assign(m_text.size() + 1, 0);
-  if (m_text.empty())
-    return;
+  if (m_text.empty()) return;
   PangoContext* context = FontCache::the().context();
   std::unique_ptr<PangoAttrList, decltype(&pango_attr_list_unref)> attrs(pango_attr_list_new(), pango_attr_list_unref);
   bool has_spacing = false;
   for (const InlineItem& item : m_items) {
-    if (item.type != InlineItem::Type::Text)
-      continue;
+    if (item.type != InlineItem::Type::Text) continue;
     PangoAttribute* font = pango_attr_font_desc_new(font_of(*item.box->style).description.get());
     font->start_index = item.start;
     font->end_index = item.end;
@@ -238,10 +229,8 @@ void ShapedParagraph::shape() {
                                [](uint32_t o, const InlineItem& item) { return o < item.start; });
     while (it != m_items.begin()) {
       --it;
-      if (it->type == InlineItem::Type::Text && offset >= it->start && offset < it->end)
-        return &*it;
-      if (it->end <= offset && it->type == InlineItem::Type::Text)
-        break;
+      if (it->type == InlineItem::Type::Text && offset >= it->start && offset < it->end) return &*it;
+      if (it->end <= offset && it->type == InlineItem::Type::Text) break;
     }
     return nullptr;
   };
@@ -252,8 +241,8 @@ void ShapedParagraph::shape() {
     for (int g = 0; g < glyphs->num_glyphs; ++g) {
       uint32_t byte = run.start + uint32_t(glyphs->log_clusters[g]);
       char c = m_text[byte];
-      bool is_placeholder = c == '\n' || (static_cast<unsigned char>(c) == 0xEF &&
-                                           m_text.compare(byte, 3, kObjectReplacement) == 0);
+      bool is_placeholder =
+          c == '\n' || (static_cast<unsigned char>(c) == 0xEF && m_text.compare(byte, 3, kObjectReplacement) == 0);
       if (is_placeholder) {
         glyphs->glyphs[g].geometry.width = 0;
         glyphs->glyphs[g].glyph = PANGO_GLYPH_EMPTY;
@@ -271,11 +260,9 @@ void ShapedParagraph::shape() {
   }
   // m_x[b]: the pen before byte b. Inside a cluster it already holds the
   // cluster's advance; only cluster boundaries are ever asked.
-  for (size_t byte = 0; byte < m_text.size(); ++byte)
-    m_x[byte + 1] = m_x[byte] + advance[byte];
+  for (size_t byte = 0; byte < m_text.size(); ++byte) m_x[byte + 1] = m_x[byte] + advance[byte];
 
-  if (find_simple_breaks(m_text, m_break_before))
-    return;
+  if (find_simple_breaks(m_text, m_break_before)) return;
   glong n_chars = g_utf8_strlen(m_text.data(), glong(m_text.size()));
   std::vector<PangoLogAttr> log_attrs(size_t(n_chars) + 1);
   pango_get_log_attrs(m_text.data(), int(m_text.size()), -1, pango_language_from_string("en"), log_attrs.data(),
@@ -287,23 +274,19 @@ void ShapedParagraph::shape() {
       m_break_before[byte] = 2;
     else if (log_attrs[size_t(i)].is_line_break)
       m_break_before[byte] = 1;
-    if (i < n_chars)
-      p = g_utf8_next_char(p);
+    if (i < n_chars) p = g_utf8_next_char(p);
   }
 }
 
 void ShapedParagraph::make_pieces() {
   auto is_opportunity = [this](uint32_t b) {
-    if (b == 0 || b >= m_text.size())
-      return false;
-    if (m_break_before[b] == 2)
-      return true;
+    if (b == 0 || b >= m_text.size()) return false;
+    if (m_break_before[b] == 2) return true;
     return m_break_before[b] == 1 && m_can_wrap[b - 1];
   };
   Piece piece;
   auto finish = [&](uint32_t next_item, uint32_t byte) {
-    if (piece.end_item > piece.first_item)
-      m_pieces.push_back(piece);
+    if (piece.end_item > piece.first_item) m_pieces.push_back(piece);
     piece = Piece{};
     piece.first_item = piece.end_item = next_item;
     piece.start = piece.end = byte;
@@ -311,12 +294,10 @@ void ShapedParagraph::make_pieces() {
   for (uint32_t i = 0; i < m_items.size(); ++i) {
     const InlineItem& item = m_items[i];
     bool starts_content = item.type != InlineItem::Type::CloseBox && item.type != InlineItem::Type::ForcedBreak;
-    if (starts_content && piece.end_item > piece.first_item && is_opportunity(item.start))
-      finish(i, item.start);
+    if (starts_content && piece.end_item > piece.first_item && is_opportunity(item.start)) finish(i, item.start);
     if (item.type == InlineItem::Type::Text) {
       for (uint32_t b = item.start + 1; b < item.end; ++b) {
-        if ((static_cast<unsigned char>(m_text[b]) & 0xC0) == 0x80 || !is_opportunity(b))
-          continue;
+        if ((static_cast<unsigned char>(m_text[b]) & 0xC0) == 0x80 || !is_opportunity(b)) continue;
         piece.end_item = i + 1;
         piece.end = b;
         piece.forced_break_after = m_break_before[b] == 2;
@@ -338,22 +319,18 @@ void ShapedParagraph::make_pieces() {
   for (Piece& p : m_pieces) {
     for (uint32_t i = p.first_item; i < p.end_item; ++i) {
       const InlineItem& item = m_items[i];
-      if (item.type != InlineItem::Type::Text)
-        continue;
+      if (item.type != InlineItem::Type::Text) continue;
       uint32_t s = std::max(item.start, p.start), e = std::min(item.end, p.end);
-      if (s < e)
-        p.text_width += width(s, e);
+      if (s < e) p.text_width += width(s, e);
     }
     // Spaces at the piece's end hang when it ends a line (CSS Text 3,
     // section 4.1.3), except in white-space: pre.
     uint32_t e = p.end;
-    while (e > p.start && m_text[e - 1] == ' ')
-      --e;
+    while (e > p.start && m_text[e - 1] == ' ') --e;
     if (e < p.end) {
       const InlineItem* last_text = nullptr;
       for (uint32_t i = p.first_item; i < p.end_item; ++i)
-        if (m_items[i].type == InlineItem::Type::Text && m_items[i].start < p.end)
-          last_text = &m_items[i];
+        if (m_items[i].type == InlineItem::Type::Text && m_items[i].start < p.end) last_text = &m_items[i];
       if (last_text && last_text->box->style->white_space != style::WhiteSpace::Pre)
         p.trailing_space = width(std::max(e, last_text->start), p.end);
     }
@@ -363,8 +340,7 @@ void ShapedParagraph::make_pieces() {
 const ShapedRun* ShapedParagraph::run_at(uint32_t offset) const {
   auto it = std::upper_bound(m_runs.begin(), m_runs.end(), offset,
                              [](uint32_t o, const ShapedRun& run) { return o < run.start; });
-  if (it == m_runs.begin())
-    return nullptr;
+  if (it == m_runs.begin()) return nullptr;
   --it;
   return offset < it->end ? &*it : nullptr;
 }
@@ -383,13 +359,11 @@ std::pair<int, int> ShapedParagraph::glyph_range(const ShapedRun& run, uint32_t 
   int first = -1, last = -1;
   for (int g = 0; g < n; ++g) {
     if (clusters[g] >= from && clusters[g] < to) {
-      if (first < 0)
-        first = g;
+      if (first < 0) first = g;
       last = g;
     }
   }
-  if (first < 0)
-    return {0, 0};
+  if (first < 0) return {0, 0};
   return {first, last - first + 1};
 }
 

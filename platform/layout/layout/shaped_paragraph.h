@@ -26,7 +26,7 @@ namespace layout {
 struct InlineItem {
   enum class Type : uint8_t { Text, OpenBox, CloseBox, Atomic, ForcedBreak, Float, Absolute };
   Type type = Type::Text;
-  const Box* box = nullptr;  // text box, inline box, atomic, float or positioned box
+  const Box* box = nullptr;     // text box, inline box, atomic, float or positioned box
   uint32_t start = 0, end = 0;  // bytes of the paragraph text (Text); the placeholder's position otherwise
 };
 
@@ -48,14 +48,14 @@ struct ShapedRun {
 struct Piece {
   uint32_t first_item = 0, end_item = 0;
   uint32_t start = 0, end = 0;
-  float text_width = 0;      // the glyphs' advances, letter-spacing included
-  float trailing_space = 0;  // collapsible spaces at the end, which hang at a line's end
+  float text_width = 0;            // the glyphs' advances, letter-spacing included
+  float trailing_space = 0;        // collapsible spaces at the end, which hang at a line's end
   bool has_dynamic_width = false;  // holds atomics or inline box edges, measured per pass
   bool forced_break_after = false;
 };
 
 class ShapedParagraph {
-public:
+ public:
   explicit ShapedParagraph(const Box& container);
 
   const std::string& text() const { return m_text; }
@@ -71,7 +71,7 @@ public:
   std::pair<int, int> glyph_range(const ShapedRun& run, uint32_t start, uint32_t end) const;
   bool is_space(uint32_t offset) const { return m_text[offset] == ' '; }
 
-private:
+ private:
   void collect_items(const Box& container);
   void shape();
   void make_pieces();
@@ -81,9 +81,9 @@ private:
   std::vector<InlineItem> m_items;
   std::vector<ShapedRun> m_runs;
   std::vector<Piece> m_pieces;
-  std::vector<double> m_x;           // pen position before each byte
-  std::vector<uint8_t> m_break_before;  // per byte: 1 a break opportunity, 2 a mandatory break
-  std::vector<uint8_t> m_can_wrap;    // per byte: the text's white-space allows wrapping
+  std::vector<double> m_x;                    // pen position before each byte
+  std::vector<uint8_t> m_break_before;        // per byte: 1 a break opportunity, 2 a mandatory break
+  std::vector<uint8_t> m_can_wrap;            // per byte: the text's white-space allows wrapping
   std::vector<PangoGlyphInfo> m_word_glyphs;  // scratch of shape_by_words
   std::vector<int> m_word_clusters;
 };

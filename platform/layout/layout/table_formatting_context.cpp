@@ -28,8 +28,7 @@ bool TableFormattingContext::is_collapsed() const {
 }
 
 void TableFormattingContext::build_grid() {
-  if (m_grid_built)
-    return;
+  if (m_grid_built) return;
   m_grid_built = true;
   // Header groups first, footers last (CSS 2.1 section 17.2).
   std::vector<const Box*> headers, bodies, footers;
@@ -43,20 +42,17 @@ void TableFormattingContext::build_grid() {
           .push_back(child.get());
     } else if (child->kind == BoxKind::TableColumn) {
       auto width = [](const Box& col) -> std::optional<float> {
-        if (col.style->width.is_px())
-          return col.style->width.value;
+        if (col.style->width.is_px()) return col.style->width.value;
         return std::nullopt;
       };
       bool has_cols = false;
       for (auto& col : child->children)
         if (col->kind == BoxKind::TableColumn) {
           has_cols = true;
-          for (int i = 0; i < col->col_span; ++i)
-            col_widths.emplace_back(0, width(*col));
+          for (int i = 0; i < col->col_span; ++i) col_widths.emplace_back(0, width(*col));
         }
       if (!has_cols)
-        for (int i = 0; i < child->col_span; ++i)
-          col_widths.emplace_back(0, width(*child));
+        for (int i = 0; i < child->col_span; ++i) col_widths.emplace_back(0, width(*child));
     }
   }
   m_row_groups = headers;
@@ -68,35 +64,26 @@ void TableFormattingContext::build_grid() {
   for (const Box* group : m_row_groups) {
     int group_first_row = int(m_rows.size());
     int group_rows = 0;
-    for (auto& row : group->children)
-      group_rows += row->kind == BoxKind::TableRow ? 1 : 0;
+    for (auto& row : group->children) group_rows += row->kind == BoxKind::TableRow ? 1 : 0;
     for (auto& row : group->children) {
-      if (row->kind != BoxKind::TableRow)
-        continue;
+      if (row->kind != BoxKind::TableRow) continue;
       int r = int(m_rows.size());
       m_rows.push_back(row.get());
       m_row_group_of_row.push_back(group);
-      if (occupied.size() <= size_t(r))
-        occupied.resize(size_t(r) + 1);
+      if (occupied.size() <= size_t(r)) occupied.resize(size_t(r) + 1);
       int c = 0;
       for (auto& cell : row->children) {
-        if (cell->kind != BoxKind::TableCell)
-          continue;
-        while (c < int(occupied[size_t(r)].size()) && occupied[size_t(r)][size_t(c)])
-          ++c;
-        if (c >= kMaximumColumns)
-          break;
+        if (cell->kind != BoxKind::TableCell) continue;
+        while (c < int(occupied[size_t(r)].size()) && occupied[size_t(r)][size_t(c)]) ++c;
+        if (c >= kMaximumColumns) break;
         int col_span = std::min(cell->col_span, kMaximumColumns - c);
         int row_span = std::min(cell->row_span, group_first_row + group_rows - r);
         row_span = std::max(row_span, 1);
         for (int dr = 0; dr < row_span; ++dr) {
-          if (occupied.size() <= size_t(r + dr))
-            occupied.resize(size_t(r + dr) + 1);
+          if (occupied.size() <= size_t(r + dr)) occupied.resize(size_t(r + dr) + 1);
           auto& slots = occupied[size_t(r + dr)];
-          if (slots.size() < size_t(c + col_span))
-            slots.resize(size_t(c + col_span), false);
-          for (int dc = 0; dc < col_span; ++dc)
-            slots[size_t(c + dc)] = true;
+          if (slots.size() < size_t(c + col_span)) slots.resize(size_t(c + col_span), false);
+          for (int dc = 0; dc < col_span; ++dc) slots[size_t(c + dc)] = true;
         }
         m_cells.push_back({cell.get(), r, c, row_span, col_span});
         c += col_span;
@@ -106,8 +93,7 @@ void TableFormattingContext::build_grid() {
   }
   columns = std::max(columns, int(col_widths.size()));
   m_columns.resize(size_t(columns));
-  for (size_t i = 0; i < col_widths.size() && i < m_columns.size(); ++i)
-    m_columns[i].fixed = col_widths[i].second;
+  for (size_t i = 0; i < col_widths.size() && i < m_columns.size(); ++i) m_columns[i].fixed = col_widths[i].second;
 }
 
 // Column minimum and maximum widths from the cells (CSS 2.1 section
@@ -115,11 +101,9 @@ void TableFormattingContext::build_grid() {
 // spanning cells spread what their columns lack.
 void TableFormattingContext::compute_column_sizes() {
   build_grid();
-  if (m_sizes_computed)
-    return;
+  if (m_sizes_computed) return;
   m_sizes_computed = true;
-  if (is_collapsed())
-    resolve_collapsed_borders();
+  if (is_collapsed()) resolve_collapsed_borders();
   std::vector<const Cell*> spanning;
   auto cell_sizes = [&](const Cell& cell) {
     const Box& box = *cell.box;
@@ -134,7 +118,8 @@ void TableFormattingContext::compute_column_sizes() {
     if (box.style->width.is_px()) {
       float fixed = box.style->width.value + (box.style->box_sizing == style::BoxSizing::BorderBox ? 0 : edges);
       sizes.max_content = std::max(sizes.min_content, fixed);
-      sizes.min_content = std::max(sizes.min_content, box.style->width.value > 0 ? std::min(fixed, sizes.min_content) : sizes.min_content);
+      sizes.min_content = std::max(sizes.min_content,
+                                   box.style->width.value > 0 ? std::min(fixed, sizes.min_content) : sizes.min_content);
     }
     return sizes;
   };
@@ -155,8 +140,7 @@ void TableFormattingContext::compute_column_sizes() {
     }
   }
   for (Column& column : m_columns) {
-    if (column.fixed)
-      column.max = std::max(column.min, *column.fixed);
+    if (column.fixed) column.max = std::max(column.min, *column.fixed);
     column.max = std::max(column.max, column.min);
   }
   std::sort(spanning.begin(), spanning.end(), [](const Cell* a, const Cell* b) { return a->col_span < b->col_span; });
@@ -174,10 +158,8 @@ void TableFormattingContext::compute_column_sizes() {
     float max_extra = sizes.max_content - inner_spacing - max_sum;
     for (auto it = first; it != last; ++it) {
       float share = max_sum > 0 ? it->max / max_sum : 1.0f / float(cell->col_span);
-      if (min_extra > 0)
-        it->min += min_extra * share;
-      if (max_extra > 0)
-        it->max += max_extra * share;
+      if (min_extra > 0) it->min += min_extra * share;
+      if (max_extra > 0) it->max += max_extra * share;
       it->max = std::max(it->max, it->min);
     }
   }
@@ -186,8 +168,7 @@ void TableFormattingContext::compute_column_sizes() {
 IntrinsicSizes TableFormattingContext::intrinsic_sizes() {
   compute_column_sizes();
   float spacing = border_spacing_x() * float(m_columns.size() + 1);
-  if (m_columns.empty())
-    spacing = 0;
+  if (m_columns.empty()) spacing = 0;
   IntrinsicSizes sizes;
   for (const Column& column : m_columns) {
     sizes.min_content += column.min;
@@ -226,37 +207,35 @@ float TableFormattingContext::compute_width(float available) {
   if (specified)
     width = std::max(*specified, sizes.min_content);
   else
-    width = std::max(sizes.min_content, std::min(available - used.margin.left - used.margin.right - edges, sizes.max_content));
+    width = std::max(sizes.min_content,
+                     std::min(available - used.margin.left - used.margin.right - edges, sizes.max_content));
   if (auto max = content_width_from(m_table.style->max_width, m_table, used, available); max && !specified)
     width = std::max(sizes.min_content, std::min(width, *max));
-  if (auto min = content_width_from(m_table.style->min_width, m_table, used, available))
-    width = std::max(width, *min);
+  if (auto min = content_width_from(m_table.style->min_width, m_table, used, available)) width = std::max(width, *min);
   used.content_width = width;
   return width;
 }
 
 void TableFormattingContext::distribute_width(float grid_width) {
   size_t n = m_columns.size();
-  if (n == 0)
-    return;
+  if (n == 0) return;
   bool fixed_layout = m_table.style->table_layout == style::TableLayout::Fixed && !m_table.style->width.is_auto();
   if (fixed_layout) {
     // CSS 2.1 section 17.5.2.1: widths from the columns and the first row.
     std::vector<std::optional<float>> widths(n);
-    for (size_t i = 0; i < n; ++i)
-      widths[i] = m_columns[i].fixed;
+    for (size_t i = 0; i < n; ++i) widths[i] = m_columns[i].fixed;
     for (const Cell& cell : m_cells) {
-      if (cell.row != 0 || !cell.box->style->width.is_definite())
-        continue;
+      if (cell.row != 0 || !cell.box->style->width.is_definite()) continue;
       float w = cell.box->style->width.resolve(grid_width);
       const UsedValues& cu = m_context.state.used(*cell.box);
       if (cell.box->style->box_sizing != style::BoxSizing::BorderBox)
-        w += cell.box->style->padding[style::Left].resolve(grid_width) + cell.box->style->padding[style::Right].resolve(grid_width) +
-             (is_collapsed() ? cu.border.left + cu.border.right
-                             : cell.box->style->border[style::Left].width + cell.box->style->border[style::Right].width);
+        w +=
+            cell.box->style->padding[style::Left].resolve(grid_width) +
+            cell.box->style->padding[style::Right].resolve(grid_width) +
+            (is_collapsed() ? cu.border.left + cu.border.right
+                            : cell.box->style->border[style::Left].width + cell.box->style->border[style::Right].width);
       for (int c = cell.column; c < cell.column + cell.col_span; ++c)
-        if (!widths[size_t(c)])
-          widths[size_t(c)] = w / float(cell.col_span);
+        if (!widths[size_t(c)]) widths[size_t(c)] = w / float(cell.col_span);
     }
     float used = 0;
     int autos = 0;
@@ -265,11 +244,9 @@ void TableFormattingContext::distribute_width(float grid_width) {
       autos += w ? 0 : 1;
     }
     float rest = std::max(0.0f, grid_width - used);
-    for (size_t i = 0; i < n; ++i)
-      m_columns[i].width = widths[i] ? *widths[i] : rest / float(autos);
+    for (size_t i = 0; i < n; ++i) m_columns[i].width = widths[i] ? *widths[i] : rest / float(autos);
     if (autos == 0 && used > 0 && grid_width > used)
-      for (size_t i = 0; i < n; ++i)
-        m_columns[i].width += (grid_width - used) * m_columns[i].width / used;
+      for (size_t i = 0; i < n; ++i) m_columns[i].width += (grid_width - used) * m_columns[i].width / used;
     return;
   }
 
@@ -298,14 +275,12 @@ void TableFormattingContext::distribute_width(float grid_width) {
       all += target[i];
     }
     int autos = 0;
-    for (const Column& c : m_columns)
-      autos += (!c.percent && !c.fixed) ? 1 : 0;
+    for (const Column& c : m_columns) autos += (!c.percent && !c.fixed) ? 1 : 0;
     for (size_t i = 0; i < n; ++i) {
       const Column& c = m_columns[i];
       float share = 0;
       if (autos > 0) {
-        if (!c.percent && !c.fixed)
-          share = auto_max > 0 ? target[i] / auto_max : 1.0f / float(autos);
+        if (!c.percent && !c.fixed) share = auto_max > 0 ? target[i] / auto_max : 1.0f / float(autos);
       } else if (fixed_sum > 0) {
         share = !c.percent ? target[i] / fixed_sum : 0;
       } else {
@@ -320,19 +295,15 @@ void TableFormattingContext::distribute_width(float grid_width) {
   // their width, then the rest towards their maximum, each group in
   // proportion to what its columns lack.
   float room = std::max(0.0f, grid_width - min_sum);
-  for (size_t i = 0; i < n; ++i)
-    m_columns[i].width = m_columns[i].min;
+  for (size_t i = 0; i < n; ++i) m_columns[i].width = m_columns[i].min;
   auto grow = [&](auto in_group) {
     float lack = 0;
     for (size_t i = 0; i < n; ++i)
-      if (in_group(m_columns[i]))
-        lack += target[i] - m_columns[i].width;
-    if (lack <= 0 || room <= 0)
-      return;
+      if (in_group(m_columns[i])) lack += target[i] - m_columns[i].width;
+    if (lack <= 0 || room <= 0) return;
     float share = std::min(1.0f, room / lack);
     for (size_t i = 0; i < n; ++i)
-      if (in_group(m_columns[i]))
-        m_columns[i].width += (target[i] - m_columns[i].width) * share;
+      if (in_group(m_columns[i])) m_columns[i].width += (target[i] - m_columns[i].width) * share;
     room -= std::min(room, lack);
   };
   grow([](const Column& c) { return c.percent.has_value(); });
@@ -357,8 +328,7 @@ void TableFormattingContext::resolve_collapsed_borders() {
       for (int c = cell.column; c < cell.column + cell.col_span && c < columns; ++c)
         slot[size_t(r) * size_t(columns) + size_t(c)] = &cell;
   auto at = [&](int r, int c) -> const Cell* {
-    if (r < 0 || c < 0 || r >= rows || c >= columns)
-      return nullptr;
+    if (r < 0 || c < 0 || r >= rows || c >= columns) return nullptr;
     return slot[size_t(r) * size_t(columns) + size_t(c)];
   };
   Edges table_border;
@@ -382,12 +352,10 @@ void TableFormattingContext::resolve_collapsed_borders() {
     used.border = {sides[style::Top].width / 2, sides[style::Right].width / 2, sides[style::Bottom].width / 2,
                    sides[style::Left].width / 2};
     m_context.state.set_collapsed_borders(*cell.box, sides);
-    if (cell.row == 0)
-      table_border.top = std::max(table_border.top, sides[style::Top].width / 2);
+    if (cell.row == 0) table_border.top = std::max(table_border.top, sides[style::Top].width / 2);
     if (cell.row + cell.row_span >= rows)
       table_border.bottom = std::max(table_border.bottom, sides[style::Bottom].width / 2);
-    if (cell.column == 0)
-      table_border.left = std::max(table_border.left, sides[style::Left].width / 2);
+    if (cell.column == 0) table_border.left = std::max(table_border.left, sides[style::Left].width / 2);
     if (cell.column + cell.col_span >= columns)
       table_border.right = std::max(table_border.right, sides[style::Right].width / 2);
   }
@@ -406,8 +374,7 @@ void TableFormattingContext::run() {
   size_t n = m_columns.size();
   distribute_width(std::max(0.0f, width - (n ? hs * float(n + 1) : 0)));
   std::vector<float> column_x(n + 1, hs);
-  for (size_t i = 0; i < n; ++i)
-    column_x[i + 1] = column_x[i] + m_columns[i].width + hs;
+  for (size_t i = 0; i < n; ++i) column_x[i + 1] = column_x[i] + m_columns[i].width + hs;
 
   float y = 0;
   // Captions on top (or below, with caption-side: bottom) of the grid.
@@ -446,11 +413,10 @@ void TableFormattingContext::run() {
     UsedValues& used = m_context.state.used(box);
     Edges collapsed = used.border;
     compute_edges(m_context, box, width);
-    if (is_collapsed())
-      used.border = collapsed;
+    if (is_collapsed()) used.border = collapsed;
     float cell_width = column_x[size_t(cell.column + cell.col_span)] - column_x[size_t(cell.column)] - hs;
-    used.content_width = std::max(0.0f, cell_width - used.padding.left - used.padding.right - used.border.left -
-                                            used.border.right);
+    used.content_width =
+        std::max(0.0f, cell_width - used.padding.left - used.padding.right - used.border.left - used.border.right);
     layout_inside(m_context, box, nullptr, 0, 0);
     float height = used.border_box_height();
     // A cell's height holds its padding and borders in quirks mode, as
@@ -463,44 +429,40 @@ void TableFormattingContext::run() {
     if (cell.row_span == 1) {
       row_height[size_t(cell.row)] = std::max(row_height[size_t(cell.row)], height);
       if (box.style->vertical_align.keyword == style::VerticalAlignKeyword::Baseline)
-        row_baseline[size_t(cell.row)] =
-            std::max(row_baseline[size_t(cell.row)],
-                     used.border.top + used.padding.top + (used.has_baseline ? used.first_baseline : used.content_height));
+        row_baseline[size_t(cell.row)] = std::max(
+            row_baseline[size_t(cell.row)],
+            used.border.top + used.padding.top + (used.has_baseline ? used.first_baseline : used.content_height));
     }
   }
   // Baseline-aligned cells sit lower by what their baseline lacks, and
   // the row holds them there (CSS 2.1 section 17.5.3).
   for (const Cell& cell : m_cells) {
     const Box& box = *cell.box;
-    if (cell.row_span != 1 || box.style->vertical_align.keyword != style::VerticalAlignKeyword::Baseline)
-      continue;
+    if (cell.row_span != 1 || box.style->vertical_align.keyword != style::VerticalAlignKeyword::Baseline) continue;
     const UsedValues& used = m_context.state.used(box);
-    float baseline = used.border.top + used.padding.top + (used.has_baseline ? used.first_baseline : used.content_height);
-    row_height[size_t(cell.row)] = std::max(row_height[size_t(cell.row)],
-                                            row_baseline[size_t(cell.row)] - baseline + used.border_box_height());
+    float baseline =
+        used.border.top + used.padding.top + (used.has_baseline ? used.first_baseline : used.content_height);
+    row_height[size_t(cell.row)] =
+        std::max(row_height[size_t(cell.row)], row_baseline[size_t(cell.row)] - baseline + used.border_box_height());
   }
   for (const Cell& cell : m_cells) {
-    if (cell.row_span == 1)
-      continue;
+    if (cell.row_span == 1) continue;
     float spanned = vs * float(cell.row_span - 1);
-    for (int r = cell.row; r < cell.row + cell.row_span; ++r)
-      spanned += row_height[size_t(r)];
+    for (int r = cell.row; r < cell.row + cell.row_span; ++r) spanned += row_height[size_t(r)];
     // What the spanned rows lack goes to them in proportion to their
     // heights, or evenly when they have none.
     float height = m_context.state.used(*cell.box).border_box_height();
-    if (height <= spanned)
-      continue;
+    if (height <= spanned) continue;
     float extra = height - spanned, rows_height = spanned - vs * float(cell.row_span - 1);
     for (int r = cell.row; r < cell.row + cell.row_span; ++r)
-      row_height[size_t(r)] += rows_height > 0 ? extra * row_height[size_t(r)] / rows_height
-                                              : extra / float(cell.row_span);
+      row_height[size_t(r)] +=
+          rows_height > 0 ? extra * row_height[size_t(r)] / rows_height : extra / float(cell.row_span);
   }
 
   // A table's height is its border box's; the rows share what the grid
   // lacks of it in proportion to their heights (evenly when they have none).
   std::optional<float> base;
-  if (m_table.style->height.has_percent())
-    base = definite_containing_block_height(m_context, m_table);
+  if (m_table.style->height.has_percent()) base = definite_containing_block_height(m_context, m_table);
   if (rows > 0 && m_table.style->height.is_definite() && (!m_table.style->height.has_percent() || base)) {
     float wanted = m_table.style->height.resolve(base.value_or(0)) - table_used.border.top - table_used.border.bottom -
                    table_used.padding.top - table_used.padding.bottom;
@@ -511,8 +473,7 @@ void TableFormattingContext::run() {
     }
     float extra = wanted - y - grid;
     if (extra > 0)
-      for (float& h : row_height)
-        h += rows_height > 0 ? extra * h / rows_height : extra / float(rows);
+      for (float& h : row_height) h += rows_height > 0 ? extra * h / rows_height : extra / float(rows);
   }
 
   // Rows in their groups, cells in their rows.
@@ -522,8 +483,7 @@ void TableFormattingContext::run() {
   const Box* current_group = nullptr;
   float group_top = 0;
   auto close_group = [&](float bottom) {
-    if (!current_group)
-      return;
+    if (!current_group) return;
     UsedValues& used = m_context.state.used(*current_group);
     used.content_height = bottom - group_top;
   };
@@ -567,23 +527,29 @@ void TableFormattingContext::run() {
     UsedValues& used = m_context.state.used(box);
     float height = row_y[size_t(cell.row + cell.row_span)] - row_y[size_t(cell.row)] - vs;
     float content_height = used.content_height;
-    float free = height - used.border.top - used.border.bottom - used.padding.top - used.padding.bottom - content_height;
+    float free =
+        height - used.border.top - used.border.bottom - used.padding.top - used.padding.bottom - content_height;
     float shift = 0;
     switch (box.style->vertical_align.keyword) {
-      case style::VerticalAlignKeyword::Top: break;
-      case style::VerticalAlignKeyword::Bottom: shift = free; break;
+      case style::VerticalAlignKeyword::Top:
+        break;
+      case style::VerticalAlignKeyword::Bottom:
+        shift = free;
+        break;
       case style::VerticalAlignKeyword::Baseline:
         if (cell.row_span == 1)
-          shift = std::min(free, row_baseline[size_t(cell.row)] -
-                                     (used.border.top + used.padding.top +
-                                      (used.has_baseline ? used.first_baseline : used.content_height)));
+          shift = std::min(
+              free, row_baseline[size_t(cell.row)] - (used.border.top + used.padding.top +
+                                                      (used.has_baseline ? used.first_baseline : used.content_height)));
         break;
-      default: shift = free / 2; break;
+      default:
+        shift = free / 2;
+        break;
     }
     shift = std::max(0.0f, shift);
     used.padding.top += shift;
-    used.content_height = std::max(0.0f, height - used.border.top - used.border.bottom - used.padding.top -
-                                             used.padding.bottom);
+    used.content_height =
+        std::max(0.0f, height - used.border.top - used.border.bottom - used.padding.top - used.padding.bottom);
     // In its row's content box; a spanning cell reaches into later rows.
     used.offset_x = column_x[size_t(cell.column)] - hs + used.border.left + used.padding.left;
     used.offset_y = used.border.top + used.padding.top;

@@ -9,17 +9,16 @@
 namespace layout {
 
 Rect Rect::united(const Rect& other) const {
-  if (is_empty())
-    return other;
-  if (other.is_empty())
-    return *this;
+  if (is_empty()) return other;
+  if (other.is_empty()) return *this;
   float left = std::min(x, other.x), top = std::min(y, other.y);
   float r = std::max(right(), other.right()), b = std::max(bottom(), other.bottom());
   return {left, top, r - left, b - top};
 }
 
 Rect UsedValues::padding_rect() const {
-  return {offset_x - padding.left, offset_y - padding.top, content_width + scrollbar_width + padding.left + padding.right,
+  return {offset_x - padding.left, offset_y - padding.top,
+          content_width + scrollbar_width + padding.left + padding.right,
           content_height + scrollbar_height + padding.top + padding.bottom};
 }
 Rect UsedValues::border_rect() const {
@@ -45,8 +44,7 @@ void ViewLayout::invalidate_boxes() {
 }
 
 void ViewLayout::ensure_box_tree() {
-  if (m_tree)
-    return;
+  if (m_tree) return;
   m_tree = BoxTree::build(m_document, *m_styles);
   m_paragraphs = std::make_unique<ParagraphCache>(m_tree->boxes().size());
   m_state.reset();
@@ -56,10 +54,8 @@ void ViewLayout::ensure_box_tree() {
 // viewport's.
 static style::Overflow viewport_overflow(const BoxTree& tree) {
   const Box* root = tree.root();
-  if (!root)
-    return style::Overflow::Auto;
-  if (root->style->overflow_y != style::Overflow::Visible)
-    return root->style->overflow_y;
+  if (!root) return style::Overflow::Auto;
+  if (root->style->overflow_y != style::Overflow::Visible) return root->style->overflow_y;
   for (auto& child : root->children)
     if (child->element && child->element->has_tag("body"))
       return child->style->overflow_y == style::Overflow::Visible ? style::Overflow::Auto : child->style->overflow_y;
@@ -74,8 +70,7 @@ void ViewLayout::run_layout(LayoutState& state, float width, float height, float
                             float& document_height) {
   document_width = document_height = 0;
   const Box* root = m_tree->root();
-  if (!root)
-    return;
+  if (!root) return;
   LayoutContext context(*m_tree, state, *m_paragraphs, width, height);
   context.quirks_mode = m_document.is_quirks_mode();
   compute_edges(context, *root, width);
@@ -85,9 +80,9 @@ void ViewLayout::run_layout(LayoutState& state, float width, float height, float
     used.content_width = table.compute_width(std::max(0.0f, width - used.margin.left - used.margin.right));
   } else {
     std::optional<float> specified = content_width_from(root->style->width, *root, used, width);
-    used.content_width = std::max(0.0f, specified.value_or(width - used.margin.left - used.margin.right -
-                                                           used.border.left - used.border.right -
-                                                           used.padding.left - used.padding.right));
+    used.content_width =
+        std::max(0.0f, specified.value_or(width - used.margin.left - used.margin.right - used.border.left -
+                                          used.border.right - used.padding.left - used.padding.right));
   }
   used.offset_x = used.margin.left + used.border.left + used.padding.left;
   used.offset_y = used.margin.top + used.border.top + used.padding.top;
@@ -107,8 +102,7 @@ void ViewLayout::run_layout(LayoutState& state, float width, float height, float
     stack.pop_back();
     const Box& box = *entry.box;
     // Fixed boxes stay in the view: they add nothing to scroll through.
-    if (box.kind != BoxKind::Text && box.style->position == style::Position::Fixed)
-      continue;
+    if (box.kind != BoxKind::Text && box.style->position == style::Position::Fixed) continue;
     const UsedValues& u = state.used(box);
     float ox = entry.x, oy = entry.y;
     if (box.kind != BoxKind::Inline && box.kind != BoxKind::Text && box.kind != BoxKind::LineBreak) {
@@ -123,10 +117,8 @@ void ViewLayout::run_layout(LayoutState& state, float width, float height, float
         right = std::max(right, ox + line.x + line.width);
         bottom = std::max(bottom, oy + line.y + line.height);
       }
-    if (is_clipping(box))
-      continue;
-    for (auto& child : box.children)
-      stack.push_back({child.get(), ox, oy});
+    if (is_clipping(box)) continue;
+    for (auto& child : box.children) stack.push_back({child.get(), ox, oy});
   }
   document_width = right;
   document_height = bottom;
@@ -137,8 +129,7 @@ void ViewLayout::run_layout(LayoutState& state, float width, float height, float
 // in lines of its own font at half an em a character, filling twice the
 // view. A wrong guess costs the pass it meant to save.
 static bool is_surely_taller_than(const BoxTree& tree, float width, float height) {
-  if (width <= 0)
-    return false;
+  if (width <= 0) return false;
   double area = 0;
   for (const Box* box : tree.boxes())
     if (box->kind == BoxKind::Text)
@@ -147,8 +138,7 @@ static bool is_surely_taller_than(const BoxTree& tree, float width, float height
 }
 
 void ViewLayout::layout(int view_width, int view_height) {
-  if (m_laid_out && view_width == m_view_width && view_height == m_view_height)
-    return;
+  if (m_laid_out && view_width == m_view_width && view_height == m_view_height) return;
   ensure_box_tree();
   m_view_width = view_width;
   m_view_height = view_height;
@@ -159,8 +149,7 @@ void ViewLayout::layout(int view_width, int view_height) {
   // them, and each change costs a pass. A scrollbar takes room, which may
   // make the other one needed or this one unneeded.
   bool had_layout = m_state != nullptr;
-  if (!had_layout && can_scroll)
-    m_vertical_scrollbar = is_surely_taller_than(*m_tree, width, height);
+  if (!had_layout && can_scroll) m_vertical_scrollbar = is_surely_taller_than(*m_tree, width, height);
   m_vertical_scrollbar = overflow == style::Overflow::Scroll || (can_scroll && m_vertical_scrollbar);
   m_horizontal_scrollbar = overflow == style::Overflow::Scroll || (had_layout && can_scroll && m_horizontal_scrollbar);
   // A scrollbar found needed without it stays, so the passes end.
@@ -170,8 +159,7 @@ void ViewLayout::layout(int view_width, int view_height) {
     float w = width - (m_vertical_scrollbar ? kScrollbarThickness : 0);
     float h = height - (m_horizontal_scrollbar ? kScrollbarThickness : 0);
     run_layout(*m_state, std::max(0.0f, w), std::max(0.0f, h), m_document_width, m_document_height);
-    if (!can_scroll)
-      break;
+    if (!can_scroll) break;
     bool vertical = overflow == style::Overflow::Scroll || keep_vertical || m_document_height > h + 0.5f;
     bool horizontal = overflow == style::Overflow::Scroll || keep_horizontal || m_document_width > w + 0.5f;
     // A scrollbar started from (the last layout's, or the guess) that is not
@@ -183,8 +171,7 @@ void ViewLayout::layout(int view_width, int view_height) {
     }
     keep_vertical |= vertical && !m_vertical_scrollbar;
     keep_horizontal |= horizontal && !m_horizontal_scrollbar;
-    if (vertical == m_vertical_scrollbar && horizontal == m_horizontal_scrollbar)
-      break;
+    if (vertical == m_vertical_scrollbar && horizontal == m_horizontal_scrollbar) break;
     m_vertical_scrollbar = vertical;
     m_horizontal_scrollbar = horizontal;
   }
@@ -192,15 +179,13 @@ void ViewLayout::layout(int view_width, int view_height) {
   m_laid_out = true;
   set_scroll_offset(nullptr, m_root_scroll);
   for (auto& [order, offset] : m_scroll)
-    if (order < m_document.elements().size())
-      set_scroll_offset(m_document.elements()[order], offset);
+    if (order < m_document.elements().size()) set_scroll_offset(m_document.elements()[order], offset);
 }
 
 float ViewLayout::min_content_width() {
   ensure_box_tree();
   const Box* root = m_tree->root();
-  if (!root)
-    return 0;
+  if (!root) return 0;
   LayoutState scratch(m_tree->boxes().size());
   LayoutContext context(*m_tree, scratch, *m_paragraphs, float(std::max(0, m_view_width)),
                         float(std::max(0, m_view_height)));
@@ -251,8 +236,7 @@ void ViewLayout::compute_origins() {
 }
 
 const Box* ViewLayout::box_of(const dom::Element& element) const {
-  if (!m_tree || &element.document() != &m_document)
-    return nullptr;
+  if (!m_tree || &element.document() != &m_document) return nullptr;
   return m_tree->box_of(element);
 }
 
@@ -267,8 +251,7 @@ Point ViewLayout::scroll_of_box(const Box& box) const {
       break;
     }
   for (const Box* ancestor = box.parent; ancestor; ancestor = ancestor->parent) {
-    if (!is_clipping(*ancestor) || !ancestor->element)
-      continue;
+    if (!is_clipping(*ancestor) || !ancestor->element) continue;
     auto found = m_scroll.find(ancestor->element->document_order());
     if (found != m_scroll.end()) {
       total.x -= found->second.x;
@@ -279,8 +262,7 @@ Point ViewLayout::scroll_of_box(const Box& box) const {
 }
 
 Point ViewLayout::content_origin(const Box& box) const {
-  if (!m_laid_out || box.index >= m_origins.size())
-    return {};
+  if (!m_laid_out || box.index >= m_origins.size()) return {};
   Point origin = m_origins[box.index];
   Point scroll = scroll_of_box(box);
   return {origin.x + scroll.x, origin.y + scroll.y};
@@ -298,8 +280,7 @@ Point ViewLayout::line_origin(const Box& container) const {
 
 Point ViewLayout::relative_offset_of_inline(const Box& box) const {
   const Box* container = coordinate_parent(box);
-  if (!m_laid_out || !container || box.index >= m_origins.size())
-    return {};
+  if (!m_laid_out || !container || box.index >= m_origins.size()) return {};
   return {m_origins[box.index].x - m_origins[container->index].x,
           m_origins[box.index].y - m_origins[container->index].y};
 }
@@ -312,8 +293,7 @@ static Rect moved(Rect r, float dx, float dy) {
 
 std::optional<ElementBoxes> ViewLayout::element_boxes(const dom::Element& element) const {
   const Box* box = box_of(element);
-  if (!box || !m_laid_out)
-    return std::nullopt;
+  if (!box || !m_laid_out) return std::nullopt;
   const UsedValues& used = m_state->used(*box);
   if (box->kind == BoxKind::Inline || box->kind == BoxKind::LineBreak) {
     // The union of its fragments on every line (CSSOM View, getBoundingClientRect).
@@ -343,8 +323,7 @@ std::optional<ElementBoxes> ViewLayout::element_boxes(const dom::Element& elemen
                     border.height};
     return boxes;
   }
-  if (box->kind == BoxKind::Text)
-    return std::nullopt;
+  if (box->kind == BoxKind::Text) return std::nullopt;
   Point origin = content_origin(*box);
   float dx = origin.x - used.offset_x, dy = origin.y - used.offset_y;
   return ElementBoxes{moved(used.content_rect(), dx, dy), moved(used.padding_rect(), dx, dy),
@@ -358,8 +337,7 @@ Rect ViewLayout::view_rect() const {
 }
 
 bool ViewLayout::is_scroller(const dom::Element* element) const {
-  if (!element)
-    return true;
+  if (!element) return true;
   const Box* box = box_of(*element);
   return box && is_clipping(*box) &&
          (box->style->overflow_x != style::Overflow::Visible || box->style->overflow_y != style::Overflow::Visible);
@@ -367,8 +345,7 @@ bool ViewLayout::is_scroller(const dom::Element* element) const {
 
 ScrollGeometry ViewLayout::scroll_geometry(const dom::Element* element) const {
   ScrollGeometry geometry;
-  if (!m_laid_out)
-    return geometry;
+  if (!m_laid_out) return geometry;
   if (!element) {
     Rect view = view_rect();
     geometry.offset = m_root_scroll;
@@ -379,16 +356,14 @@ ScrollGeometry ViewLayout::scroll_geometry(const dom::Element* element) const {
     geometry.max_y = std::max(0.0f, m_document_height - view.height);
     geometry.has_vertical_scrollbar = m_vertical_scrollbar;
     geometry.has_horizontal_scrollbar = m_horizontal_scrollbar;
-    if (m_vertical_scrollbar)
-      geometry.vertical_scrollbar = {view.right(), view.y, kScrollbarThickness, view.height};
+    if (m_vertical_scrollbar) geometry.vertical_scrollbar = {view.right(), view.y, kScrollbarThickness, view.height};
     if (m_horizontal_scrollbar)
       geometry.horizontal_scrollbar = {view.x, view.bottom(), view.width, kScrollbarThickness};
     return geometry;
   }
   const Box* box = box_of(*element);
   auto boxes = element_boxes(*element);
-  if (!box || !boxes)
-    return geometry;
+  if (!box || !boxes) return geometry;
   const UsedValues& used = m_state->used(*box);
   geometry.offset = scroll_offset(element);
   if (!is_scroller(element)) {
@@ -408,31 +383,26 @@ ScrollGeometry ViewLayout::scroll_geometry(const dom::Element* element) const {
   geometry.max_y = std::max(0.0f, used.scroll_height - view.height);
   geometry.has_vertical_scrollbar = vertical;
   geometry.has_horizontal_scrollbar = horizontal;
-  if (vertical)
-    geometry.vertical_scrollbar = {view.right(), view.y, kScrollbarThickness, view.height};
-  if (horizontal)
-    geometry.horizontal_scrollbar = {view.x, view.bottom(), view.width, kScrollbarThickness};
+  if (vertical) geometry.vertical_scrollbar = {view.right(), view.y, kScrollbarThickness, view.height};
+  if (horizontal) geometry.horizontal_scrollbar = {view.x, view.bottom(), view.width, kScrollbarThickness};
   return geometry;
 }
 
 Point ViewLayout::scroll_offset(const dom::Element* element) const {
-  if (!element)
-    return m_root_scroll;
+  if (!element) return m_root_scroll;
   auto found = m_scroll.find(element->document_order());
   return found == m_scroll.end() ? Point{} : found->second;
 }
 
 bool ViewLayout::set_scroll_offset(const dom::Element* element, Point offset) {
-  if (element && &element->document() != &m_document)
-    return false;
+  if (element && &element->document() != &m_document) return false;
   Point before = scroll_offset(element);
   if (m_laid_out) {
     // Only this element's limits matter; its own offset does not change them.
     ScrollGeometry geometry = scroll_geometry(element);
     offset.x = std::round(std::clamp(offset.x, 0.0f, geometry.max_x));
     offset.y = std::round(std::clamp(offset.y, 0.0f, geometry.max_y));
-    if (element && !is_scroller(element))
-      offset = {};
+    if (element && !is_scroller(element)) offset = {};
   }
   if (!element)
     m_root_scroll = offset;

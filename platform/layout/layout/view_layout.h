@@ -44,8 +44,8 @@ struct ElementBoxes {
 
 // What a scrolling box shows (CSS Overflow 3, section 2).
 struct ScrollGeometry {
-  Point offset;           // current scroll offset
-  Rect view;              // the visible part of the padding box, less scrollbars, document coordinates
+  Point offset;  // current scroll offset
+  Rect view;     // the visible part of the padding box, less scrollbars, document coordinates
   float content_width = 0, content_height = 0;  // scrollable overflow
   float max_x = 0, max_y = 0;
   bool has_vertical_scrollbar = false, has_horizontal_scrollbar = false;
@@ -53,7 +53,7 @@ struct ScrollGeometry {
 };
 
 class ViewLayout {
-public:
+ public:
   explicit ViewLayout(const dom::Document&);
   ~ViewLayout();
   ViewLayout(const ViewLayout&) = delete;
@@ -102,7 +102,7 @@ public:
   Point document_to_view(Point p) const { return {p.x - m_root_scroll.x, p.y - m_root_scroll.y}; }
   Point view_to_document(Point p) const { return {p.x + m_root_scroll.x, p.y + m_root_scroll.y}; }
 
-private:
+ private:
   void ensure_box_tree();
   void run_layout(LayoutState&, float width, float height, float& document_width, float& document_height);
   void compute_origins();

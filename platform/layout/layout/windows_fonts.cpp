@@ -15,8 +15,8 @@ namespace layout {
 namespace {
 
 struct StandIn {
-  std::string_view windows;                   // lower case
-  std::initializer_list<const char*> free;    // best first
+  std::string_view windows;                 // lower case
+  std::initializer_list<const char*> free;  // best first
 };
 
 const StandIn stand_ins[] = {
@@ -68,11 +68,9 @@ bool is_installed(const char* family) {
 
 std::string windows_font_stand_in(std::string_view lowercase_name) {
   for (const StandIn& s : stand_ins) {
-    if (s.windows != lowercase_name)
-      continue;
+    if (s.windows != lowercase_name) continue;
     for (const char* family : s.free) {
-      if (is_installed(family))
-        return family;
+      if (is_installed(family)) return family;
     }
   }
   return {};

@@ -21,11 +21,9 @@ static std::unique_ptr<Image> image_from_pixbuf(GdkPixbuf* pixbuf) {
   int width = gdk_pixbuf_get_width(pixbuf);
   int height = gdk_pixbuf_get_height(pixbuf);
   int channels = gdk_pixbuf_get_n_channels(pixbuf);
-  if (width <= 0 || height <= 0 || gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 || channels < 3)
-    return nullptr;
+  if (width <= 0 || height <= 0 || gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 || channels < 3) return nullptr;
   SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-    return nullptr;
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   cairo_surface_flush(surface.get());
   const guchar* source = gdk_pixbuf_read_pixels(pixbuf);
   int source_stride = gdk_pixbuf_get_rowstride(pixbuf);
@@ -46,13 +44,11 @@ static std::unique_ptr<Image> image_from_pixbuf(GdkPixbuf* pixbuf) {
 }
 
 void ImageCache::retain(const Image* image) {
-  if (image)
-    ++const_cast<Image*>(image)->m_users;
+  if (image) ++const_cast<Image*>(image)->m_users;
 }
 
 void ImageCache::release(const Image* image) {
-  if (image)
-    --const_cast<Image*>(image)->m_users;
+  if (image) --const_cast<Image*>(image)->m_users;
 }
 
 // Drops what no box tree holds: decoded images and remembered failures.
@@ -62,29 +58,22 @@ void ImageCache::drop_unused() {
       ++it;
       continue;
     }
-    if (it->second)
-      m_bytes -= size_t(it->second->width()) * size_t(it->second->height()) * 4;
+    if (it->second) m_bytes -= size_t(it->second->width()) * size_t(it->second->height()) * 4;
     it = m_images.erase(it);
   }
 }
 
 const Image* ImageCache::load(const std::string& path) {
-  if (path.empty())
-    return nullptr;
-  if (auto found = m_images.find(path); found != m_images.end())
-    return found->second.get();
-  if (m_bytes > kUnusedBudgetBytes)
-    drop_unused();
+  if (path.empty()) return nullptr;
+  if (auto found = m_images.find(path); found != m_images.end()) return found->second.get();
+  if (m_bytes > kUnusedBudgetBytes) drop_unused();
   std::unique_ptr<Image> image;
   GError* error = nullptr;
   // A GIF gives its first frame this way, as a still image should.
   std::unique_ptr<GdkPixbuf, PixbufDeleter> pixbuf(gdk_pixbuf_new_from_file(dom::host_file_name(path).c_str(), &error));
-  if (pixbuf)
-    image = image_from_pixbuf(pixbuf.get());
-  if (error)
-    g_error_free(error);
-  if (image)
-    m_bytes += size_t(image->width()) * size_t(image->height()) * 4;
+  if (pixbuf) image = image_from_pixbuf(pixbuf.get());
+  if (error) g_error_free(error);
+  if (image) m_bytes += size_t(image->width()) * size_t(image->height()) * 4;
   return m_images.emplace(path, std::move(image)).first->second.get();
 }
 

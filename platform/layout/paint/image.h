@@ -25,14 +25,13 @@ struct SurfaceDeleter {
 using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
 class Image {
-public:
-  Image(SurfacePtr surface, int width, int height)
-      : m_surface(std::move(surface)), m_width(width), m_height(height) {}
+ public:
+  Image(SurfacePtr surface, int width, int height) : m_surface(std::move(surface)), m_width(width), m_height(height) {}
   int width() const { return m_width; }
   int height() const { return m_height; }
   cairo_surface_t* surface() const { return m_surface.get(); }
 
-private:
+ private:
   friend class ImageCache;
   SurfacePtr m_surface;
   int m_width;
@@ -41,7 +40,7 @@ private:
 };
 
 class ImageCache {
-public:
+ public:
   static ImageCache& the();
   // The image at this file path, or null when it cannot be read. Valid
   // until the next load unless retained.
@@ -51,12 +50,12 @@ public:
   // The decoded size of the images held, retained or not.
   size_t decoded_bytes() const { return m_bytes; }
 
-private:
+ private:
   void drop_unused();
 
   static constexpr size_t kUnusedBudgetBytes = 64u << 20;
   std::unordered_map<std::string, std::unique_ptr<Image>> m_images;  // null: failed
-  size_t m_bytes = 0;  // decoded size of every image held
+  size_t m_bytes = 0;                                                // decoded size of every image held
 };
 
 }  // namespace paint

@@ -43,8 +43,7 @@ void set_color(cairo_t* cr, style::Color c, float alpha = 1) {
 // computes it: the brightest channel loses a third of full intensity and
 // the others keep their proportion; black darkens to a dark grey.
 style::Color dark(style::Color c) {
-  if (c.r == 0 && c.g == 0 && c.b == 0)
-    return {0x54, 0x54, 0x54, c.a};
+  if (c.r == 0 && c.g == 0 && c.b == 0) return {0x54, 0x54, 0x54, c.a};
   float v = std::max({c.r, c.g, c.b}) / 255.0f;
   float multiplier = v == 0 ? 0 : std::max(0.0f, (v - 0.33f) / v);
   auto f = [multiplier](uint8_t channel) { return uint8_t(std::clamp(channel * multiplier, 0.0f, 255.0f)); };
@@ -69,8 +68,7 @@ Radii radii_of(const style::ComputedStyle& s, const Rect& border_box) {
   // CSS Backgrounds 3, section 5.5: radii that do not fit shrink together.
   float scale = 1;
   auto fit = [&](float sum, float length) {
-    if (sum > length && sum > 0)
-      scale = std::min(scale, length / sum);
+    if (sum > length && sum > 0) scale = std::min(scale, length / sum);
   };
   fit(r.h[0] + r.h[1], border_box.width);
   fit(r.h[3] + r.h[2], border_box.width);
@@ -156,10 +154,14 @@ void side_path(cairo_t* cr, const Rect& outer, const Rect& inner, int side) {
 
 float edge_of(const layout::Edges& e, int side) {
   switch (side) {
-    case style::Top: return e.top;
-    case style::Right: return e.right;
-    case style::Bottom: return e.bottom;
-    default: return e.left;
+    case style::Top:
+      return e.top;
+    case style::Right:
+      return e.right;
+    case style::Bottom:
+      return e.bottom;
+    default:
+      return e.left;
   }
 }
 
@@ -167,8 +169,7 @@ float edge_of(const layout::Edges& e, int side) {
 void paint_border_side(cairo_t* cr, const Rect& outer, const Rect& inner, const layout::Edges& widths, int side,
                        const style::BorderSide& border) {
   float width = edge_of(widths, side);
-  if (width <= 0 || border.color.is_transparent())
-    return;
+  if (width <= 0 || border.color.is_transparent()) return;
   using style::BorderStyle;
   bool top_left = side == style::Top || side == style::Left;
   auto fill_between = [&](const Rect& o, const Rect& i, style::Color color) {
@@ -200,10 +201,22 @@ void paint_border_side(cairo_t* cr, const Rect& outer, const Rect& inner, const 
       set_color(cr, border.color);
       float half = width / 2;
       switch (side) {
-        case style::Top: cairo_move_to(cr, outer.x, outer.y + half); cairo_line_to(cr, outer.right(), outer.y + half); break;
-        case style::Bottom: cairo_move_to(cr, outer.x, outer.bottom() - half); cairo_line_to(cr, outer.right(), outer.bottom() - half); break;
-        case style::Left: cairo_move_to(cr, outer.x + half, outer.y); cairo_line_to(cr, outer.x + half, outer.bottom()); break;
-        default: cairo_move_to(cr, outer.right() - half, outer.y); cairo_line_to(cr, outer.right() - half, outer.bottom()); break;
+        case style::Top:
+          cairo_move_to(cr, outer.x, outer.y + half);
+          cairo_line_to(cr, outer.right(), outer.y + half);
+          break;
+        case style::Bottom:
+          cairo_move_to(cr, outer.x, outer.bottom() - half);
+          cairo_line_to(cr, outer.right(), outer.bottom() - half);
+          break;
+        case style::Left:
+          cairo_move_to(cr, outer.x + half, outer.y);
+          cairo_line_to(cr, outer.x + half, outer.bottom());
+          break;
+        default:
+          cairo_move_to(cr, outer.right() - half, outer.y);
+          cairo_line_to(cr, outer.right() - half, outer.bottom());
+          break;
       }
       cairo_stroke(cr);
       cairo_restore(cr);
@@ -223,20 +236,22 @@ void paint_border_side(cairo_t* cr, const Rect& outer, const Rect& inner, const 
       fill_between(middle, inner, dark_outside ? border.color : dark(border.color));
       return;
     }
-    default: fill_between(outer, inner, border.color); return;
+    default:
+      fill_between(outer, inner, border.color);
+      return;
   }
 }
 
 }  // namespace
 
 class Painter {
-public:
+ public:
   Painter(const layout::ViewLayout& view, cairo_t* cr, const Rect& dirty, const TextControlStateQuery& query)
       : m_view(view), m_state(*view.state()), m_cr(cr), m_dirty(dirty), m_query(query) {}
 
   void paint_document();
 
-private:
+ private:
   enum class Context { Real, Pseudo };
 
   void paint_stacking_context(const Box&, Context);
@@ -301,8 +316,7 @@ void Painter::paint_document() {
   }
   set_color(m_cr, canvas);
   cairo_paint(m_cr);
-  if (!root)
-    return;
+  if (!root) return;
   if (m_canvas_background_box && !m_canvas_background_box->style->background_image.empty()) {
     Rect view = m_view.view_rect();
     Rect area = border_box(*root);
@@ -318,8 +332,7 @@ void Painter::collect_layers(const Box& box, std::vector<const Box*>& layers) co
   for (auto& child : box.children) {
     if (is_layer(*child)) {
       layers.push_back(child.get());
-      if (!child->style->is_stacking_context())
-        collect_layers(*child, layers);
+      if (!child->style->is_stacking_context()) collect_layers(*child, layers);
       continue;
     }
     collect_layers(*child, layers);
@@ -328,18 +341,15 @@ void Painter::collect_layers(const Box& box, std::vector<const Box*>& layers) co
 
 void Painter::paint_stacking_context(const Box& root, Context context) {
   bool group = context == Context::Real && root.style->opacity < 1;
-  if (group)
-    cairo_push_group(m_cr);
+  if (group) cairo_push_group(m_cr);
   std::vector<const Box*> layers;
-  if (context == Context::Real)
-    collect_layers(root, layers);
+  if (context == Context::Real) collect_layers(root, layers);
   std::stable_sort(layers.begin(), layers.end(), [](const Box* a, const Box* b) {
     return a->style->z_index.value_or(0) < b->style->z_index.value_or(0);
   });
   auto paint_layers = [&](auto predicate) {
     for (const Box* layer : layers) {
-      if (!predicate(layer->style->z_index.value_or(0)))
-        continue;
+      if (!predicate(layer->style->z_index.value_or(0))) continue;
       cairo_save(m_cr);
       push_clips_to(*layer, root);
       paint_stacking_context(*layer, layer->style->is_stacking_context() ? Context::Real : Context::Pseudo);
@@ -351,11 +361,9 @@ void Painter::paint_stacking_context(const Box& root, Context context) {
   cairo_save(m_cr);
   push_clip(root);
   paint_flow(root);
-  if (root.is_replaced() || root.kind == BoxKind::ListMarker)
-    paint_replaced(root);
+  if (root.is_replaced() || root.kind == BoxKind::ListMarker) paint_replaced(root);
   cairo_restore(m_cr);
-  if (root.parent && root.is_scroll_container())
-    paint_scrollbars(&root);
+  if (root.parent && root.is_scroll_container()) paint_scrollbars(&root);
   paint_layers([](int z) { return z >= 0; });
   if (group) {
     cairo_pop_group_to_source(m_cr);
@@ -368,17 +376,13 @@ void Painter::paint_stacking_context(const Box& root, Context context) {
 void Painter::push_clips_to(const Box& layer, const Box& stacking_root) {
   std::vector<const Box*> clippers;
   for (const Box* ancestor = layer.parent; ancestor && ancestor != &stacking_root; ancestor = ancestor->parent)
-    if (ancestor->parent && ancestor->is_scroll_container())
-      clippers.push_back(ancestor);
-  if (stacking_root.parent && stacking_root.is_scroll_container())
-    clippers.push_back(&stacking_root);
-  for (auto it = clippers.rbegin(); it != clippers.rend(); ++it)
-    push_clip(**it);
+    if (ancestor->parent && ancestor->is_scroll_container()) clippers.push_back(ancestor);
+  if (stacking_root.parent && stacking_root.is_scroll_container()) clippers.push_back(&stacking_root);
+  for (auto it = clippers.rbegin(); it != clippers.rend(); ++it) push_clip(**it);
 }
 
 bool Painter::push_clip(const Box& box) {
-  if (!box.parent || !box.is_scroll_container())
-    return false;
+  if (!box.parent || !box.is_scroll_container()) return false;
   const layout::UsedValues& used = m_state.used(box);
   Rect border = border_box(box);
   Rect padding = inset(border, used.border);
@@ -397,8 +401,7 @@ void Painter::paint_flow(const Box& box) {
 void Painter::paint_block_backgrounds(const Box& box) {
   for (auto& child_pointer : box.children) {
     const Box& child = *child_pointer;
-    if (is_layer(child) || child.is_floating() || child.is_inline_level())
-      continue;
+    if (is_layer(child) || child.is_floating() || child.is_inline_level()) continue;
     paint_box_decorations(child);
     cairo_save(m_cr);
     push_clip(child);
@@ -411,14 +414,12 @@ void Painter::paint_block_backgrounds(const Box& box) {
 void Painter::paint_floats(const Box& box) {
   for (auto& child_pointer : box.children) {
     const Box& child = *child_pointer;
-    if (is_layer(child))
-      continue;
+    if (is_layer(child)) continue;
     if (child.is_floating()) {
       paint_atomic(child);
       continue;
     }
-    if (child.is_atomic_inline())
-      continue;
+    if (child.is_atomic_inline()) continue;
     cairo_save(m_cr);
     push_clip(child);
     paint_floats(child);
@@ -431,29 +432,24 @@ void Painter::paint_inline_content(const Box& box) {
   if (const layout::InlineLayout* lines = m_state.inline_layout(box)) {
     layout::Point origin = m_view.line_origin(box);
     for (const layout::LineBox& line : lines->lines) {
-      if (origin.y + line.y > m_dirty.bottom() || origin.y + line.y + line.height < m_dirty.y)
-        continue;
+      if (origin.y + line.y > m_dirty.bottom() || origin.y + line.y + line.height < m_dirty.y) continue;
       for (uint32_t i = line.first_inline; i < line.first_inline + line.inline_count; ++i)
         paint_inline_fragment(lines->inline_boxes[i], origin);
       for (uint32_t i = line.first_text; i < line.first_text + line.text_count; ++i)
         paint_text(lines->texts[i], origin);
     }
     for (const Box* atomic : lines->atomics)
-      if (!atomic->is_floating() && !is_layer(*atomic))
-        paint_atomic(*atomic);
+      if (!atomic->is_floating() && !is_layer(*atomic)) paint_atomic(*atomic);
   }
   for (auto& child_pointer : box.children) {
     const Box& child = *child_pointer;
-    if (is_layer(child) || child.is_floating() || child.is_inline_level())
-      continue;
+    if (is_layer(child) || child.is_floating() || child.is_inline_level()) continue;
     cairo_save(m_cr);
     push_clip(child);
-    if (child.is_replaced())
-      paint_replaced(child);
+    if (child.is_replaced()) paint_replaced(child);
     paint_inline_content(child);
     cairo_restore(m_cr);
-    if (child.is_scroll_container())
-      paint_scrollbars(&child);
+    if (child.is_scroll_container()) paint_scrollbars(&child);
   }
 }
 
@@ -466,11 +462,9 @@ void Painter::paint_atomic(const Box& box) {
   cairo_save(m_cr);
   push_clip(box);
   paint_flow(box);
-  if (box.is_replaced())
-    paint_replaced(box);
+  if (box.is_replaced()) paint_replaced(box);
   cairo_restore(m_cr);
-  if (box.is_scroll_container())
-    paint_scrollbars(&box);
+  if (box.is_scroll_container()) paint_scrollbars(&box);
 }
 
 void Painter::paint_box_decorations(const Box& box) {
@@ -478,8 +472,7 @@ void Painter::paint_box_decorations(const Box& box) {
       box.kind == BoxKind::TableColumn || box.kind == BoxKind::ListMarker || !is_visible(box))
     return;
   Rect border = border_box(box);
-  if (!intersects(border, m_dirty))
-    return;
+  if (!intersects(border, m_dirty)) return;
   const layout::UsedValues& used = m_state.used(box);
   // A table's background and border go around its grid, not its top captions.
   if (box.kind == BoxKind::Table)
@@ -490,8 +483,7 @@ void Painter::paint_box_decorations(const Box& box) {
         border.height -= height;
       }
   Radii radii = radii_of(*box.style, border);
-  if (&box != m_canvas_background_box)
-    paint_background(box, border, inset(border, used.border), radii);
+  if (&box != m_canvas_background_box) paint_background(box, border, inset(border, used.border), radii);
   paint_borders(box, border);
 }
 
@@ -502,14 +494,11 @@ void Painter::paint_background(const Box& box, const Rect& border, const Rect& p
     set_color(m_cr, s.background_color);
     cairo_fill(m_cr);
   }
-  if (s.background_image.empty())
-    return;
+  if (s.background_image.empty()) return;
   const Image* image = ImageCache::the().load(s.background_image);
-  if (!image)
-    return;
+  if (!image) return;
   Rect area = padding;
-  if (s.background_attachment == style::BackgroundAttachment::Fixed)
-    area = m_view.view_rect();
+  if (s.background_attachment == style::BackgroundAttachment::Fixed) area = m_view.view_rect();
   float w = float(image->width()), h = float(image->height());
   float x = area.x + s.background_position_x.resolve(area.width - w);
   float y = area.y + s.background_position_y.resolve(area.height - h);
@@ -524,13 +513,19 @@ void Painter::paint_background(const Box& box, const Rect& border, const Rect& p
   using style::BackgroundRepeat;
   Rect fill = border;
   switch (s.background_repeat) {
-    case BackgroundRepeat::NoRepeat: fill = {x, y, w, h}; break;
-    case BackgroundRepeat::RepeatX: fill = {border.x, y, border.width, h}; break;
-    case BackgroundRepeat::RepeatY: fill = {x, border.y, w, border.height}; break;
-    case BackgroundRepeat::Repeat: break;
+    case BackgroundRepeat::NoRepeat:
+      fill = {x, y, w, h};
+      break;
+    case BackgroundRepeat::RepeatX:
+      fill = {border.x, y, border.width, h};
+      break;
+    case BackgroundRepeat::RepeatY:
+      fill = {x, border.y, w, border.height};
+      break;
+    case BackgroundRepeat::Repeat:
+      break;
   }
-  if (s.background_repeat != BackgroundRepeat::NoRepeat)
-    cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_REPEAT);
+  if (s.background_repeat != BackgroundRepeat::NoRepeat) cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_REPEAT);
   cairo_set_source(m_cr, pattern.get());
   cairo_rectangle(m_cr, fill.x, fill.y, fill.width, fill.height);
   cairo_fill(m_cr);
@@ -544,12 +539,10 @@ static bool has_themed_frame(const Box& box) {
   bool is_control = (box.kind == BoxKind::Control && box.control != layout::ControlKind::Checkbox &&
                      box.control != layout::ControlKind::Radio) ||
                     (box.element && box.element->control_kind() == dom::ControlKind::Button);
-  if (!is_control)
-    return false;
+  if (!is_control) return false;
   for (int side = 0; side < 4; ++side) {
     style::BorderStyle s = box.style->border[side].style;
-    if (s != style::BorderStyle::Inset && s != style::BorderStyle::Outset)
-      return false;
+    if (s != style::BorderStyle::Inset && s != style::BorderStyle::Outset) return false;
   }
   return true;
 }
@@ -558,8 +551,7 @@ void Painter::paint_borders(const Box& box, const Rect& border) {
   const layout::UsedValues& used = m_state.used(box);
   if (has_themed_frame(box)) {
     Radii radii;
-    for (int c = 0; c < 4; ++c)
-      radii.h[c] = radii.v[c] = 2;
+    for (int c = 0; c < 4; ++c) radii.h[c] = radii.v[c] = 2;
     rounded_rect_path(m_cr, inset(border, {0.5, 0.5, 0.5, 0.5}), radii);
     cairo_set_line_width(m_cr, 1);
     set_color(m_cr, box.style->border[style::Top].color);
@@ -580,8 +572,7 @@ void Painter::paint_borders(const Box& box, const Rect& border) {
     return;
   }
   const layout::Edges& widths = used.border;
-  if (widths.top + widths.right + widths.bottom + widths.left <= 0)
-    return;
+  if (widths.top + widths.right + widths.bottom + widths.left <= 0) return;
   Radii radii = radii_of(*box.style, border);
   Rect inner = inset(border, widths);
   if (radii.any()) {
@@ -594,20 +585,17 @@ void Painter::paint_borders(const Box& box, const Rect& border) {
     cairo_restore(m_cr);
     return;
   }
-  for (int side = 0; side < 4; ++side)
-    paint_border_side(m_cr, border, inner, widths, side, box.style->border[side]);
+  for (int side = 0; side < 4; ++side) paint_border_side(m_cr, border, inner, widths, side, box.style->border[side]);
 }
 
 void Painter::paint_inline_fragment(const layout::InlineBoxFragment& fragment, layout::Point origin) {
   const Box& box = *fragment.box;
-  if (!is_visible(box))
-    return;
+  if (!is_visible(box)) return;
   Rect rect{origin.x + fragment.rect.x, origin.y + fragment.rect.y, fragment.rect.width, fragment.rect.height};
   layout::Point relative = m_view.relative_offset_of_inline(box);
   rect.x += relative.x;
   rect.y += relative.y;
-  if (!intersects(rect, m_dirty))
-    return;
+  if (!intersects(rect, m_dirty)) return;
   const style::ComputedStyle& s = *box.style;
   if (!s.background_color.is_transparent()) {
     set_color(m_cr, s.background_color);
@@ -620,14 +608,12 @@ void Painter::paint_inline_fragment(const layout::InlineBoxFragment& fragment, l
   layout::Edges widths{used.border.top, fragment.is_last ? used.border.right : 0, used.border.bottom,
                        fragment.is_first ? used.border.left : 0};
   Rect inner = inset(rect, widths);
-  for (int side = 0; side < 4; ++side)
-    paint_border_side(m_cr, rect, inner, widths, side, s.border[side]);
+  for (int side = 0; side < 4; ++side) paint_border_side(m_cr, rect, inner, widths, side, s.border[side]);
 }
 
 void Painter::paint_text(const layout::TextFragment& fragment, layout::Point origin) {
   const Box& box = *fragment.box;
-  if (!is_visible(box) || fragment.glyph_count <= 0 || !fragment.font)
-    return;
+  if (!is_visible(box) || fragment.glyph_count <= 0 || !fragment.font) return;
   float x = origin.x + fragment.x, baseline = origin.y + fragment.baseline;
   const layout::Box* inline_parent = box.parent;
   if (inline_parent && inline_parent->kind == BoxKind::Inline) {
@@ -635,8 +621,7 @@ void Painter::paint_text(const layout::TextFragment& fragment, layout::Point ori
     x += relative.x;
     baseline += relative.y;
   }
-  if (x > m_dirty.right() || x + fragment.width < m_dirty.x)
-    return;
+  if (x > m_dirty.right() || x + fragment.width < m_dirty.x) return;
   PangoGlyphString glyphs;
   glyphs.num_glyphs = fragment.glyph_count;
   glyphs.glyphs = fragment.glyphs->glyphs + fragment.first_glyph;
@@ -660,7 +645,8 @@ void Painter::paint_text(const layout::TextFragment& fragment, layout::Point ori
     float thickness = std::max(1.0f, std::round(metrics.line_thickness));
     set_color(m_cr, box.decoration_color);
     if (box.text_decorations & style::TextDecorationUnderline) {
-      cairo_rectangle(m_cr, x, std::round(baseline + std::max(1.0f, metrics.underline_offset)), fragment.width, thickness);
+      cairo_rectangle(m_cr, x, std::round(baseline + std::max(1.0f, metrics.underline_offset)), fragment.width,
+                      thickness);
       cairo_fill(m_cr);
     }
     if (box.text_decorations & style::TextDecorationOverline) {
@@ -675,8 +661,7 @@ void Painter::paint_text(const layout::TextFragment& fragment, layout::Point ori
 }
 
 void Painter::paint_marker(const Box& marker) {
-  if (!is_visible(marker))
-    return;
+  if (!is_visible(marker)) return;
   const layout::UsedValues& used = m_state.used(marker);
   layout::Point origin = m_view.content_origin(marker);
   if (marker.image) {
@@ -722,19 +707,16 @@ void Painter::paint_marker(const Box& marker) {
 }
 
 void Painter::paint_replaced(const Box& box) {
-  if (!is_visible(box))
-    return;
+  if (!is_visible(box)) return;
   const layout::UsedValues& used = m_state.used(box);
   layout::Point origin = m_view.content_origin(box);
   Rect content{origin.x, origin.y, used.content_width, used.content_height};
-  if (!intersects(inset(content, {-2, -2, -2, -2}), m_dirty))
-    return;
+  if (!intersects(inset(content, {-2, -2, -2, -2}), m_dirty)) return;
   if (box.kind == BoxKind::Control) {
     paint_control(box, content);
     return;
   }
-  if (box.kind != BoxKind::Image)
-    return;
+  if (box.kind != BoxKind::Image) return;
   if (box.image && content.width > 0 && content.height > 0) {
     cairo_save(m_cr);
     cairo_rectangle(m_cr, content.x, content.y, content.width, content.height);
@@ -792,8 +774,7 @@ void Painter::paint_control(const Box& box, const Rect& content) {
       cairo_new_path(m_cr);
       float r = radio ? content.width / 2 : 2;
       Radii radii;
-      for (int c = 0; c < 4; ++c)
-        radii.h[c] = radii.v[c] = r;
+      for (int c = 0; c < 4; ++c) radii.h[c] = radii.v[c] = r;
       Rect frame = inset(content, {0.5, 0.5, 0.5, 0.5});
       rounded_rect_path(m_cr, frame, radii);
       if (checked)
@@ -810,7 +791,8 @@ void Painter::paint_control(const Box& box, const Rect& content) {
       if (checked) {
         cairo_set_source_rgb(m_cr, 1, 1, 1);
         if (radio) {
-          cairo_arc(m_cr, content.x + content.width / 2, content.y + content.height / 2, content.width / 4, 0, 2 * M_PI);
+          cairo_arc(m_cr, content.x + content.width / 2, content.y + content.height / 2, content.width / 4, 0,
+                    2 * M_PI);
           cairo_fill(m_cr);
         } else {
           cairo_set_line_width(m_cr, 2);
@@ -823,16 +805,15 @@ void Painter::paint_control(const Box& box, const Rect& content) {
       cairo_restore(m_cr);
       return;
     }
-    default: break;
+    default:
+      break;
   }
   std::string text = box.element ? box.element->control_text() : box.control_label;
-  if (box.control == layout::ControlKind::Select)
-    text = box.control_label;
+  if (box.control == layout::ControlKind::Select) text = box.control_label;
   if (box.control == layout::ControlKind::Password) {
     glong length = g_utf8_strlen(text.data(), glong(text.size()));
     std::string bullets;
-    for (glong i = 0; i < length; ++i)
-      bullets += "\u2022";
+    for (glong i = 0; i < length; ++i) bullets += "\u2022";
     text = bullets;
   }
   cairo_save(m_cr);
@@ -844,7 +825,8 @@ void Painter::paint_control(const Box& box, const Rect& content) {
   pango_layout_set_font_description(layout.get(), layout::font_of(s).description.get());
   pango_layout_set_text(layout.get(), text.data(), int(text.size()));
   if (box.control == layout::ControlKind::TextArea)
-    pango_layout_set_width(layout.get(), std::max(0, layout::to_pango_units(content.width - layout::kScrollbarThickness)));
+    pango_layout_set_width(layout.get(),
+                           std::max(0, layout::to_pango_units(content.width - layout::kScrollbarThickness)));
   float line_top = content.y;
   if (box.control != layout::ControlKind::TextArea) {
     float line = layout::resolved_line_height(s);
@@ -853,11 +835,11 @@ void Painter::paint_control(const Box& box, const Rect& content) {
   float text_x = content.x + (box.control == layout::ControlKind::Select ? 4 : 0);
   float baseline = line_top + layout::line_metrics_of(s).ascent;
   std::optional<TextControlState> state;
-  if (m_query && box.element && box.control != layout::ControlKind::Select)
-    state = m_query(*box.element);
+  if (m_query && box.element && box.control != layout::ControlKind::Select) state = m_query(*box.element);
   if (state && state->selection_start != state->selection_end) {
     PangoRectangle a, b;
-    pango_layout_index_to_pos(layout.get(), utf8_index(box.control == layout::ControlKind::Password ? std::string() : text, 0), &a);
+    pango_layout_index_to_pos(layout.get(),
+                              utf8_index(box.control == layout::ControlKind::Password ? std::string() : text, 0), &a);
     int start = utf8_index(text, state->selection_start), end = utf8_index(text, state->selection_end);
     if (box.control == layout::ControlKind::Password) {
       start = int(state->selection_start) * 3;
@@ -898,12 +880,10 @@ void Painter::paint_control(const Box& box, const Rect& content) {
 // Chromium's classic scrollbars: a light track and a grey thumb.
 void Painter::paint_scrollbars(const Box* box) {
   const dom::Element* element = box ? box->element : nullptr;
-  if (box && !element)
-    return;
+  if (box && !element) return;
   layout::ScrollGeometry geometry = m_view.scroll_geometry(element);
   auto bar = [&](const Rect& track, bool vertical) {
-    if (track.is_empty())
-      return;
+    if (track.is_empty()) return;
     cairo_set_source_rgb(m_cr, 0.945, 0.945, 0.945);
     cairo_rectangle(m_cr, track.x, track.y, track.width, track.height);
     cairo_fill(m_cr);
@@ -911,8 +891,7 @@ void Painter::paint_scrollbars(const Box* box) {
     float view = vertical ? geometry.view.height : geometry.view.width;
     float content = vertical ? geometry.content_height : geometry.content_width;
     float offset = vertical ? geometry.offset.y : geometry.offset.x;
-    if (content <= 0 || view >= content)
-      return;
+    if (content <= 0 || view >= content) return;
     float thumb = std::max(17.0f, length * view / content);
     float position = (length - thumb) * offset / (content - view);
     cairo_set_source_rgb(m_cr, 0.757, 0.757, 0.757);
@@ -928,8 +907,7 @@ void Painter::paint_scrollbars(const Box* box) {
 
 void paint_view(const layout::ViewLayout& view, cairo_t* cr, const layout::Rect& dirty,
                 const TextControlStateQuery& text_control_state) {
-  if (!view.is_laid_out() || !view.box_tree() || !view.state())
-    return;
+  if (!view.is_laid_out() || !view.box_tree() || !view.state()) return;
   cairo_save(cr);
   cairo_rectangle(cr, dirty.x, dirty.y, dirty.width, dirty.height);
   cairo_clip(cr);

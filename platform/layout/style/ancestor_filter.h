@@ -27,23 +27,19 @@ class AncestorFilter {
   void push(const dom::Element& element) { update(element, +1); }
   void pop(const dom::Element& element) { update(element, -1); }
 
-  bool may_contain(uint32_t hash) const
-  {
-    return m_counts[hash & mask] != 0 && m_counts[(hash >> 16) & mask] != 0;
-  }
+  bool may_contain(uint32_t hash) const { return m_counts[hash & mask] != 0 && m_counts[(hash >> 16) & mask] != 0; }
 
  private:
   static constexpr uint32_t size = 1 << 12;
   static constexpr uint32_t mask = size - 1;
 
   void update(const dom::Element& element, int delta);
-  void update(uint32_t hash, int delta)
-  {
+  void update(uint32_t hash, int delta) {
     m_counts[hash & mask] += uint32_t(delta);
     m_counts[(hash >> 16) & mask] += uint32_t(delta);
   }
 
-  std::array<uint32_t, size> m_counts {};
+  std::array<uint32_t, size> m_counts{};
 };
 
 }  // namespace style

@@ -12,39 +12,44 @@ namespace {
 // Bits of the state pseudo-classes in one selector, arguments included.
 // Walks :not()/:is() arguments with an explicit stack: their nesting is
 // written by the page.
-uint8_t selector_state_dependencies(const css::Selector& root)
-{
+uint8_t selector_state_dependencies(const css::Selector& root) {
   uint8_t bits = 0;
-  std::vector<const css::Selector*> pending {&root};
+  std::vector<const css::Selector*> pending{&root};
   while (!pending.empty()) {
     const css::Selector* selector = pending.back();
     pending.pop_back();
     for (const css::CompoundSelector& compound : selector->compounds) {
       for (const css::SimpleSelector& simple : compound.simple_selectors) {
-        if (simple.kind != css::SimpleSelector::Kind::PseudoClass)
-          continue;
+        if (simple.kind != css::SimpleSelector::Kind::PseudoClass) continue;
         switch (simple.pseudo_class) {
-        case css::PseudoClass::Hover: bits |= DependsOnHover; break;
-        case css::PseudoClass::Active: bits |= DependsOnActive; break;
-        case css::PseudoClass::Focus: bits |= DependsOnFocus; break;
-        case css::PseudoClass::Checked: bits |= DependsOnChecked; break;
-        case css::PseudoClass::Disabled:
-        case css::PseudoClass::Enabled:
-        case css::PseudoClass::Visited:
-          bits |= DependsOnOtherState;
-          break;
-        default: break;
+          case css::PseudoClass::Hover:
+            bits |= DependsOnHover;
+            break;
+          case css::PseudoClass::Active:
+            bits |= DependsOnActive;
+            break;
+          case css::PseudoClass::Focus:
+            bits |= DependsOnFocus;
+            break;
+          case css::PseudoClass::Checked:
+            bits |= DependsOnChecked;
+            break;
+          case css::PseudoClass::Disabled:
+          case css::PseudoClass::Enabled:
+          case css::PseudoClass::Visited:
+            bits |= DependsOnOtherState;
+            break;
+          default:
+            break;
         }
-        for (const css::Selector& argument : simple.arguments)
-          pending.push_back(&argument);
+        for (const css::Selector& argument : simple.arguments) pending.push_back(&argument);
       }
     }
   }
   return bits;
 }
 
-bool compound_has_state(const css::CompoundSelector& compound)
-{
+bool compound_has_state(const css::CompoundSelector& compound) {
   css::Selector single;
   single.compounds.push_back(compound);
   return selector_state_dependencies(single) != 0;
@@ -52,42 +57,35 @@ bool compound_has_state(const css::CompoundSelector& compound)
 
 }  // namespace
 
-void RuleSet::add_style_sheet(const css::StyleSheet& sheet, const ParserContext& context)
-{
+void RuleSet::add_style_sheet(const css::StyleSheet& sheet, const ParserContext& context) {
   for (const css::StyleRule& style_rule : sheet.rules) {
     auto rule = std::make_unique<CompiledRule>();
     rule->selectors = css::parse_selector_list(style_rule.selector_text);
-    if (!rule->selectors.is_valid())
-      continue;
+    if (!rule->selectors.is_valid()) continue;
     rule->declarations = parse_declarations(style_rule.declarations, context);
-    if (rule->declarations.empty())
-      continue;
+    if (rule->declarations.empty()) continue;
     rule->has_important = std::any_of(rule->declarations.begin(), rule->declarations.end(),
                                       [](const PropertyDeclaration& d) { return d.important; });
     for (const css::Selector& selector : rule->selectors.selectors) {
       // Generated content and first-line/first-letter styles are not
       // rendered; their rules must not style the element itself.
-      if (selector.pseudo_element == css::PseudoElement::None)
-        add_entry(selector, *rule);
+      if (selector.pseudo_element == css::PseudoElement::None) add_entry(selector, *rule);
     }
     m_rules.push_back(std::move(rule));
   }
 }
 
-void RuleSet::add_entry(const css::Selector& selector, const CompiledRule& rule)
-{
-  Entry entry {&selector, &rule, selector.specificity.packed(), m_next_order++, {}};
+void RuleSet::add_entry(const css::Selector& selector, const CompiledRule& rule) {
+  Entry entry{&selector, &rule, selector.specificity.packed(), m_next_order++, {}};
 
   // Ancestor names: compounds reached through descendant and child
   // combinators only (a sibling's names say nothing about ancestors).
   size_t hash_count = 0;
   for (size_t k = selector.compounds.size(); k-- > 1;) {
     css::Combinator combinator = selector.compounds[k].combinator;
-    if (combinator != css::Combinator::Descendant && combinator != css::Combinator::Child)
-      break;
+    if (combinator != css::Combinator::Descendant && combinator != css::Combinator::Child) break;
     for (const css::SimpleSelector& simple : selector.compounds[k - 1].simple_selectors) {
-      if (hash_count == entry.ancestor_hashes.size())
-        break;
+      if (hash_count == entry.ancestor_hashes.size()) break;
       if (simple.kind == css::SimpleSelector::Kind::Id)
         entry.ancestor_hashes[hash_count++] = ancestor_name_hash(NameKind::Id, simple.name);
       else if (simple.kind == css::SimpleSelector::Kind::Class)
@@ -103,8 +101,7 @@ void RuleSet::add_entry(const css::Selector& selector, const CompiledRule& rule)
     for (size_t k = 1; k < selector.compounds.size(); ++k) {
       css::Combinator combinator = selector.compounds[k].combinator;
       bool sibling = combinator == css::Combinator::NextSibling || combinator == css::Combinator::SubsequentSibling;
-      if (sibling && compound_has_state(selector.compounds[k - 1]))
-        m_state_before_sibling = true;
+      if (sibling && compound_has_state(selector.compounds[k - 1])) m_state_before_sibling = true;
     }
   }
 
@@ -118,8 +115,7 @@ void RuleSet::add_entry(const css::Selector& selector, const CompiledRule& rule)
     }
     if (simple.kind == css::SimpleSelector::Kind::Class && (!key || key->kind == css::SimpleSelector::Kind::Type))
       key = &simple;
-    if (simple.kind == css::SimpleSelector::Kind::Type && !key)
-      key = &simple;
+    if (simple.kind == css::SimpleSelector::Kind::Type && !key) key = &simple;
   }
   if (!key)
     m_universal.push_back(entry);
@@ -132,8 +128,7 @@ void RuleSet::add_entry(const css::Selector& selector, const CompiledRule& rule)
 }
 
 void RuleSet::collect_matching(const dom::Element& element, const AncestorFilter& filter,
-                               std::vector<const Entry*>& out) const
-{
+                               std::vector<const Entry*>& out) const {
   size_t first = out.size();
   auto try_bucket = [&](const std::vector<Entry>& bucket) {
     for (const Entry& entry : bucket) {
@@ -144,19 +139,15 @@ void RuleSet::collect_matching(const dom::Element& element, const AncestorFilter
           break;
         }
       }
-      if (!rejected && css::matches(*entry.selector, element))
-        out.push_back(&entry);
+      if (!rejected && css::matches(*entry.selector, element)) out.push_back(&entry);
     }
   };
   auto try_map = [&](const std::unordered_map<std::string, std::vector<Entry>>& map, const std::string& name) {
-    if (map.empty())
-      return;
+    if (map.empty()) return;
     auto it = map.find(name);
-    if (it != map.end())
-      try_bucket(it->second);
+    if (it != map.end()) try_bucket(it->second);
   };
-  if (!element.id().empty())
-    try_map(m_id_buckets, element.id());
+  if (!element.id().empty()) try_map(m_id_buckets, element.id());
   const std::vector<std::string>& classes = element.class_names();
   for (size_t i = 0; i < classes.size(); ++i) {
     // A class written twice is one class.
@@ -170,8 +161,7 @@ void RuleSet::collect_matching(const dom::Element& element, const AncestorFilter
   });
 }
 
-const RuleSet& user_agent_rules()
-{
+const RuleSet& user_agent_rules() {
   static const RuleSet rules = [] {
     RuleSet set;
     set.add_style_sheet(css::parse_style_sheet(user_agent_style_sheet()), {});
@@ -180,8 +170,7 @@ const RuleSet& user_agent_rules()
   return rules;
 }
 
-const RuleSet& user_agent_quirks_rules()
-{
+const RuleSet& user_agent_quirks_rules() {
   static const RuleSet rules = [] {
     RuleSet set;
     set.add_style_sheet(css::parse_style_sheet(user_agent_quirks_style_sheet()), {});
@@ -194,22 +183,18 @@ namespace {
 
 enum class Importance { Normal, Important };
 
-void apply_block(const DeclarationBlock& block, Importance importance, CascadedValues& out)
-{
+void apply_block(const DeclarationBlock& block, Importance importance, CascadedValues& out) {
   bool important = importance == Importance::Important;
   for (const PropertyDeclaration& d : block) {
-    if (d.important == important)
-      out.set(d.id, &d.value);
+    if (d.important == important) out.set(d.id, &d.value);
   }
 }
 
-void apply_entries(const std::vector<const RuleSet::Entry*>& entries, size_t begin, size_t end,
-                   Importance importance, CascadedValues& out)
-{
+void apply_entries(const std::vector<const RuleSet::Entry*>& entries, size_t begin, size_t end, Importance importance,
+                   CascadedValues& out) {
   for (size_t i = begin; i < end; ++i) {
     const CompiledRule& rule = *entries[i]->rule;
-    if (importance == Importance::Normal || rule.has_important)
-      apply_block(rule.declarations, importance, out);
+    if (importance == Importance::Normal || rule.has_important) apply_block(rule.declarations, importance, out);
   }
 }
 
@@ -217,8 +202,7 @@ void apply_entries(const std::vector<const RuleSet::Entry*>& entries, size_t beg
 
 void cascade(const dom::Element& element, const AncestorFilter& filter, const RuleSet& user_agent,
              const RuleSet* user_agent_quirks, const RuleSet& author, const ElementDeclarations& own,
-             CascadedValues& out)
-{
+             CascadedValues& out) {
   // One thread styles; the scratch list keeps its capacity between elements.
   static std::vector<const RuleSet::Entry*> matched;
   matched.clear();
@@ -236,14 +220,11 @@ void cascade(const dom::Element& element, const AncestorFilter& filter, const Ru
 
   // Later writes win: lowest precedence first.
   apply_entries(matched, 0, author_begin, Importance::Normal, out);
-  if (own.presentational_hints)
-    apply_block(*own.presentational_hints, Importance::Normal, out);
+  if (own.presentational_hints) apply_block(*own.presentational_hints, Importance::Normal, out);
   apply_entries(matched, author_begin, author_end, Importance::Normal, out);
-  if (own.style_attribute)
-    apply_block(*own.style_attribute, Importance::Normal, out);
+  if (own.style_attribute) apply_block(*own.style_attribute, Importance::Normal, out);
   apply_entries(matched, author_begin, author_end, Importance::Important, out);
-  if (own.style_attribute)
-    apply_block(*own.style_attribute, Importance::Important, out);
+  if (own.style_attribute) apply_block(*own.style_attribute, Importance::Important, out);
   apply_entries(matched, 0, author_begin, Importance::Important, out);
 }
 

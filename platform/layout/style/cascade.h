@@ -47,8 +47,8 @@ class RuleSet {
   struct Entry {
     const css::Selector* selector;
     const CompiledRule* rule;
-    uint32_t specificity;  // packed
-    uint32_t order;        // position among the set's selectors
+    uint32_t specificity;                     // packed
+    uint32_t order;                           // position among the set's selectors
     std::array<uint32_t, 4> ancestor_hashes;  // 0 where unused
   };
 

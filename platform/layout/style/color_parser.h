@@ -19,8 +19,7 @@ struct ParsedColor {
 // A colour from one component value: a single token, or a function token
 // followed by its arguments and closing parenthesis, in [begin, end).
 // `allow_hashless_hex` accepts the quirks-mode form without "#" ("ff0000").
-std::optional<ParsedColor> parse_color(const css::Token* begin, const css::Token* end,
-                                       bool allow_hashless_hex = false);
+std::optional<ParsedColor> parse_color(const css::Token* begin, const css::Token* end, bool allow_hashless_hex = false);
 
 // A colour from the text of a presentational attribute (bgcolor, color),
 // by the HTML Standard's "rules for parsing a legacy colour value".

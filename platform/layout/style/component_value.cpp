@@ -4,8 +4,7 @@
 
 namespace style {
 
-Components split_components(const std::vector<css::Token>& tokens)
-{
+Components split_components(const std::vector<css::Token>& tokens) {
   Components out;
   size_t i = 0, n = tokens.size();
   while (i < n) {
@@ -15,8 +14,8 @@ Components split_components(const std::vector<css::Token>& tokens)
       continue;
     }
     size_t next = i + 1;
-    if (t.is(css::TokenType::Function) || t.is(css::TokenType::OpenParen) || t.is(css::TokenType::OpenSquare)
-        || t.is(css::TokenType::OpenCurly))
+    if (t.is(css::TokenType::Function) || t.is(css::TokenType::OpenParen) || t.is(css::TokenType::OpenSquare) ||
+        t.is(css::TokenType::OpenCurly))
       next = css::skip_block(tokens, i, n);
     out.push_back({tokens.data() + i, tokens.data() + next});
     i = next;

@@ -36,8 +36,8 @@ struct Color {
   bool operator==(const Color&) const = default;
 };
 
-constexpr Color black {0, 0, 0, 255};
-constexpr Color transparent {0, 0, 0, 0};
+constexpr Color black{0, 0, 0, 255};
+constexpr Color transparent{0, 0, 0, 0};
 
 // A length, percentage or keyword as it stays after computing.
 struct Length {
@@ -45,9 +45,9 @@ struct Length {
     Px,       // value in CSS pixels
     Percent,  // value in percent (50 means 50%)
     Auto,
-    None,     // max-width, max-height
-    Calc,     // calc() mixing both: value px plus calc_percent percent
-    Flex,     // "2*": a share of the free space of weight `value`; turned into other lengths before layout
+    None,  // max-width, max-height
+    Calc,  // calc() mixing both: value px plus calc_percent percent
+    Flex,  // "2*": a share of the free space of weight `value`; turned into other lengths before layout
   };
   Type type = Type::Px;
   float value = 0;
@@ -75,13 +75,16 @@ struct Length {
 
   // Pixels against the base a percentage refers to; auto and none give
   // `fallback`.
-  float resolve(float percentage_base, float fallback = 0) const
-  {
+  float resolve(float percentage_base, float fallback = 0) const {
     switch (type) {
-    case Type::Px: return value;
-    case Type::Percent: return value * percentage_base / 100.0f;
-    case Type::Calc: return value + calc_percent * percentage_base / 100.0f;
-    default: return fallback;
+      case Type::Px:
+        return value;
+      case Type::Percent:
+        return value * percentage_base / 100.0f;
+      case Type::Calc:
+        return value + calc_percent * percentage_base / 100.0f;
+      default:
+        return fallback;
     }
   }
 
@@ -288,9 +291,9 @@ struct ComputedStyle {
   std::string font_family = "serif";  // the family list, comma separated, unquoted: "Georgia,serif"
   float font_size = 16;               // px
   // How font_size came about, for the monospace size rule (style_builder.cpp):
-  uint8_t font_size_keyword = 4;      // 1 (xx-small) ... 8 (xxx-large) when from a keyword, else 0
-  bool font_size_is_absolute = false; // set in absolute units (px, pt, ...), here or by an ancestor
-  uint16_t font_weight = 400;         // 100 ... 900
+  uint8_t font_size_keyword = 4;       // 1 (xx-small) ... 8 (xxx-large) when from a keyword, else 0
+  bool font_size_is_absolute = false;  // set in absolute units (px, pt, ...), here or by an ancestor
+  uint16_t font_weight = 400;          // 100 ... 900
   FontStyle font_style = FontStyle::Normal;
   FontVariant font_variant = FontVariant::Normal;
   LineHeight line_height;
@@ -328,9 +331,9 @@ struct ComputedStyle {
   Length min_width, min_height;  // 0px initially
   Length max_width = Length::none(), max_height = Length::none();
 
-  Length margin[4];   // px, percent of the containing block's width, or auto; by Side
-  Length padding[4];  // px or percent of the containing block's width; by Side
-  BorderSide border[4];  // by Side
+  Length margin[4];               // px, percent of the containing block's width, or auto; by Side
+  Length padding[4];              // px or percent of the containing block's width; by Side
+  BorderSide border[4];           // by Side
   CornerRadius border_radius[4];  // by Corner
 
   Color background_color = transparent;
@@ -352,27 +355,16 @@ struct ComputedStyle {
   // ---- helpers that read several properties
 
   bool is_floating() const { return float_ != Float::None; }
-  bool is_out_of_flow_positioned() const
-  {
-    return position == Position::Absolute || position == Position::Fixed;
-  }
+  bool is_out_of_flow_positioned() const { return position == Position::Absolute || position == Position::Fixed; }
   bool is_positioned() const { return position != Position::Static; }
-  bool is_inline_level() const
-  {
-    return display == Display::Inline || display == Display::InlineBlock
-      || display == Display::InlineTable;
+  bool is_inline_level() const {
+    return display == Display::Inline || display == Display::InlineBlock || display == Display::InlineTable;
   }
   // The boxes that establish a stacking context in CSS 2.1 Appendix E,
   // plus opacity below 1 (CSS Color Module Level 3, section 3.2).
-  bool is_stacking_context() const
-  {
-    return (is_positioned() && z_index.has_value()) || opacity < 1;
-  }
+  bool is_stacking_context() const { return (is_positioned() && z_index.has_value()) || opacity < 1; }
   // CSS 2.1 section 11.1.1: visible means the box does not clip.
-  bool is_scroll_container() const
-  {
-    return overflow_x != Overflow::Visible || overflow_y != Overflow::Visible;
-  }
+  bool is_scroll_container() const { return overflow_x != Overflow::Visible || overflow_y != Overflow::Visible; }
   bool is_monospace_only() const { return font_family == "monospace"; }
 
   // The families of font_family in order, without the commas.

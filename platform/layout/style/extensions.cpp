@@ -14,9 +14,8 @@ struct ExtensionKeyword {
 };
 
 const ExtensionKeyword flow_keywords[] = {
-    {"vertical", uint8_t(Flow::Vertical)}, {"horizontal", uint8_t(Flow::Horizontal)},
-    {"h-flow", uint8_t(Flow::HFlow)},      {"v-flow", uint8_t(Flow::VFlow)},
-    {"default", uint8_t(Flow::Default)},
+    {"vertical", uint8_t(Flow::Vertical)}, {"horizontal", uint8_t(Flow::Horizontal)}, {"h-flow", uint8_t(Flow::HFlow)},
+    {"v-flow", uint8_t(Flow::VFlow)},      {"default", uint8_t(Flow::Default)},
 };
 
 const ExtensionKeyword behavior_keywords[] = {
@@ -27,17 +26,15 @@ const ExtensionKeyword behavior_keywords[] = {
 
 // Properties that take flex lengths, and the longhands of the two
 // shorthands that do, in the order top, right, bottom, left.
-constexpr std::array<PropertyId, 4> margins = {PropertyId::MarginTop, PropertyId::MarginRight,
-                                               PropertyId::MarginBottom, PropertyId::MarginLeft};
+constexpr std::array<PropertyId, 4> margins = {PropertyId::MarginTop, PropertyId::MarginRight, PropertyId::MarginBottom,
+                                               PropertyId::MarginLeft};
 constexpr std::array<PropertyId, 4> paddings = {PropertyId::PaddingTop, PropertyId::PaddingRight,
                                                 PropertyId::PaddingBottom, PropertyId::PaddingLeft};
 
 bool takes_flex(PropertyId id) {
-  if (id == PropertyId::Width || id == PropertyId::Height)
-    return true;
+  if (id == PropertyId::Width || id == PropertyId::Height) return true;
   for (size_t i = 0; i < 4; ++i) {
-    if (id == margins[i] || id == paddings[i])
-      return true;
+    if (id == margins[i] || id == paddings[i]) return true;
   }
   return false;
 }
@@ -66,10 +63,8 @@ std::vector<Part> split_flex_parts(const Components& cs) {
 }
 
 std::optional<Value> part_value(PropertyId id, const Part& part, const ParserContext& context) {
-  if (!part.flex)
-    return parse_longhand(id, Components {part.component}, context);
-  if (*part.flex < 0)
-    return std::nullopt;
+  if (!part.flex) return parse_longhand(id, Components{part.component}, context);
+  if (*part.flex < 0) return std::nullopt;
   Value v;
   v.type = Value::Type::Dimension;
   v.first = {*part.flex, Unit::Flex};
@@ -79,8 +74,7 @@ std::optional<Value> part_value(PropertyId id, const Part& part, const ParserCon
 }  // namespace
 
 std::optional<Value> parse_extension_keyword(PropertyId id, const Components& cs) {
-  if (cs.size() != 1 || !cs[0].is_single() || !cs[0].token().is(css::TokenType::Ident))
-    return std::nullopt;
+  if (cs.size() != 1 || !cs[0].is_single() || !cs[0].token().is(css::TokenType::Ident)) return std::nullopt;
   auto match = [&](const auto& table) -> std::optional<Value> {
     for (const ExtensionKeyword& k : table) {
       if (cs[0].token().is_ident(k.name)) {
@@ -98,10 +92,8 @@ std::optional<bool> parse_flex_declaration(const css::Declaration& declaration, 
                                            DeclarationBlock& out) {
   std::vector<Part> parts = split_flex_parts(split_components(declaration.value));
   bool has_flex = false;
-  for (const Part& p : parts)
-    has_flex = has_flex || p.flex;
-  if (!has_flex)
-    return std::nullopt;
+  for (const Part& p : parts) has_flex = has_flex || p.flex;
+  if (!has_flex) return std::nullopt;
 
   std::vector<PropertyId> ids;
   std::vector<const Part*> chosen;
@@ -123,8 +115,7 @@ std::optional<bool> parse_flex_declaration(const css::Declaration& declaration, 
   DeclarationBlock longhands;
   for (size_t i = 0; i < ids.size(); ++i) {
     std::optional<Value> v = part_value(ids[i], *chosen[i], context);
-    if (!v)
-      return false;
+    if (!v) return false;
     longhands.push_back({ids[i], declaration.important, std::move(*v)});
   }
   out.insert(out.end(), longhands.begin(), longhands.end());

@@ -12,9 +12,7 @@ struct AxisSides {
   Side start, end;
 };
 
-AxisSides sides_of(Axis axis) {
-  return axis == Axis::Horizontal ? AxisSides {Left, Right} : AxisSides {Top, Bottom};
-}
+AxisSides sides_of(Axis axis) { return axis == Axis::Horizontal ? AxisSides{Left, Right} : AxisSides{Top, Bottom}; }
 
 Length& size_of(ComputedStyle& s, Axis axis) { return axis == Axis::Horizontal ? s.width : s.height; }
 
@@ -27,12 +25,22 @@ struct FreeSpace {
 
   void add(const Length& l) {
     switch (l.type) {
-    case Length::Type::Px: px += l.value; break;
-    case Length::Type::Percent: percent += l.value; break;
-    case Length::Type::Calc: px += l.value; percent += l.calc_percent; break;
-    case Length::Type::Flex: weights += l.value; break;
-    case Length::Type::Auto:
-    case Length::Type::None: break;
+      case Length::Type::Px:
+        px += l.value;
+        break;
+      case Length::Type::Percent:
+        percent += l.value;
+        break;
+      case Length::Type::Calc:
+        px += l.value;
+        percent += l.calc_percent;
+        break;
+      case Length::Type::Flex:
+        weights += l.value;
+        break;
+      case Length::Type::Auto:
+      case Length::Type::None:
+        break;
     }
   }
 
@@ -62,8 +70,7 @@ void share_along(const FreeSpace& space, ComputedStyle& s, Axis axis) {
   AxisSides sides = sides_of(axis);
   for (Length* l : {&s.margin[sides.start], &s.margin[sides.end], &s.padding[sides.start], &s.padding[sides.end],
                     &size_of(s, axis)}) {
-    if (l->is_flex())
-      *l = space.weights > 0 ? space.share(l->value) : Length::px(0);
+    if (l->is_flex()) *l = space.weights > 0 ? space.share(l->value) : Length::px(0);
   }
 }
 
@@ -72,12 +79,10 @@ void share_along(const FreeSpace& space, ComputedStyle& s, Axis axis) {
 void fill_across(ComputedStyle& s, Axis axis) {
   AxisSides sides = sides_of(axis);
   for (Length* l : {&s.margin[sides.start], &s.margin[sides.end], &s.padding[sides.start], &s.padding[sides.end]}) {
-    if (l->is_flex())
-      *l = Length::px(0);
+    if (l->is_flex()) *l = Length::px(0);
   }
   Length& size = size_of(s, axis);
-  if (!size.is_flex())
-    return;
+  if (!size.is_flex()) return;
   float edges = s.margin[sides.start].resolve(0) + s.margin[sides.end].resolve(0);
   if (s.box_sizing == BoxSizing::ContentBox)
     edges += s.padding[sides.start].resolve(0) + s.padding[sides.end].resolve(0) + s.border[sides.start].width +
@@ -89,37 +94,31 @@ void fill_across(ComputedStyle& s, Axis axis) {
 // ones have nothing to share.
 void drop_horizontal_flex(ComputedStyle& s) {
   for (Length* l : {&s.width, &s.margin[Left], &s.margin[Right]}) {
-    if (l->is_flex())
-      *l = Length::make_auto();
+    if (l->is_flex()) *l = Length::make_auto();
   }
   for (Length* l : {&s.padding[Left], &s.padding[Right]}) {
-    if (l->is_flex())
-      *l = Length::px(0);
+    if (l->is_flex()) *l = Length::px(0);
   }
 }
 
 // A box out of the flow shares nothing.
 void drop_flex(ComputedStyle& s) {
   drop_horizontal_flex(s);
-  if (s.height.is_flex())
-    s.height = Length::make_auto();
+  if (s.height.is_flex()) s.height = Length::make_auto();
   for (Length* l : {&s.margin[Top], &s.margin[Bottom], &s.padding[Top], &s.padding[Bottom]}) {
-    if (l->is_flex())
-      *l = Length::px(0);
+    if (l->is_flex()) *l = Length::px(0);
   }
 }
 
 bool has_flex(const ComputedStyle& s) {
   for (int side = 0; side < 4; ++side) {
-    if (s.margin[side].is_flex() || s.padding[side].is_flex())
-      return true;
+    if (s.margin[side].is_flex() || s.padding[side].is_flex()) return true;
   }
   return s.width.is_flex() || s.height.is_flex();
 }
 
 void lay_out_in_a_row(ComputedStyle& s) {
-  if (s.float_ == Float::None)
-    s.float_ = Float::Left;
+  if (s.float_ == Float::None) s.float_ = Float::Left;
   if (s.display == Display::Inline || s.display == Display::InlineBlock || s.display == Display::ListItem)
     s.display = Display::Block;  // floats are blocks (CSS 2.1 section 9.7)
 }
@@ -151,13 +150,11 @@ void lower_flow_of_children(const dom::Element& container, std::vector<ComputedS
     children.push_back(&s);
     any_flex = any_flex || has_flex(s);
   }
-  if (!in_a_row && !any_flex)
-    return;
+  if (!in_a_row && !any_flex) return;
 
   Axis along = in_a_row ? Axis::Horizontal : Axis::Vertical;
   FreeSpace space;
-  for (ComputedStyle* s : children)
-    add_child(space, *s, along);
+  for (ComputedStyle* s : children) add_child(space, *s, along);
   for (ComputedStyle* s : children) {
     if (in_a_row) {
       lay_out_in_a_row(*s);

@@ -23,27 +23,22 @@ struct Keyword {
   uint8_t value;
 };
 
-std::optional<uint8_t> keyword(const Component& c, std::span<const Keyword> table)
-{
-  if (!c.is_single() || !c.token().is(TokenType::Ident))
-    return std::nullopt;
+std::optional<uint8_t> keyword(const Component& c, std::span<const Keyword> table) {
+  if (!c.is_single() || !c.token().is(TokenType::Ident)) return std::nullopt;
   for (const Keyword& k : table) {
-    if (css::equals_ignoring_ascii_case(c.token().value, k.name))
-      return k.value;
+    if (css::equals_ignoring_ascii_case(c.token().value, k.name)) return k.value;
   }
   return std::nullopt;
 }
 
-Value keyword_value(uint8_t k)
-{
+Value keyword_value(uint8_t k) {
   Value v;
   v.type = Value::Type::Keyword;
   v.keyword = k;
   return v;
 }
 
-Value dimension_value(Dimension d)
-{
+Value dimension_value(Dimension d) {
   Value v;
   v.type = Value::Type::Dimension;
   v.first = d;
@@ -52,67 +47,96 @@ Value dimension_value(Dimension d)
 
 // ---------------------------------------------------------------- keyword tables
 
-#define K(name, value) {name, uint8_t(value)}
+#define K(name, value) \
+  { name, uint8_t(value) }
 
 const Keyword display_keywords[] = {
-    K("none", Display::None), K("block", Display::Block), K("inline", Display::Inline),
-    K("inline-block", Display::InlineBlock), K("list-item", Display::ListItem), K("table", Display::Table),
-    K("inline-table", Display::InlineTable), K("table-row-group", Display::TableRowGroup),
-    K("table-header-group", Display::TableHeaderGroup), K("table-footer-group", Display::TableFooterGroup),
-    K("table-row", Display::TableRow), K("table-column-group", Display::TableColumnGroup),
-    K("table-column", Display::TableColumn), K("table-cell", Display::TableCell),
+    K("none", Display::None),
+    K("block", Display::Block),
+    K("inline", Display::Inline),
+    K("inline-block", Display::InlineBlock),
+    K("list-item", Display::ListItem),
+    K("table", Display::Table),
+    K("inline-table", Display::InlineTable),
+    K("table-row-group", Display::TableRowGroup),
+    K("table-header-group", Display::TableHeaderGroup),
+    K("table-footer-group", Display::TableFooterGroup),
+    K("table-row", Display::TableRow),
+    K("table-column-group", Display::TableColumnGroup),
+    K("table-column", Display::TableColumn),
+    K("table-cell", Display::TableCell),
     K("table-caption", Display::TableCaption),
     // Until the engine has flex and grid layout their boxes are laid out
     // as blocks, which keeps their children in flow, one under another.
-    K("flow-root", Display::Block), K("flex", Display::Block), K("grid", Display::Block),
-    K("inline-flex", Display::InlineBlock), K("inline-grid", Display::InlineBlock),
+    K("flow-root", Display::Block),
+    K("flex", Display::Block),
+    K("grid", Display::Block),
+    K("inline-flex", Display::InlineBlock),
+    K("inline-grid", Display::InlineBlock),
 };
-const Keyword position_keywords[] = {
-    K("static", Position::Static), K("relative", Position::Relative), K("absolute", Position::Absolute),
-    K("fixed", Position::Fixed)};
+const Keyword position_keywords[] = {K("static", Position::Static), K("relative", Position::Relative),
+                                     K("absolute", Position::Absolute), K("fixed", Position::Fixed)};
 const Keyword float_keywords[] = {K("none", Float::None), K("left", Float::Left), K("right", Float::Right)};
-const Keyword clear_keywords[] = {
-    K("none", Clear::None), K("left", Clear::Left), K("right", Clear::Right), K("both", Clear::Both)};
-const Keyword overflow_keywords[] = {
-    K("visible", Overflow::Visible), K("hidden", Overflow::Hidden), K("scroll", Overflow::Scroll),
-    K("auto", Overflow::Auto), K("overlay", Overflow::Auto), K("clip", Overflow::Hidden)};
-const Keyword visibility_keywords[] = {
-    K("visible", Visibility::Visible), K("hidden", Visibility::Hidden), K("collapse", Visibility::Collapse)};
+const Keyword clear_keywords[] = {K("none", Clear::None), K("left", Clear::Left), K("right", Clear::Right),
+                                  K("both", Clear::Both)};
+const Keyword overflow_keywords[] = {K("visible", Overflow::Visible), K("hidden", Overflow::Hidden),
+                                     K("scroll", Overflow::Scroll),   K("auto", Overflow::Auto),
+                                     K("overlay", Overflow::Auto),    K("clip", Overflow::Hidden)};
+const Keyword visibility_keywords[] = {K("visible", Visibility::Visible), K("hidden", Visibility::Hidden),
+                                       K("collapse", Visibility::Collapse)};
 const Keyword box_sizing_keywords[] = {K("content-box", BoxSizing::ContentBox), K("border-box", BoxSizing::BorderBox)};
-const Keyword white_space_keywords[] = {
-    K("normal", WhiteSpace::Normal), K("pre", WhiteSpace::Pre), K("nowrap", WhiteSpace::Nowrap),
-    K("pre-wrap", WhiteSpace::PreWrap), K("pre-line", WhiteSpace::PreLine), K("break-spaces", WhiteSpace::PreWrap)};
-const Keyword text_align_keywords[] = {
-    K("left", TextAlign::Left), K("right", TextAlign::Right), K("center", TextAlign::Center),
-    K("justify", TextAlign::Justify), K("start", TextAlign::Start), K("end", TextAlign::Right),
-    K("-webkit-center", TextAlign::WebkitCenter), K("-webkit-left", TextAlign::WebkitLeft),
-    K("-webkit-right", TextAlign::WebkitRight), K("-internal-center", TextAlignInternalCenter)};
-const Keyword text_transform_keywords[] = {
-    K("none", TextTransform::None), K("capitalize", TextTransform::Capitalize),
-    K("uppercase", TextTransform::Uppercase), K("lowercase", TextTransform::Lowercase)};
-const Keyword font_style_keywords[] = {
-    K("normal", FontStyle::Normal), K("italic", FontStyle::Italic), K("oblique", FontStyle::Oblique)};
+const Keyword white_space_keywords[] = {K("normal", WhiteSpace::Normal),    K("pre", WhiteSpace::Pre),
+                                        K("nowrap", WhiteSpace::Nowrap),    K("pre-wrap", WhiteSpace::PreWrap),
+                                        K("pre-line", WhiteSpace::PreLine), K("break-spaces", WhiteSpace::PreWrap)};
+const Keyword text_align_keywords[] = {K("left", TextAlign::Left),
+                                       K("right", TextAlign::Right),
+                                       K("center", TextAlign::Center),
+                                       K("justify", TextAlign::Justify),
+                                       K("start", TextAlign::Start),
+                                       K("end", TextAlign::Right),
+                                       K("-webkit-center", TextAlign::WebkitCenter),
+                                       K("-webkit-left", TextAlign::WebkitLeft),
+                                       K("-webkit-right", TextAlign::WebkitRight),
+                                       K("-internal-center", TextAlignInternalCenter)};
+const Keyword text_transform_keywords[] = {K("none", TextTransform::None), K("capitalize", TextTransform::Capitalize),
+                                           K("uppercase", TextTransform::Uppercase),
+                                           K("lowercase", TextTransform::Lowercase)};
+const Keyword font_style_keywords[] = {K("normal", FontStyle::Normal), K("italic", FontStyle::Italic),
+                                       K("oblique", FontStyle::Oblique)};
 const Keyword font_variant_keywords[] = {K("normal", FontVariant::Normal), K("small-caps", FontVariant::SmallCaps)};
-const Keyword font_size_keywords[] = {
-    K("xx-small", 1), K("x-small", 2), K("small", 3), K("medium", 4), K("large", 5), K("x-large", 6),
-    K("xx-large", 7), K("xxx-large", 8), K("-webkit-xxx-large", 8), K("larger", FontSizeLarger),
-    K("smaller", FontSizeSmaller)};
-const Keyword border_style_keywords[] = {
-    K("none", BorderStyle::None), K("hidden", BorderStyle::Hidden), K("dotted", BorderStyle::Dotted),
-    K("dashed", BorderStyle::Dashed), K("solid", BorderStyle::Solid), K("double", BorderStyle::Double),
-    K("groove", BorderStyle::Groove), K("ridge", BorderStyle::Ridge), K("inset", BorderStyle::Inset),
-    K("outset", BorderStyle::Outset)};
-const Keyword list_style_type_keywords[] = {
-    K("none", ListStyleType::None), K("disc", ListStyleType::Disc), K("circle", ListStyleType::Circle),
-    K("square", ListStyleType::Square), K("decimal", ListStyleType::Decimal),
-    K("decimal-leading-zero", ListStyleType::DecimalLeadingZero), K("lower-roman", ListStyleType::LowerRoman),
-    K("upper-roman", ListStyleType::UpperRoman), K("lower-alpha", ListStyleType::LowerAlpha),
-    K("lower-latin", ListStyleType::LowerAlpha), K("upper-alpha", ListStyleType::UpperAlpha),
-    K("upper-latin", ListStyleType::UpperAlpha), K("lower-greek", ListStyleType::LowerGreek)};
-const Keyword list_style_position_keywords[] = {
-    K("outside", ListStylePosition::Outside), K("inside", ListStylePosition::Inside)};
-const Keyword border_collapse_keywords[] = {
-    K("separate", BorderCollapse::Separate), K("collapse", BorderCollapse::Collapse)};
+const Keyword font_size_keywords[] = {K("xx-small", 1),
+                                      K("x-small", 2),
+                                      K("small", 3),
+                                      K("medium", 4),
+                                      K("large", 5),
+                                      K("x-large", 6),
+                                      K("xx-large", 7),
+                                      K("xxx-large", 8),
+                                      K("-webkit-xxx-large", 8),
+                                      K("larger", FontSizeLarger),
+                                      K("smaller", FontSizeSmaller)};
+const Keyword border_style_keywords[] = {K("none", BorderStyle::None),     K("hidden", BorderStyle::Hidden),
+                                         K("dotted", BorderStyle::Dotted), K("dashed", BorderStyle::Dashed),
+                                         K("solid", BorderStyle::Solid),   K("double", BorderStyle::Double),
+                                         K("groove", BorderStyle::Groove), K("ridge", BorderStyle::Ridge),
+                                         K("inset", BorderStyle::Inset),   K("outset", BorderStyle::Outset)};
+const Keyword list_style_type_keywords[] = {K("none", ListStyleType::None),
+                                            K("disc", ListStyleType::Disc),
+                                            K("circle", ListStyleType::Circle),
+                                            K("square", ListStyleType::Square),
+                                            K("decimal", ListStyleType::Decimal),
+                                            K("decimal-leading-zero", ListStyleType::DecimalLeadingZero),
+                                            K("lower-roman", ListStyleType::LowerRoman),
+                                            K("upper-roman", ListStyleType::UpperRoman),
+                                            K("lower-alpha", ListStyleType::LowerAlpha),
+                                            K("lower-latin", ListStyleType::LowerAlpha),
+                                            K("upper-alpha", ListStyleType::UpperAlpha),
+                                            K("upper-latin", ListStyleType::UpperAlpha),
+                                            K("lower-greek", ListStyleType::LowerGreek)};
+const Keyword list_style_position_keywords[] = {K("outside", ListStylePosition::Outside),
+                                                K("inside", ListStylePosition::Inside)};
+const Keyword border_collapse_keywords[] = {K("separate", BorderCollapse::Separate),
+                                            K("collapse", BorderCollapse::Collapse)};
 const Keyword table_layout_keywords[] = {K("auto", TableLayout::Auto), K("fixed", TableLayout::Fixed)};
 const Keyword caption_side_keywords[] = {K("top", CaptionSide::Top), K("bottom", CaptionSide::Bottom)};
 const Keyword background_repeat_keywords[] = {
@@ -120,28 +144,44 @@ const Keyword background_repeat_keywords[] = {
     K("repeat-y", BackgroundRepeat::RepeatY), K("no-repeat", BackgroundRepeat::NoRepeat),
     // space and round are drawn as repeat
     K("space", BackgroundRepeat::Repeat), K("round", BackgroundRepeat::Repeat)};
-const Keyword background_attachment_keywords[] = {
-    K("scroll", BackgroundAttachment::Scroll), K("fixed", BackgroundAttachment::Fixed),
-    K("local", BackgroundAttachment::Local)};
-const Keyword vertical_align_keywords[] = {
-    K("baseline", VerticalAlignKeyword::Baseline), K("sub", VerticalAlignKeyword::Sub),
-    K("super", VerticalAlignKeyword::Super), K("text-top", VerticalAlignKeyword::TextTop),
-    K("text-bottom", VerticalAlignKeyword::TextBottom), K("middle", VerticalAlignKeyword::Middle),
-    K("top", VerticalAlignKeyword::Top), K("bottom", VerticalAlignKeyword::Bottom),
-    K("-webkit-baseline-middle", VerticalAlignKeyword::WebkitBaselineMiddle)};
+const Keyword background_attachment_keywords[] = {K("scroll", BackgroundAttachment::Scroll),
+                                                  K("fixed", BackgroundAttachment::Fixed),
+                                                  K("local", BackgroundAttachment::Local)};
+const Keyword vertical_align_keywords[] = {K("baseline", VerticalAlignKeyword::Baseline),
+                                           K("sub", VerticalAlignKeyword::Sub),
+                                           K("super", VerticalAlignKeyword::Super),
+                                           K("text-top", VerticalAlignKeyword::TextTop),
+                                           K("text-bottom", VerticalAlignKeyword::TextBottom),
+                                           K("middle", VerticalAlignKeyword::Middle),
+                                           K("top", VerticalAlignKeyword::Top),
+                                           K("bottom", VerticalAlignKeyword::Bottom),
+                                           K("-webkit-baseline-middle", VerticalAlignKeyword::WebkitBaselineMiddle)};
 const Keyword text_decoration_keywords[] = {
     K("underline", TextDecorationUnderline), K("overline", TextDecorationOverline),
     K("line-through", TextDecorationLineThrough), K("blink", TextDecorationNone)};
-const Keyword text_decoration_style_keywords[] = {
-    K("solid", 0), K("double", 0), K("dotted", 0), K("dashed", 0), K("wavy", 0)};
-const Keyword cursor_keywords[] = {
-    K("auto", Cursor::Auto), K("default", Cursor::Default), K("none", Cursor::None),
-    K("pointer", Cursor::Pointer), K("text", Cursor::Text), K("wait", Cursor::Wait),
-    K("progress", Cursor::Progress), K("help", Cursor::Help), K("crosshair", Cursor::Crosshair),
-    K("move", Cursor::Move), K("not-allowed", Cursor::NotAllowed), K("e-resize", Cursor::EResize),
-    K("n-resize", Cursor::NResize), K("ne-resize", Cursor::NeResize), K("nw-resize", Cursor::NwResize),
-    K("s-resize", Cursor::SResize), K("se-resize", Cursor::SeResize), K("sw-resize", Cursor::SwResize),
-    K("w-resize", Cursor::WResize), K("ew-resize", Cursor::EwResize), K("ns-resize", Cursor::NsResize)};
+const Keyword text_decoration_style_keywords[] = {K("solid", 0), K("double", 0), K("dotted", 0), K("dashed", 0),
+                                                  K("wavy", 0)};
+const Keyword cursor_keywords[] = {K("auto", Cursor::Auto),
+                                   K("default", Cursor::Default),
+                                   K("none", Cursor::None),
+                                   K("pointer", Cursor::Pointer),
+                                   K("text", Cursor::Text),
+                                   K("wait", Cursor::Wait),
+                                   K("progress", Cursor::Progress),
+                                   K("help", Cursor::Help),
+                                   K("crosshair", Cursor::Crosshair),
+                                   K("move", Cursor::Move),
+                                   K("not-allowed", Cursor::NotAllowed),
+                                   K("e-resize", Cursor::EResize),
+                                   K("n-resize", Cursor::NResize),
+                                   K("ne-resize", Cursor::NeResize),
+                                   K("nw-resize", Cursor::NwResize),
+                                   K("s-resize", Cursor::SResize),
+                                   K("se-resize", Cursor::SeResize),
+                                   K("sw-resize", Cursor::SwResize),
+                                   K("w-resize", Cursor::WResize),
+                                   K("ew-resize", Cursor::EwResize),
+                                   K("ns-resize", Cursor::NsResize)};
 const Keyword border_width_keywords[] = {K("thin", 1), K("medium", 3), K("thick", 5)};
 
 #undef K
@@ -157,49 +197,37 @@ enum LengthFlags : unsigned {
 
 // Numbers are kept as floats; CSS values beyond a float's range are
 // clamped rather than turned into infinities.
-float to_float(double v)
-{
-  return float(std::clamp(v, -1e30, 1e30));
-}
+float to_float(double v) { return float(std::clamp(v, -1e30, 1e30)); }
 
-std::optional<Dimension> parse_length(const Component& c, unsigned flags, const ParserContext& context)
-{
-  if (!c.is_single())
-    return std::nullopt;
+std::optional<Dimension> parse_length(const Component& c, unsigned flags, const ParserContext& context) {
+  if (!c.is_single()) return std::nullopt;
   const Token& t = c.token();
-  if (t.number < 0 && !(flags & AllowNegative))
-    return std::nullopt;
+  if (t.number < 0 && !(flags & AllowNegative)) return std::nullopt;
   switch (t.type) {
-  case TokenType::Dimension:
-    if (auto unit = length_unit(t.value))
-      return Dimension {to_float(t.number), *unit};
-    return std::nullopt;
-  case TokenType::Percentage:
-    if (flags & AllowPercent)
-      return Dimension {to_float(t.number), Unit::Percent};
-    return std::nullopt;
-  case TokenType::Number:
-    if (t.number == 0)
-      return Dimension {0, Unit::Px};
-    if ((flags & AllowUnitlessQuirk) && context.mode == ParsingMode::Quirks)
-      return Dimension {to_float(t.number), Unit::Px};
-    return std::nullopt;
-  default:
-    return std::nullopt;
+    case TokenType::Dimension:
+      if (auto unit = length_unit(t.value)) return Dimension{to_float(t.number), *unit};
+      return std::nullopt;
+    case TokenType::Percentage:
+      if (flags & AllowPercent) return Dimension{to_float(t.number), Unit::Percent};
+      return std::nullopt;
+    case TokenType::Number:
+      if (t.number == 0) return Dimension{0, Unit::Px};
+      if ((flags & AllowUnitlessQuirk) && context.mode == ParsingMode::Quirks)
+        return Dimension{to_float(t.number), Unit::Px};
+      return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 
 // calc() where the property takes it. A negative result is valid even
 // where negative lengths are not: it computes to 0 (CSS Values and Units
 // Level 3, section 8.1.4, range checking).
-std::optional<Value> calc_value(const Component& c, unsigned flags)
-{
+std::optional<Value> calc_value(const Component& c, unsigned flags) {
   auto terms = parse_calc_length(c);
-  if (!terms)
-    return std::nullopt;
+  if (!terms) return std::nullopt;
   for (const Dimension& term : *terms) {
-    if (term.unit == Unit::Percent && !(flags & AllowPercent))
-      return std::nullopt;
+    if (term.unit == Unit::Percent && !(flags & AllowPercent)) return std::nullopt;
   }
   if (terms->size() == 1 && ((flags & AllowNegative) || terms->front().value >= 0))
     return dimension_value(terms->front());
@@ -210,28 +238,21 @@ std::optional<Value> calc_value(const Component& c, unsigned flags)
   return v;
 }
 
-std::optional<Value> length_value(const Component& c, unsigned flags, const ParserContext& context)
-{
-  if ((flags & AllowCalc) && c.token().is(TokenType::Function))
-    return calc_value(c, flags);
-  if (auto d = parse_length(c, flags, context))
-    return dimension_value(*d);
+std::optional<Value> length_value(const Component& c, unsigned flags, const ParserContext& context) {
+  if ((flags & AllowCalc) && c.token().is(TokenType::Function)) return calc_value(c, flags);
+  if (auto d = parse_length(c, flags, context)) return dimension_value(*d);
   return std::nullopt;
 }
 
 std::optional<Value> length_or_keyword(const Component& c, unsigned flags, std::string_view name, uint8_t k,
-                                       const ParserContext& context)
-{
-  if (c.is_ident(name))
-    return keyword_value(k);
+                                       const ParserContext& context) {
+  if (c.is_ident(name)) return keyword_value(k);
   return length_value(c, flags, context);
 }
 
-std::optional<Value> color_value(const Component& c, const ParserContext& context)
-{
+std::optional<Value> color_value(const Component& c, const ParserContext& context) {
   auto parsed = parse_color(c.begin, c.end, context.mode == ParsingMode::Quirks);
-  if (!parsed)
-    return std::nullopt;
+  if (!parsed) return std::nullopt;
   Value v;
   v.type = parsed->is_current_color ? Value::Type::CurrentColor : Value::Type::Color;
   v.color = parsed->color;
@@ -239,11 +260,9 @@ std::optional<Value> color_value(const Component& c, const ParserContext& contex
 }
 
 // url(...) as a url token, or the url() function with a string.
-std::optional<std::string> url_of(const Component& c)
-{
+std::optional<std::string> url_of(const Component& c) {
   const Token& t = c.token();
-  if (t.is(TokenType::Url) && c.is_single())
-    return t.value;
+  if (t.is(TokenType::Url) && c.is_single()) return t.value;
   if (t.is(TokenType::Function) && css::equals_ignoring_ascii_case(t.value, "url")) {
     std::optional<std::string> url;
     for (const Token* p = c.begin + 1; p < c.end; ++p) {
@@ -257,94 +276,77 @@ std::optional<std::string> url_of(const Component& c)
   return std::nullopt;
 }
 
-bool is_gradient(const Component& c)
-{
-  if (!c.token().is(TokenType::Function))
-    return false;
+bool is_gradient(const Component& c) {
+  if (!c.token().is(TokenType::Function)) return false;
   std::string name = css::to_ascii_lowercase(c.token().value);
   return name.find("gradient") != std::string::npos;
 }
 
 // An image: url(...), none, or a gradient. Gradients are not painted yet;
 // they count as none so that the rest of a background declaration holds.
-std::optional<Value> image_value(const Component& c, const ParserContext& context)
-{
+std::optional<Value> image_value(const Component& c, const ParserContext& context) {
   Value v;
   v.type = Value::Type::Url;
-  if (c.is_ident("none") || is_gradient(c))
-    return v;
+  if (c.is_ident("none") || is_gradient(c)) return v;
   auto url = url_of(c);
-  if (!url)
-    return std::nullopt;
+  if (!url) return std::nullopt;
   v.text = url->empty() ? std::string() : resolve_url(*url, context.base_folder);
   return v;
 }
 
-std::optional<Value> number_value(const Component& c)
-{
-  if (!c.is_single() || !c.token().is(TokenType::Number))
-    return std::nullopt;
+std::optional<Value> number_value(const Component& c) {
+  if (!c.is_single() || !c.token().is(TokenType::Number)) return std::nullopt;
   return dimension_value({to_float(c.token().number), Unit::Number});
 }
 
 // ---------------------------------------------------------------- multi-component longhands
 
 // font-family: a comma-separated list of strings or ident sequences.
-std::optional<Value> parse_font_family(const Components& cs, size_t begin, size_t end)
-{
+std::optional<Value> parse_font_family(const Components& cs, size_t begin, size_t end) {
   std::string list;
   std::string family;
   bool family_done = false, expect_family = true;
   auto finish_family = [&]() {
-    if (!list.empty())
-      list += ',';
+    if (!list.empty()) list += ',';
     list += family;
     family.clear();
   };
   for (size_t i = begin; i < end; ++i) {
     const Component& c = cs[i];
     if (c.is_comma()) {
-      if (expect_family)
-        return std::nullopt;
+      if (expect_family) return std::nullopt;
       finish_family();
       family_done = false;
       expect_family = true;
       continue;
     }
-    if (!c.is_single())
-      return std::nullopt;
+    if (!c.is_single()) return std::nullopt;
     const Token& t = c.token();
     if (t.is(TokenType::String)) {
-      if (!expect_family)
-        return std::nullopt;
+      if (!expect_family) return std::nullopt;
       family = t.value;
       family_done = true;
       expect_family = false;
     } else if (t.is(TokenType::Ident)) {
-      if (family_done)
-        return std::nullopt;
+      if (family_done) return std::nullopt;
       static const std::string_view reserved[] = {"inherit", "initial", "unset", "default"};
       for (std::string_view r : reserved) {
-        if (t.is_ident(r))
-          return std::nullopt;
+        if (t.is_ident(r)) return std::nullopt;
       }
-      static const std::string_view generics[] = {"serif", "sans-serif", "monospace", "cursive", "fantasy",
-                                                  "system-ui"};
+      static const std::string_view generics[] = {"serif",   "sans-serif", "monospace",
+                                                  "cursive", "fantasy",    "system-ui"};
       bool generic = false;
       for (std::string_view g : generics) {
-        if (t.is_ident(g) && family.empty())
-          generic = true;
+        if (t.is_ident(g) && family.empty()) generic = true;
       }
-      if (!family.empty())
-        family += ' ';
+      if (!family.empty()) family += ' ';
       family += generic ? css::to_ascii_lowercase(t.value) : t.value;
       expect_family = false;
     } else {
       return std::nullopt;
     }
   }
-  if (expect_family)
-    return std::nullopt;
+  if (expect_family) return std::nullopt;
   finish_family();
   Value v;
   v.type = Value::Type::FamilyList;
@@ -352,16 +354,12 @@ std::optional<Value> parse_font_family(const Components& cs, size_t begin, size_
   return v;
 }
 
-std::optional<Value> parse_pair(const Components& cs, unsigned flags, const ParserContext& context)
-{
-  if (cs.empty() || cs.size() > 2)
-    return std::nullopt;
+std::optional<Value> parse_pair(const Components& cs, unsigned flags, const ParserContext& context) {
+  if (cs.empty() || cs.size() > 2) return std::nullopt;
   auto a = parse_length(cs[0], flags, context);
-  if (!a)
-    return std::nullopt;
+  if (!a) return std::nullopt;
   auto b = cs.size() == 2 ? parse_length(cs[1], flags, context) : a;
-  if (!b)
-    return std::nullopt;
+  if (!b) return std::nullopt;
   Value v;
   v.type = Value::Type::Pair;
   v.first = *a;
@@ -370,10 +368,8 @@ std::optional<Value> parse_pair(const Components& cs, unsigned flags, const Pars
 }
 
 // background-position with one or two components (CSS 2.1 section 14.2.1).
-std::optional<Value> parse_background_position(const Component* cs, size_t count, const ParserContext& context)
-{
-  if (count == 0 || count > 2)
-    return std::nullopt;
+std::optional<Value> parse_background_position(const Component* cs, size_t count, const ParserContext& context) {
+  if (count == 0 || count > 2) return std::nullopt;
   enum Axis { Either, Horizontal, Vertical };
   struct Item {
     Dimension d;
@@ -381,37 +377,29 @@ std::optional<Value> parse_background_position(const Component* cs, size_t count
     bool is_keyword;
   };
   auto item = [&](const Component& c) -> std::optional<Item> {
-    if (c.is_ident("left"))
-      return Item {{0, Unit::Percent}, Horizontal, true};
-    if (c.is_ident("right"))
-      return Item {{100, Unit::Percent}, Horizontal, true};
-    if (c.is_ident("top"))
-      return Item {{0, Unit::Percent}, Vertical, true};
-    if (c.is_ident("bottom"))
-      return Item {{100, Unit::Percent}, Vertical, true};
-    if (c.is_ident("center"))
-      return Item {{50, Unit::Percent}, Either, true};
+    if (c.is_ident("left")) return Item{{0, Unit::Percent}, Horizontal, true};
+    if (c.is_ident("right")) return Item{{100, Unit::Percent}, Horizontal, true};
+    if (c.is_ident("top")) return Item{{0, Unit::Percent}, Vertical, true};
+    if (c.is_ident("bottom")) return Item{{100, Unit::Percent}, Vertical, true};
+    if (c.is_ident("center")) return Item{{50, Unit::Percent}, Either, true};
     if (auto d = parse_length(c, AllowPercent | AllowNegative | AllowUnitlessQuirk, context))
-      return Item {*d, Either, false};
+      return Item{*d, Either, false};
     return std::nullopt;
   };
   auto first = item(cs[0]);
-  if (!first)
-    return std::nullopt;
+  if (!first) return std::nullopt;
   Item a = *first;
-  Item b {{50, Unit::Percent}, Either, true};
+  Item b{{50, Unit::Percent}, Either, true};
   if (count == 2) {
     auto second = item(cs[1]);
-    if (!second)
-      return std::nullopt;
+    if (!second) return std::nullopt;
     b = *second;
   } else if (a.axis == Vertical) {
     std::swap(a, b);
   }
   // Horizontal then vertical; two keywords may come the other way round.
   if (a.axis == Vertical || b.axis == Horizontal) {
-    if (a.axis == Horizontal || b.axis == Vertical || !a.is_keyword || !b.is_keyword)
-      return std::nullopt;
+    if (a.axis == Horizontal || b.axis == Vertical || !a.is_keyword || !b.is_keyword) return std::nullopt;
     std::swap(a, b);
   }
   Value v;
@@ -422,41 +410,31 @@ std::optional<Value> parse_background_position(const Component* cs, size_t count
 }
 
 // background-repeat with one or two keywords.
-std::optional<Value> parse_background_repeat(const Component* cs, size_t count)
-{
-  if (count == 0 || count > 2)
-    return std::nullopt;
+std::optional<Value> parse_background_repeat(const Component* cs, size_t count) {
+  if (count == 0 || count > 2) return std::nullopt;
   auto a = keyword(cs[0], background_repeat_keywords);
-  if (!a)
-    return std::nullopt;
-  if (count == 1)
-    return keyword_value(*a);
+  if (!a) return std::nullopt;
+  if (count == 1) return keyword_value(*a);
   auto b = keyword(cs[1], background_repeat_keywords);
-  if (!b || *a == uint8_t(BackgroundRepeat::RepeatX) || *a == uint8_t(BackgroundRepeat::RepeatY)
-      || *b == uint8_t(BackgroundRepeat::RepeatX) || *b == uint8_t(BackgroundRepeat::RepeatY))
+  if (!b || *a == uint8_t(BackgroundRepeat::RepeatX) || *a == uint8_t(BackgroundRepeat::RepeatY) ||
+      *b == uint8_t(BackgroundRepeat::RepeatX) || *b == uint8_t(BackgroundRepeat::RepeatY))
     return std::nullopt;
   bool x = *a == uint8_t(BackgroundRepeat::Repeat), y = *b == uint8_t(BackgroundRepeat::Repeat);
-  if (x && y)
-    return keyword_value(uint8_t(BackgroundRepeat::Repeat));
-  if (x)
-    return keyword_value(uint8_t(BackgroundRepeat::RepeatX));
-  if (y)
-    return keyword_value(uint8_t(BackgroundRepeat::RepeatY));
+  if (x && y) return keyword_value(uint8_t(BackgroundRepeat::Repeat));
+  if (x) return keyword_value(uint8_t(BackgroundRepeat::RepeatX));
+  if (y) return keyword_value(uint8_t(BackgroundRepeat::RepeatY));
   return keyword_value(uint8_t(BackgroundRepeat::NoRepeat));
 }
 
 // text-decoration: none, or any of the lines; a style keyword and a colour
 // of the CSS Text Decoration Level 3 shorthand are accepted and not drawn.
-std::optional<Value> parse_text_decoration(const Components& cs, const ParserContext& context)
-{
-  if (cs.size() == 1 && cs[0].is_ident("none"))
-    return keyword_value(TextDecorationNone);
+std::optional<Value> parse_text_decoration(const Components& cs, const ParserContext& context) {
+  if (cs.size() == 1 && cs[0].is_ident("none")) return keyword_value(TextDecorationNone);
   uint8_t lines = 0;
   bool has_line = false, has_style = false, has_color = false;
   for (const Component& c : cs) {
     if (auto line = keyword(c, text_decoration_keywords)) {
-      if (*line & lines)
-        return std::nullopt;
+      if (*line & lines) return std::nullopt;
       lines |= *line;
       has_line = true;
     } else if (!has_style && keyword(c, text_decoration_style_keywords)) {
@@ -467,208 +445,205 @@ std::optional<Value> parse_text_decoration(const Components& cs, const ParserCon
       return std::nullopt;
     }
   }
-  if (!has_line)
-    return std::nullopt;
+  if (!has_line) return std::nullopt;
   return keyword_value(lines);
 }
 
 // cursor: [url(...) ,]* keyword. Cursor images are not loaded; the
 // keyword after them is what shows.
-std::optional<Value> parse_cursor(const Components& cs)
-{
-  if (cs.empty())
-    return std::nullopt;
+std::optional<Value> parse_cursor(const Components& cs) {
+  if (cs.empty()) return std::nullopt;
   for (size_t i = 0; i + 1 < cs.size(); ++i) {
     bool expect_url = i % 2 == 0;
-    if (expect_url ? !url_of(cs[i]) : !cs[i].is_comma())
-      return std::nullopt;
+    if (expect_url ? !url_of(cs[i]) : !cs[i].is_comma()) return std::nullopt;
   }
-  if (cs.size() % 2 == 0)
-    return std::nullopt;
-  if (auto k = keyword(cs.back(), cursor_keywords))
-    return keyword_value(*k);
+  if (cs.size() % 2 == 0) return std::nullopt;
+  if (auto k = keyword(cs.back(), cursor_keywords)) return keyword_value(*k);
   return std::nullopt;
 }
 
-std::optional<Value> parse_font_weight(const Component& c)
-{
-  if (c.is_ident("normal"))
-    return dimension_value({400, Unit::Number});
-  if (c.is_ident("bold"))
-    return dimension_value({700, Unit::Number});
-  if (c.is_ident("bolder"))
-    return keyword_value(FontWeightBolder);
-  if (c.is_ident("lighter"))
-    return keyword_value(FontWeightLighter);
+std::optional<Value> parse_font_weight(const Component& c) {
+  if (c.is_ident("normal")) return dimension_value({400, Unit::Number});
+  if (c.is_ident("bold")) return dimension_value({700, Unit::Number});
+  if (c.is_ident("bolder")) return keyword_value(FontWeightBolder);
+  if (c.is_ident("lighter")) return keyword_value(FontWeightLighter);
   if (c.is_single() && c.token().is(TokenType::Number) && c.token().number >= 1 && c.token().number <= 1000)
     return dimension_value({to_float(c.token().number), Unit::Number});
   return std::nullopt;
 }
 
-std::optional<Value> parse_line_height(const Component& c, const ParserContext& context)
-{
-  if (c.is_ident("normal"))
-    return keyword_value(KeywordNormal);
-  if (c.is_single() && c.token().is(TokenType::Number))
-    return c.token().number >= 0 ? number_value(c) : std::nullopt;
+std::optional<Value> parse_line_height(const Component& c, const ParserContext& context) {
+  if (c.is_ident("normal")) return keyword_value(KeywordNormal);
+  if (c.is_single() && c.token().is(TokenType::Number)) return c.token().number >= 0 ? number_value(c) : std::nullopt;
   return length_value(c, AllowPercent, context);
 }
 
-std::optional<Value> parse_font_size(const Component& c, const ParserContext& context)
-{
-  if (auto k = keyword(c, font_size_keywords))
-    return keyword_value(*k);
+std::optional<Value> parse_font_size(const Component& c, const ParserContext& context) {
+  if (auto k = keyword(c, font_size_keywords)) return keyword_value(*k);
   return length_value(c, AllowPercent | AllowUnitlessQuirk, context);
 }
 
-std::optional<Value> parse_border_width(const Component& c, const ParserContext& context)
-{
-  if (auto k = keyword(c, border_width_keywords))
-    return dimension_value({float(*k), Unit::Px});
+std::optional<Value> parse_border_width(const Component& c, const ParserContext& context) {
+  if (auto k = keyword(c, border_width_keywords)) return dimension_value({float(*k), Unit::Px});
   return length_value(c, AllowUnitlessQuirk | AllowCalc, context);
 }
 
-std::optional<Value> parse_opacity(const Component& c)
-{
-  if (!c.is_single())
-    return std::nullopt;
+std::optional<Value> parse_opacity(const Component& c) {
+  if (!c.is_single()) return std::nullopt;
   const Token& t = c.token();
-  if (t.is(TokenType::Number))
-    return dimension_value({std::clamp(to_float(t.number), 0.0f, 1.0f), Unit::Number});
+  if (t.is(TokenType::Number)) return dimension_value({std::clamp(to_float(t.number), 0.0f, 1.0f), Unit::Number});
   if (t.is(TokenType::Percentage))
     return dimension_value({std::clamp(to_float(t.number / 100), 0.0f, 1.0f), Unit::Number});
   return std::nullopt;
 }
 
-std::optional<Value> parse_z_index(const Component& c)
-{
-  if (c.is_ident("auto"))
-    return keyword_value(KeywordAuto);
+std::optional<Value> parse_z_index(const Component& c) {
+  if (c.is_ident("auto")) return keyword_value(KeywordAuto);
   if (c.is_single() && c.token().is(TokenType::Number) && c.token().is_integer)
     return dimension_value({to_float(std::clamp(c.token().number, -2147483647.0, 2147483647.0)), Unit::Number});
   return std::nullopt;
 }
 
-std::optional<Value> parse_spacing(const Component& c, const ParserContext& context)
-{
-  if (c.is_ident("normal"))
-    return dimension_value({0, Unit::Px});
+std::optional<Value> parse_spacing(const Component& c, const ParserContext& context) {
+  if (c.is_ident("normal")) return dimension_value({0, Unit::Px});
   return length_value(c, AllowNegative | AllowUnitlessQuirk | AllowCalc, context);
 }
 
-std::optional<Value> keyword_only(const Components& cs, std::span<const Keyword> table)
-{
-  if (cs.size() != 1)
-    return std::nullopt;
-  if (auto k = keyword(cs[0], table))
-    return keyword_value(*k);
+std::optional<Value> keyword_only(const Components& cs, std::span<const Keyword> table) {
+  if (cs.size() != 1) return std::nullopt;
+  if (auto k = keyword(cs[0], table)) return keyword_value(*k);
   return std::nullopt;
 }
 
 }  // namespace
 
 // One longhand from all the components of its declaration.
-std::optional<Value> parse_longhand(PropertyId id, const Components& cs, const ParserContext& context)
-{
-  if (cs.empty())
-    return std::nullopt;
+std::optional<Value> parse_longhand(PropertyId id, const Components& cs, const ParserContext& context) {
+  if (cs.empty()) return std::nullopt;
   const Component& c = cs[0];
   bool single = cs.size() == 1;
   constexpr unsigned offset = AllowPercent | AllowNegative | AllowUnitlessQuirk | AllowCalc;
   constexpr unsigned size = AllowPercent | AllowUnitlessQuirk | AllowCalc;
   switch (id) {
-  case PropertyId::Color:
-  case PropertyId::BackgroundColor:
-  case PropertyId::BorderTopColor:
-  case PropertyId::BorderRightColor:
-  case PropertyId::BorderBottomColor:
-  case PropertyId::BorderLeftColor:
-    return single ? color_value(c, context) : std::nullopt;
-  case PropertyId::FontFamily: return parse_font_family(cs, 0, cs.size());
-  case PropertyId::FontSize: return single ? parse_font_size(c, context) : std::nullopt;
-  case PropertyId::FontWeight: return single ? parse_font_weight(c) : std::nullopt;
-  case PropertyId::FontStyle: return keyword_only(cs, font_style_keywords);
-  case PropertyId::FontVariant: return keyword_only(cs, font_variant_keywords);
-  case PropertyId::LineHeight: return single ? parse_line_height(c, context) : std::nullopt;
-  case PropertyId::TextAlign: return keyword_only(cs, text_align_keywords);
-  case PropertyId::TextIndent: return single ? length_value(c, offset, context) : std::nullopt;
-  case PropertyId::TextTransform: return keyword_only(cs, text_transform_keywords);
-  case PropertyId::LetterSpacing:
-  case PropertyId::WordSpacing:
-    return single ? parse_spacing(c, context) : std::nullopt;
-  case PropertyId::WhiteSpace: return keyword_only(cs, white_space_keywords);
-  case PropertyId::Visibility: return keyword_only(cs, visibility_keywords);
-  case PropertyId::Cursor: return parse_cursor(cs);
-  case PropertyId::ListStyleType: return keyword_only(cs, list_style_type_keywords);
-  case PropertyId::ListStylePosition: return keyword_only(cs, list_style_position_keywords);
-  case PropertyId::ListStyleImage:
-  case PropertyId::BackgroundImage:
-    return single ? image_value(c, context) : std::nullopt;
-  case PropertyId::BorderCollapse: return keyword_only(cs, border_collapse_keywords);
-  case PropertyId::BorderSpacing: return parse_pair(cs, AllowUnitlessQuirk, context);
-  case PropertyId::CaptionSide: return keyword_only(cs, caption_side_keywords);
-  case PropertyId::Display: return keyword_only(cs, display_keywords);
-  case PropertyId::Position: return keyword_only(cs, position_keywords);
-  case PropertyId::Float: return keyword_only(cs, float_keywords);
-  case PropertyId::Clear: return keyword_only(cs, clear_keywords);
-  case PropertyId::OverflowX:
-  case PropertyId::OverflowY:
-    return keyword_only(cs, overflow_keywords);
-  case PropertyId::BoxSizing: return keyword_only(cs, box_sizing_keywords);
-  case PropertyId::TableLayout: return keyword_only(cs, table_layout_keywords);
-  case PropertyId::Top:
-  case PropertyId::Right:
-  case PropertyId::Bottom:
-  case PropertyId::Left:
-  case PropertyId::MarginTop:
-  case PropertyId::MarginRight:
-  case PropertyId::MarginBottom:
-  case PropertyId::MarginLeft:
-    return single ? length_or_keyword(c, offset, "auto", KeywordAuto, context) : std::nullopt;
-  case PropertyId::ZIndex: return single ? parse_z_index(c) : std::nullopt;
-  case PropertyId::Width:
-  case PropertyId::Height:
-  case PropertyId::MinWidth:  // auto (CSS Sizing Level 3) computes to 0 for the boxes we lay out
-  case PropertyId::MinHeight:
-    return single ? length_or_keyword(c, size, "auto", KeywordAuto, context) : std::nullopt;
-  case PropertyId::MaxWidth:
-  case PropertyId::MaxHeight:
-    return single ? length_or_keyword(c, size, "none", KeywordNone, context) : std::nullopt;
-  case PropertyId::PaddingTop:
-  case PropertyId::PaddingRight:
-  case PropertyId::PaddingBottom:
-  case PropertyId::PaddingLeft:
-    return single ? length_value(c, size, context) : std::nullopt;
-  case PropertyId::BorderTopWidth:
-  case PropertyId::BorderRightWidth:
-  case PropertyId::BorderBottomWidth:
-  case PropertyId::BorderLeftWidth:
-    return single ? parse_border_width(c, context) : std::nullopt;
-  case PropertyId::BorderTopStyle:
-  case PropertyId::BorderRightStyle:
-  case PropertyId::BorderBottomStyle:
-  case PropertyId::BorderLeftStyle:
-    return keyword_only(cs, border_style_keywords);
-  case PropertyId::BorderTopLeftRadius:
-  case PropertyId::BorderTopRightRadius:
-  case PropertyId::BorderBottomRightRadius:
-  case PropertyId::BorderBottomLeftRadius:
-    return parse_pair(cs, AllowPercent, context);
-  case PropertyId::BackgroundRepeat: return parse_background_repeat(cs.data(), cs.size());
-  case PropertyId::BackgroundPosition: return parse_background_position(cs.data(), cs.size(), context);
-  case PropertyId::BackgroundAttachment: return keyword_only(cs, background_attachment_keywords);
-  case PropertyId::VerticalAlign:
-    if (auto k = keyword(c, vertical_align_keywords); k && single)
-      return keyword_value(*k);
-    return single ? length_value(c, offset & ~AllowCalc, context) : std::nullopt;
-  case PropertyId::TextDecoration: return parse_text_decoration(cs, context);
-  case PropertyId::Opacity: return single ? parse_opacity(c) : std::nullopt;
-  case PropertyId::Flow:
-  case PropertyId::Behavior:
-    return parse_extension_keyword(id, cs);
+    case PropertyId::Color:
+    case PropertyId::BackgroundColor:
+    case PropertyId::BorderTopColor:
+    case PropertyId::BorderRightColor:
+    case PropertyId::BorderBottomColor:
+    case PropertyId::BorderLeftColor:
+      return single ? color_value(c, context) : std::nullopt;
+    case PropertyId::FontFamily:
+      return parse_font_family(cs, 0, cs.size());
+    case PropertyId::FontSize:
+      return single ? parse_font_size(c, context) : std::nullopt;
+    case PropertyId::FontWeight:
+      return single ? parse_font_weight(c) : std::nullopt;
+    case PropertyId::FontStyle:
+      return keyword_only(cs, font_style_keywords);
+    case PropertyId::FontVariant:
+      return keyword_only(cs, font_variant_keywords);
+    case PropertyId::LineHeight:
+      return single ? parse_line_height(c, context) : std::nullopt;
+    case PropertyId::TextAlign:
+      return keyword_only(cs, text_align_keywords);
+    case PropertyId::TextIndent:
+      return single ? length_value(c, offset, context) : std::nullopt;
+    case PropertyId::TextTransform:
+      return keyword_only(cs, text_transform_keywords);
+    case PropertyId::LetterSpacing:
+    case PropertyId::WordSpacing:
+      return single ? parse_spacing(c, context) : std::nullopt;
+    case PropertyId::WhiteSpace:
+      return keyword_only(cs, white_space_keywords);
+    case PropertyId::Visibility:
+      return keyword_only(cs, visibility_keywords);
+    case PropertyId::Cursor:
+      return parse_cursor(cs);
+    case PropertyId::ListStyleType:
+      return keyword_only(cs, list_style_type_keywords);
+    case PropertyId::ListStylePosition:
+      return keyword_only(cs, list_style_position_keywords);
+    case PropertyId::ListStyleImage:
+    case PropertyId::BackgroundImage:
+      return single ? image_value(c, context) : std::nullopt;
+    case PropertyId::BorderCollapse:
+      return keyword_only(cs, border_collapse_keywords);
+    case PropertyId::BorderSpacing:
+      return parse_pair(cs, AllowUnitlessQuirk, context);
+    case PropertyId::CaptionSide:
+      return keyword_only(cs, caption_side_keywords);
+    case PropertyId::Display:
+      return keyword_only(cs, display_keywords);
+    case PropertyId::Position:
+      return keyword_only(cs, position_keywords);
+    case PropertyId::Float:
+      return keyword_only(cs, float_keywords);
+    case PropertyId::Clear:
+      return keyword_only(cs, clear_keywords);
+    case PropertyId::OverflowX:
+    case PropertyId::OverflowY:
+      return keyword_only(cs, overflow_keywords);
+    case PropertyId::BoxSizing:
+      return keyword_only(cs, box_sizing_keywords);
+    case PropertyId::TableLayout:
+      return keyword_only(cs, table_layout_keywords);
+    case PropertyId::Top:
+    case PropertyId::Right:
+    case PropertyId::Bottom:
+    case PropertyId::Left:
+    case PropertyId::MarginTop:
+    case PropertyId::MarginRight:
+    case PropertyId::MarginBottom:
+    case PropertyId::MarginLeft:
+      return single ? length_or_keyword(c, offset, "auto", KeywordAuto, context) : std::nullopt;
+    case PropertyId::ZIndex:
+      return single ? parse_z_index(c) : std::nullopt;
+    case PropertyId::Width:
+    case PropertyId::Height:
+    case PropertyId::MinWidth:  // auto (CSS Sizing Level 3) computes to 0 for the boxes we lay out
+    case PropertyId::MinHeight:
+      return single ? length_or_keyword(c, size, "auto", KeywordAuto, context) : std::nullopt;
+    case PropertyId::MaxWidth:
+    case PropertyId::MaxHeight:
+      return single ? length_or_keyword(c, size, "none", KeywordNone, context) : std::nullopt;
+    case PropertyId::PaddingTop:
+    case PropertyId::PaddingRight:
+    case PropertyId::PaddingBottom:
+    case PropertyId::PaddingLeft:
+      return single ? length_value(c, size, context) : std::nullopt;
+    case PropertyId::BorderTopWidth:
+    case PropertyId::BorderRightWidth:
+    case PropertyId::BorderBottomWidth:
+    case PropertyId::BorderLeftWidth:
+      return single ? parse_border_width(c, context) : std::nullopt;
+    case PropertyId::BorderTopStyle:
+    case PropertyId::BorderRightStyle:
+    case PropertyId::BorderBottomStyle:
+    case PropertyId::BorderLeftStyle:
+      return keyword_only(cs, border_style_keywords);
+    case PropertyId::BorderTopLeftRadius:
+    case PropertyId::BorderTopRightRadius:
+    case PropertyId::BorderBottomRightRadius:
+    case PropertyId::BorderBottomLeftRadius:
+      return parse_pair(cs, AllowPercent, context);
+    case PropertyId::BackgroundRepeat:
+      return parse_background_repeat(cs.data(), cs.size());
+    case PropertyId::BackgroundPosition:
+      return parse_background_position(cs.data(), cs.size(), context);
+    case PropertyId::BackgroundAttachment:
+      return keyword_only(cs, background_attachment_keywords);
+    case PropertyId::VerticalAlign:
+      if (auto k = keyword(c, vertical_align_keywords); k && single) return keyword_value(*k);
+      return single ? length_value(c, offset & ~AllowCalc, context) : std::nullopt;
+    case PropertyId::TextDecoration:
+      return parse_text_decoration(cs, context);
+    case PropertyId::Opacity:
+      return single ? parse_opacity(c) : std::nullopt;
+    case PropertyId::Flow:
+    case PropertyId::Behavior:
+      return parse_extension_keyword(id, cs);
   }
   return std::nullopt;
 }
-
 
 }  // namespace style

@@ -87,11 +87,9 @@ constexpr std::array<std::string_view, property_count> names = {
 
 std::string_view property_name(PropertyId id) { return names[size_t(id)]; }
 
-std::optional<PropertyId> longhand_by_name(std::string_view lower_case_name)
-{
+std::optional<PropertyId> longhand_by_name(std::string_view lower_case_name) {
   for (size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == lower_case_name)
-      return PropertyId(i);
+    if (names[i] == lower_case_name) return PropertyId(i);
   }
   return std::nullopt;
 }

@@ -84,7 +84,7 @@ enum class PropertyId : uint8_t {
   VerticalAlign,
   TextDecoration,
   Opacity,
-  Flow,      // the engine's extensions
+  Flow,  // the engine's extensions
   Behavior,
 };
 

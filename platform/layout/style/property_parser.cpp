@@ -4,38 +4,30 @@
 
 #include <cctype>
 
-#include "style/longhand_parser.h"
 #include "style/extensions.h"
+#include "style/longhand_parser.h"
 #include "style/shorthand_parser.h"
 
 namespace style {
 
 namespace {
 
-std::optional<Value::Type> global_keyword(const Components& cs)
-{
-  if (cs.size() != 1)
-    return std::nullopt;
-  if (cs[0].is_ident("inherit"))
-    return Value::Type::Inherit;
-  if (cs[0].is_ident("initial"))
-    return Value::Type::Initial;
-  if (cs[0].is_ident("unset"))
-    return Value::Type::Unset;
+std::optional<Value::Type> global_keyword(const Components& cs) {
+  if (cs.size() != 1) return std::nullopt;
+  if (cs[0].is_ident("inherit")) return Value::Type::Inherit;
+  if (cs[0].is_ident("initial")) return Value::Type::Initial;
+  if (cs[0].is_ident("unset")) return Value::Type::Unset;
   return std::nullopt;
 }
 
-Value global_value(Value::Type type)
-{
+Value global_value(Value::Type type) {
   Value v;
   v.type = type;
   return v;
 }
 
-std::string file_path_of_url(std::string_view url)
-{
-  if (url.size() >= 7 && css::equals_ignoring_ascii_case(url.substr(0, 7), "file://"))
-    url.remove_prefix(7);
+std::string file_path_of_url(std::string_view url) {
+  if (url.size() >= 7 && css::equals_ignoring_ascii_case(url.substr(0, 7), "file://")) url.remove_prefix(7);
   url = url.substr(0, url.find_first_of("?#"));
   std::string path;
   for (size_t i = 0; i < url.size(); ++i) {
@@ -55,8 +47,7 @@ std::string file_path_of_url(std::string_view url)
 // fragment is no part of the path, %XX escapes are decoded, and "\" is a
 // path separator (the URL Standard's rule for special schemes), which
 // pages written on Windows rely on.
-std::string resolve_url(std::string_view url, std::string_view base_folder)
-{
+std::string resolve_url(std::string_view url, std::string_view base_folder) {
   std::string path = file_path_of_url(url);
   bool has_scheme = false;
   for (size_t i = 0; i < path.size(); ++i) {
@@ -65,52 +56,40 @@ std::string resolve_url(std::string_view url, std::string_view base_folder)
       has_scheme = i > 1;  // "C:" is a drive, not a scheme
       break;
     }
-    if (!std::isalnum((unsigned char)c) && c != '+' && c != '-' && c != '.')
-      break;
+    if (!std::isalnum((unsigned char)c) && c != '+' && c != '-' && c != '.') break;
   }
   // A drive ("C:/img") starts at the game's folder, which GetHostFileNameA
   // finds when the file is opened.
   bool has_drive = path.size() >= 2 && std::isalpha((unsigned char)path[0]) && path[1] == ':';
-  if (has_scheme || has_drive || path.starts_with("/") || base_folder.empty())
-    return path;
+  if (has_scheme || has_drive || path.starts_with("/") || base_folder.empty()) return path;
   std::string resolved(base_folder);
-  if (!resolved.ends_with('/'))
-    resolved += '/';
+  if (!resolved.ends_with('/')) resolved += '/';
   resolved += path;
   return resolved;
 }
 
-bool parse_declaration(const css::Declaration& declaration, const ParserContext& context, DeclarationBlock& out)
-{
-  if (std::optional<bool> flex = parse_flex_declaration(declaration, context, out))
-    return *flex;
+bool parse_declaration(const css::Declaration& declaration, const ParserContext& context, DeclarationBlock& out) {
+  if (std::optional<bool> flex = parse_flex_declaration(declaration, context, out)) return *flex;
   Components cs = split_components(declaration.value);
   Longhands longhands;
   std::optional<PropertyId> longhand = longhand_by_name(declaration.name);
   if (auto global = global_keyword(cs)) {
-    std::vector<PropertyId> ids = longhand ? std::vector<PropertyId> {*longhand}
-                                           : shorthand_longhands(declaration.name);
-    for (PropertyId id : ids)
-      longhands.push_back({id, global_value(*global)});
+    std::vector<PropertyId> ids = longhand ? std::vector<PropertyId>{*longhand} : shorthand_longhands(declaration.name);
+    for (PropertyId id : ids) longhands.push_back({id, global_value(*global)});
   } else if (longhand) {
-    if (auto v = parse_longhand(*longhand, cs, context))
-      longhands.push_back({*longhand, std::move(*v)});
+    if (auto v = parse_longhand(*longhand, cs, context)) longhands.push_back({*longhand, std::move(*v)});
   } else if (!expand_shorthand(declaration.name, cs, quirks_context_for_shorthand(declaration.name, context),
                                longhands)) {
     longhands.clear();
   }
-  if (longhands.empty())
-    return false;
-  for (auto& [id, value] : longhands)
-    out.push_back({id, declaration.important, std::move(value)});
+  if (longhands.empty()) return false;
+  for (auto& [id, value] : longhands) out.push_back({id, declaration.important, std::move(value)});
   return true;
 }
 
-DeclarationBlock parse_declarations(const std::vector<css::Declaration>& declarations, const ParserContext& context)
-{
+DeclarationBlock parse_declarations(const std::vector<css::Declaration>& declarations, const ParserContext& context) {
   DeclarationBlock block;
-  for (const css::Declaration& d : declarations)
-    parse_declaration(d, context, block);
+  for (const css::Declaration& d : declarations) parse_declaration(d, context, block);
   return block;
 }
 

@@ -10,8 +10,8 @@ namespace {
 
 constexpr PropertyId margin_sides[] = {PropertyId::MarginTop, PropertyId::MarginRight, PropertyId::MarginBottom,
                                        PropertyId::MarginLeft};
-constexpr PropertyId padding_sides[] = {PropertyId::PaddingTop, PropertyId::PaddingRight,
-                                        PropertyId::PaddingBottom, PropertyId::PaddingLeft};
+constexpr PropertyId padding_sides[] = {PropertyId::PaddingTop, PropertyId::PaddingRight, PropertyId::PaddingBottom,
+                                        PropertyId::PaddingLeft};
 constexpr PropertyId border_width_sides[] = {PropertyId::BorderTopWidth, PropertyId::BorderRightWidth,
                                              PropertyId::BorderBottomWidth, PropertyId::BorderLeftWidth};
 constexpr PropertyId border_style_sides[] = {PropertyId::BorderTopStyle, PropertyId::BorderRightStyle,
@@ -22,62 +22,47 @@ constexpr PropertyId radius_corners[] = {PropertyId::BorderTopLeftRadius, Proper
                                          PropertyId::BorderBottomRightRadius, PropertyId::BorderBottomLeftRadius};
 constexpr std::string_view border_side_names[] = {"border-top", "border-right", "border-bottom", "border-left"};
 
-Value initial_value()
-{
+Value initial_value() {
   Value v;
   v.type = Value::Type::Initial;
   return v;
 }
 
 std::optional<Value> longhand(PropertyId id, std::initializer_list<Component> components,
-                              const ParserContext& context)
-{
+                              const ParserContext& context) {
   return parse_longhand(id, Components(components), context);
 }
 
 // The 1-4 value form of margin, padding, border-width and friends: top,
 // right, bottom, left, with the missing ones copied from their opposite.
-bool expand_sides(const PropertyId (&sides)[4], const Components& cs, const ParserContext& context, Longhands& out)
-{
-  if (cs.empty() || cs.size() > 4)
-    return false;
+bool expand_sides(const PropertyId (&sides)[4], const Components& cs, const ParserContext& context, Longhands& out) {
+  if (cs.empty() || cs.size() > 4) return false;
   Value values[4];
   for (size_t i = 0; i < cs.size(); ++i) {
     auto v = longhand(sides[i], {cs[i]}, context);
-    if (!v)
-      return false;
+    if (!v) return false;
     values[i] = *v;
   }
-  if (cs.size() < 2)
-    values[1] = values[0];
-  if (cs.size() < 3)
-    values[2] = values[0];
-  if (cs.size() < 4)
-    values[3] = values[1];
-  for (int i = 0; i < 4; ++i)
-    out.push_back({sides[i], values[i]});
+  if (cs.size() < 2) values[1] = values[0];
+  if (cs.size() < 3) values[2] = values[0];
+  if (cs.size() < 4) values[3] = values[1];
+  for (int i = 0; i < 4; ++i) out.push_back({sides[i], values[i]});
   return true;
 }
 
 // border and border-<side>: width || style || color, for every side
 // (side < 0) or one.
-bool expand_border(const Components& cs, const ParserContext& context, int side, Longhands& out)
-{
-  if (cs.empty() || cs.size() > 3)
-    return false;
+bool expand_border(const Components& cs, const ParserContext& context, int side, Longhands& out) {
+  if (cs.empty() || cs.size() > 3) return false;
   std::optional<Value> width, style_value, color;
   for (const Component& c : cs) {
-    if (!width && (width = longhand(PropertyId::BorderTopWidth, {c}, context)))
-      continue;
-    if (!style_value && (style_value = longhand(PropertyId::BorderTopStyle, {c}, context)))
-      continue;
-    if (!color && (color = longhand(PropertyId::BorderTopColor, {c}, context)))
-      continue;
+    if (!width && (width = longhand(PropertyId::BorderTopWidth, {c}, context))) continue;
+    if (!style_value && (style_value = longhand(PropertyId::BorderTopStyle, {c}, context))) continue;
+    if (!color && (color = longhand(PropertyId::BorderTopColor, {c}, context))) continue;
     return false;
   }
   for (int i = 0; i < 4; ++i) {
-    if (side >= 0 && i != side)
-      continue;
+    if (side >= 0 && i != side) continue;
     out.push_back({border_width_sides[i], width.value_or(initial_value())});
     out.push_back({border_style_sides[i], style_value.value_or(initial_value())});
     out.push_back({border_color_sides[i], color.value_or(initial_value())});
@@ -86,39 +71,31 @@ bool expand_border(const Components& cs, const ParserContext& context, int side,
 }
 
 // border-radius: 1-4 horizontal radii, optionally "/" and 1-4 vertical.
-bool expand_border_radius(const Components& cs, const ParserContext& context, Longhands& out)
-{
+bool expand_border_radius(const Components& cs, const ParserContext& context, Longhands& out) {
   Components horizontal, vertical;
   bool after_slash = false;
   for (const Component& c : cs) {
     if (c.is_delim('/')) {
-      if (after_slash)
-        return false;
+      if (after_slash) return false;
       after_slash = true;
       continue;
     }
     (after_slash ? vertical : horizontal).push_back(c);
   }
-  auto corners = [&](const Components& list, Dimension (&radii)[4]) {
-    if (list.empty() || list.size() > 4)
-      return false;
+  auto corners = [&](const Components& list, Dimension(&radii)[4]) {
+    if (list.empty() || list.size() > 4) return false;
     for (size_t i = 0; i < list.size(); ++i) {
       auto v = longhand(PropertyId::BorderTopLeftRadius, {list[i]}, context);
-      if (!v)
-        return false;
+      if (!v) return false;
       radii[i] = v->first;
     }
-    if (list.size() < 2)
-      radii[1] = radii[0];
-    if (list.size() < 3)
-      radii[2] = radii[0];
-    if (list.size() < 4)
-      radii[3] = radii[1];
+    if (list.size() < 2) radii[1] = radii[0];
+    if (list.size() < 3) radii[2] = radii[0];
+    if (list.size() < 4) radii[3] = radii[1];
     return true;
   };
   Dimension h[4], v[4];
-  if (!corners(horizontal, h) || (after_slash && !corners(vertical, v)))
-    return false;
+  if (!corners(horizontal, h) || (after_slash && !corners(vertical, v))) return false;
   for (int i = 0; i < 4; ++i) {
     Value value;
     value.type = Value::Type::Pair;
@@ -132,16 +109,13 @@ bool expand_border_radius(const Components& cs, const ParserContext& context, Lo
 // background: [color || image || repeat || attachment || position] for
 // one layer. With several layers (commas) only the last, which holds the
 // colour, is used.
-bool expand_background(const Components& all, const ParserContext& context, Longhands& out)
-{
+bool expand_background(const Components& all, const ParserContext& context, Longhands& out) {
   size_t layer_begin = 0;
   for (size_t i = 0; i < all.size(); ++i) {
-    if (all[i].is_comma())
-      layer_begin = i + 1;
+    if (all[i].is_comma()) layer_begin = i + 1;
   }
   Components cs(all.begin() + long(layer_begin), all.end());
-  if (cs.empty())
-    return false;
+  if (cs.empty()) return false;
   std::optional<Value> color, image, repeat, attachment, position;
   for (size_t i = 0; i < cs.size();) {
     const Component& c = cs[i];
@@ -191,38 +165,29 @@ bool expand_background(const Components& all, const ParserContext& context, Long
 
 // font: [style || variant || weight]? size [/ line-height]? family
 // (CSS 2.1 section 15.8). System font keywords are not supported.
-bool expand_font(const Components& cs, const ParserContext& context, Longhands& out)
-{
+bool expand_font(const Components& cs, const ParserContext& context, Longhands& out) {
   std::optional<Value> style_value, variant, weight;
   size_t i = 0;
   for (; i < cs.size() && i < 3; ++i) {
     const Component& c = cs[i];
-    if (c.is_ident("normal"))
-      continue;
-    if (!style_value && (style_value = longhand(PropertyId::FontStyle, {c}, context)))
-      continue;
-    if (!variant && (variant = longhand(PropertyId::FontVariant, {c}, context)))
-      continue;
+    if (c.is_ident("normal")) continue;
+    if (!style_value && (style_value = longhand(PropertyId::FontStyle, {c}, context))) continue;
+    if (!variant && (variant = longhand(PropertyId::FontVariant, {c}, context))) continue;
     // A bare number here is a weight; a size needs a unit.
-    if (!weight && (weight = longhand(PropertyId::FontWeight, {c}, context)))
-      continue;
+    if (!weight && (weight = longhand(PropertyId::FontWeight, {c}, context))) continue;
     break;
   }
-  if (i >= cs.size())
-    return false;
+  if (i >= cs.size()) return false;
   auto size = longhand(PropertyId::FontSize, {cs[i]}, context);
-  if (!size)
-    return false;
+  if (!size) return false;
   ++i;
   std::optional<Value> line_height;
   if (i < cs.size() && cs[i].is_delim('/')) {
-    if (i + 1 >= cs.size() || !(line_height = longhand(PropertyId::LineHeight, {cs[i + 1]}, context)))
-      return false;
+    if (i + 1 >= cs.size() || !(line_height = longhand(PropertyId::LineHeight, {cs[i + 1]}, context))) return false;
     i += 2;
   }
   auto family = parse_longhand(PropertyId::FontFamily, Components(cs.begin() + long(i), cs.end()), context);
-  if (!family)
-    return false;
+  if (!family) return false;
   out.push_back({PropertyId::FontStyle, style_value.value_or(initial_value())});
   out.push_back({PropertyId::FontVariant, variant.value_or(initial_value())});
   out.push_back({PropertyId::FontWeight, weight.value_or(initial_value())});
@@ -234,10 +199,8 @@ bool expand_font(const Components& cs, const ParserContext& context, Longhands& 
 
 // list-style: type || position || image; "none" sets whichever of type
 // and image is not otherwise given.
-bool expand_list_style(const Components& cs, const ParserContext& context, Longhands& out)
-{
-  if (cs.empty() || cs.size() > 3)
-    return false;
+bool expand_list_style(const Components& cs, const ParserContext& context, Longhands& out) {
+  if (cs.empty() || cs.size() > 3) return false;
   std::optional<Value> type, position, image;
   int nones = 0;
   for (const Component& c : cs) {
@@ -245,16 +208,12 @@ bool expand_list_style(const Components& cs, const ParserContext& context, Longh
       ++nones;
       continue;
     }
-    if (!type && (type = longhand(PropertyId::ListStyleType, {c}, context)))
-      continue;
-    if (!position && (position = longhand(PropertyId::ListStylePosition, {c}, context)))
-      continue;
-    if (!image && (image = longhand(PropertyId::ListStyleImage, {c}, context)))
-      continue;
+    if (!type && (type = longhand(PropertyId::ListStyleType, {c}, context))) continue;
+    if (!position && (position = longhand(PropertyId::ListStylePosition, {c}, context))) continue;
+    if (!image && (image = longhand(PropertyId::ListStyleImage, {c}, context))) continue;
     return false;
   }
-  if (nones > 2 || (nones == 2 && (type || image)) || (nones == 1 && type && image))
-    return false;
+  if (nones > 2 || (nones == 2 && (type || image)) || (nones == 1 && type && image)) return false;
   Value none_type;
   none_type.keyword = uint8_t(ListStyleType::None);
   Value none_image;
@@ -274,40 +233,27 @@ bool expand_list_style(const Components& cs, const ParserContext& context, Longh
   return true;
 }
 
-bool expand_overflow(const Components& cs, const ParserContext& context, Longhands& out)
-{
-  if (cs.empty() || cs.size() > 2)
-    return false;
+bool expand_overflow(const Components& cs, const ParserContext& context, Longhands& out) {
+  if (cs.empty() || cs.size() > 2) return false;
   auto x = longhand(PropertyId::OverflowX, {cs[0]}, context);
   auto y = cs.size() == 2 ? longhand(PropertyId::OverflowY, {cs[1]}, context) : x;
-  if (!x || !y)
-    return false;
+  if (!x || !y) return false;
   out.push_back({PropertyId::OverflowX, *x});
   out.push_back({PropertyId::OverflowY, *y});
   return true;
 }
 
-std::vector<PropertyId> four(const PropertyId (&ids)[4])
-{
-  return std::vector<PropertyId>(ids, ids + 4);
-}
+std::vector<PropertyId> four(const PropertyId (&ids)[4]) { return std::vector<PropertyId>(ids, ids + 4); }
 
 }  // namespace
 
-std::vector<PropertyId> shorthand_longhands(std::string_view name)
-{
-  if (name == "margin")
-    return four(margin_sides);
-  if (name == "padding")
-    return four(padding_sides);
-  if (name == "border-width")
-    return four(border_width_sides);
-  if (name == "border-style")
-    return four(border_style_sides);
-  if (name == "border-color")
-    return four(border_color_sides);
-  if (name == "border-radius")
-    return four(radius_corners);
+std::vector<PropertyId> shorthand_longhands(std::string_view name) {
+  if (name == "margin") return four(margin_sides);
+  if (name == "padding") return four(padding_sides);
+  if (name == "border-width") return four(border_width_sides);
+  if (name == "border-style") return four(border_style_sides);
+  if (name == "border-color") return four(border_color_sides);
+  if (name == "border-radius") return four(radius_corners);
   if (name == "border") {
     std::vector<PropertyId> ids = four(border_width_sides);
     ids.insert(ids.end(), std::begin(border_style_sides), std::end(border_style_sides));
@@ -315,8 +261,7 @@ std::vector<PropertyId> shorthand_longhands(std::string_view name)
     return ids;
   }
   for (int i = 0; i < 4; ++i) {
-    if (name == border_side_names[i])
-      return {border_width_sides[i], border_style_sides[i], border_color_sides[i]};
+    if (name == border_side_names[i]) return {border_width_sides[i], border_style_sides[i], border_color_sides[i]};
   }
   if (name == "background")
     return {PropertyId::BackgroundColor, PropertyId::BackgroundImage, PropertyId::BackgroundRepeat,
@@ -326,46 +271,31 @@ std::vector<PropertyId> shorthand_longhands(std::string_view name)
             PropertyId::FontSize,  PropertyId::LineHeight,  PropertyId::FontFamily};
   if (name == "list-style")
     return {PropertyId::ListStyleType, PropertyId::ListStylePosition, PropertyId::ListStyleImage};
-  if (name == "overflow")
-    return {PropertyId::OverflowX, PropertyId::OverflowY};
+  if (name == "overflow") return {PropertyId::OverflowX, PropertyId::OverflowY};
   return {};
 }
 
-bool expand_shorthand(std::string_view name, const Components& cs, const ParserContext& context, Longhands& out)
-{
-  if (name == "margin")
-    return expand_sides(margin_sides, cs, context, out);
-  if (name == "padding")
-    return expand_sides(padding_sides, cs, context, out);
-  if (name == "border-width")
-    return expand_sides(border_width_sides, cs, context, out);
-  if (name == "border-style")
-    return expand_sides(border_style_sides, cs, context, out);
-  if (name == "border-color")
-    return expand_sides(border_color_sides, cs, context, out);
-  if (name == "border")
-    return expand_border(cs, context, -1, out);
+bool expand_shorthand(std::string_view name, const Components& cs, const ParserContext& context, Longhands& out) {
+  if (name == "margin") return expand_sides(margin_sides, cs, context, out);
+  if (name == "padding") return expand_sides(padding_sides, cs, context, out);
+  if (name == "border-width") return expand_sides(border_width_sides, cs, context, out);
+  if (name == "border-style") return expand_sides(border_style_sides, cs, context, out);
+  if (name == "border-color") return expand_sides(border_color_sides, cs, context, out);
+  if (name == "border") return expand_border(cs, context, -1, out);
   for (int i = 0; i < 4; ++i) {
-    if (name == border_side_names[i])
-      return expand_border(cs, context, i, out);
+    if (name == border_side_names[i]) return expand_border(cs, context, i, out);
   }
-  if (name == "border-radius")
-    return expand_border_radius(cs, context, out);
-  if (name == "background")
-    return expand_background(cs, context, out);
-  if (name == "font")
-    return expand_font(cs, context, out);
-  if (name == "list-style")
-    return expand_list_style(cs, context, out);
-  if (name == "overflow")
-    return expand_overflow(cs, context, out);
+  if (name == "border-radius") return expand_border_radius(cs, context, out);
+  if (name == "background") return expand_background(cs, context, out);
+  if (name == "font") return expand_font(cs, context, out);
+  if (name == "list-style") return expand_list_style(cs, context, out);
+  if (name == "overflow") return expand_overflow(cs, context, out);
   return false;
 }
 
-ParserContext quirks_context_for_shorthand(std::string_view name, const ParserContext& context)
-{
-  if (context.mode != ParsingMode::Quirks || name == "margin" || name == "padding" || name == "border-width"
-      || name == "border-color")
+ParserContext quirks_context_for_shorthand(std::string_view name, const ParserContext& context) {
+  if (context.mode != ParsingMode::Quirks || name == "margin" || name == "padding" || name == "border-width" ||
+      name == "border-color")
     return context;
   ParserContext standards = context;
   standards.mode = ParsingMode::Standards;

@@ -17,8 +17,8 @@ struct CascadedValues {
 };
 
 struct ComputeContext {
-  const ComputedStyle* parent = nullptr;  // null for the root element
-  const ComputedStyle* root = nullptr;    // the root element's style, for rem; null while computing the root
+  const ComputedStyle* parent = nullptr;      // null for the root element
+  const ComputedStyle* root = nullptr;        // the root element's style, for rem; null while computing the root
   ParsingMode mode = ParsingMode::Standards;  // quirks mode has its own font-size keyword table
 };
 

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "document/decode.h"
-#include "document/host_file_name.h"
 #include "document/dom.h"
+#include "document/host_file_name.h"
 #include "style/color_parser.h"
 #include "style/flow_lowering.h"
 
@@ -21,71 +21,60 @@ constexpr int max_import_depth = 16;
 // order mark, else UTF-8 when the bytes are valid UTF-8, else the ANSI
 // code page, so that a sheet saved in windows-1251 beside its page
 // matches the page's Cyrillic class names.
-std::optional<std::string> read_style_sheet_file(const std::string& path)
-{
+std::optional<std::string> read_style_sheet_file(const std::string& path) {
   std::ifstream in(dom::host_file_name(path), std::ios::binary);
-  if (!in)
-    return std::nullopt;
+  if (!in) return std::nullopt;
   std::ostringstream text;
   text << in.rdbuf();
   std::string bytes = text.str();
-  if (bytes.starts_with("\xEF\xBB\xBF"))
-    bytes.erase(0, 3);
-  if (dom::is_valid_utf8(bytes))
-    return bytes;
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
+  if (dom::is_valid_utf8(bytes)) return bytes;
   return dom::decode_html(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size());
 }
 
-std::string folder_of(const std::string& path)
-{
+std::string folder_of(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-std::string text_content(const dom::Element& element)
-{
+std::string text_content(const dom::Element& element) {
   std::string text;
   for (const auto& child : element.children()) {
-    if (child->is_text())
-      text += static_cast<const dom::Text&>(*child).data();
+    if (child->is_text()) text += static_cast<const dom::Text&>(*child).data();
   }
   return text;
 }
 
-bool has_word(std::string_view list, std::string_view word)
-{
+bool has_word(std::string_view list, std::string_view word) {
   size_t i = 0;
   while (i < list.size()) {
-    while (i < list.size() && (list[i] == ' ' || list[i] == '\t' || list[i] == '\n' || list[i] == '\r' || list[i] == '\f'))
+    while (i < list.size() &&
+           (list[i] == ' ' || list[i] == '\t' || list[i] == '\n' || list[i] == '\r' || list[i] == '\f'))
       ++i;
     size_t start = i;
-    while (i < list.size() && !(list[i] == ' ' || list[i] == '\t' || list[i] == '\n' || list[i] == '\r' || list[i] == '\f'))
+    while (i < list.size() &&
+           !(list[i] == ' ' || list[i] == '\t' || list[i] == '\n' || list[i] == '\r' || list[i] == '\f'))
       ++i;
-    if (i > start && css::equals_ignoring_ascii_case(list.substr(start, i - start), word))
-      return true;
+    if (i > start && css::equals_ignoring_ascii_case(list.substr(start, i - start), word)) return true;
   }
   return false;
 }
 
-bool media_attribute_matches(const dom::Element& element)
-{
+bool media_attribute_matches(const dom::Element& element) {
   const std::string* media = element.attribute("media");
   return !media || css::media_list_matches(*media);
 }
 
 // One past the document order of the element's last descendant.
-uint32_t subtree_end(const dom::Element& element)
-{
+uint32_t subtree_end(const dom::Element& element) {
   const dom::Element* last = &element;
-  while (!last->element_children().empty())
-    last = last->element_children().back();
+  while (!last->element_children().empty()) last = last->element_children().back();
   return last->document_order() + 1;
 }
 
 // The properties that change how boxes are painted but never their size
 // or place; a change confined to them needs no new layout.
-void copy_paint_only_properties(ComputedStyle& to, const ComputedStyle& from)
-{
+void copy_paint_only_properties(ComputedStyle& to, const ComputedStyle& from) {
   to.color = from.color;
   to.visibility = from.visibility;
   to.cursor = from.cursor;
@@ -105,14 +94,18 @@ void copy_paint_only_properties(ComputedStyle& to, const ComputedStyle& from)
   to.z_index = from.z_index;  // stacking order: painting only
 }
 
-uint8_t state_dependency_of(dom::State state)
-{
+uint8_t state_dependency_of(dom::State state) {
   switch (state) {
-  case dom::State::Hover: return DependsOnHover;
-  case dom::State::Active: return DependsOnActive;
-  case dom::State::Focus: return DependsOnFocus;
-  case dom::State::Checked: return DependsOnChecked;
-  default: return DependsOnOtherState;
+    case dom::State::Hover:
+      return DependsOnHover;
+    case dom::State::Active:
+      return DependsOnActive;
+    case dom::State::Focus:
+      return DependsOnFocus;
+    case dom::State::Checked:
+      return DependsOnChecked;
+    default:
+      return DependsOnOtherState;
   }
 }
 
@@ -120,41 +113,33 @@ uint8_t state_dependency_of(dom::State state)
 // take the -webkit-* alignments of <center> and align=center from its
 // ancestors (its cells would otherwise centre their text); it starts over
 // at start.
-void adjust_style_for_element(ComputedStyle& style, const dom::Element& element)
-{
-  if (element.has_tag("table")
-      && (style.text_align == TextAlign::WebkitCenter || style.text_align == TextAlign::WebkitLeft
-          || style.text_align == TextAlign::WebkitRight))
+void adjust_style_for_element(ComputedStyle& style, const dom::Element& element) {
+  if (element.has_tag("table") &&
+      (style.text_align == TextAlign::WebkitCenter || style.text_align == TextAlign::WebkitLeft ||
+       style.text_align == TextAlign::WebkitRight))
     style.text_align = TextAlign::Start;
 }
 
-StyleChange classify_change(const ComputedStyle& before, const ComputedStyle& after)
-{
-  if (before == after)
-    return StyleChange::None;
+StyleChange classify_change(const ComputedStyle& before, const ComputedStyle& after) {
+  if (before == after) return StyleChange::None;
   ComputedStyle layout_part = after;
   copy_paint_only_properties(layout_part, before);
   // Border styles matter for layout through their widths alone, which are
   // compared as they are.
-  for (int i = 0; i < 4; ++i)
-    layout_part.border[i].style = before.border[i].style;
+  for (int i = 0; i < 4; ++i) layout_part.border[i].style = before.border[i].style;
   return layout_part == before ? StyleChange::Paint : StyleChange::Layout;
 }
 
 }  // namespace
 
 StyleEngine::StyleEngine(const dom::Document& document)
-    : StyleEngine(document, document.is_quirks_mode() ? ParsingMode::Quirks : ParsingMode::Standards)
-{
-}
+    : StyleEngine(document, document.is_quirks_mode() ? ParsingMode::Quirks : ParsingMode::Standards) {}
 
-StyleEngine::StyleEngine(const dom::Document& document, ParsingMode mode) : m_document(document), m_mode(mode)
-{
+StyleEngine::StyleEngine(const dom::Document& document, ParsingMode mode) : m_document(document), m_mode(mode) {
   m_hint_context.base_folder = document.base_folder();
   for (const dom::Element* child : document.root().element_children()) {
     if (child->has_tag("body")) {
-      if (const std::string* link = child->attribute("link"))
-        m_hint_context.link_color = parse_legacy_color(*link);
+      if (const std::string* link = child->attribute("link")) m_hint_context.link_color = parse_legacy_color(*link);
       break;
     }
   }
@@ -165,67 +150,58 @@ StyleEngine::StyleEngine(const dom::Document& document, ParsingMode mode) : m_do
 
 StyleEngine::~StyleEngine() = default;
 
-void StyleEngine::collect_style_sheets()
-{
-  ParserContext context {m_mode, m_document.base_folder()};
+void StyleEngine::collect_style_sheets() {
+  ParserContext context{m_mode, m_document.base_folder()};
   for (const dom::Element* element : m_document.elements()) {
     if (element->has_tag("style")) {
       const std::string* type = element->attribute("type");
-      if ((type && !type->empty() && !css::equals_ignoring_ascii_case(*type, "text/css"))
-          || !media_attribute_matches(*element))
+      if ((type && !type->empty() && !css::equals_ignoring_ascii_case(*type, "text/css")) ||
+          !media_attribute_matches(*element))
         continue;
       add_style_sheet(text_content(*element), m_document.base_folder(), 0);
     } else if (element->has_tag("link")) {
       const std::string* rel = element->attribute("rel");
       const std::string* href = element->attribute("href");
-      if (!rel || !href || !has_word(*rel, "stylesheet") || has_word(*rel, "alternate") || href->empty()
-          || !media_attribute_matches(*element))
+      if (!rel || !href || !has_word(*rel, "stylesheet") || has_word(*rel, "alternate") || href->empty() ||
+          !media_attribute_matches(*element))
         continue;
       std::string path = resolve_url(*href, m_document.base_folder());
-      if (std::find(m_loaded_sheets.begin(), m_loaded_sheets.end(), path) != m_loaded_sheets.end())
-        continue;
+      if (std::find(m_loaded_sheets.begin(), m_loaded_sheets.end(), path) != m_loaded_sheets.end()) continue;
       m_loaded_sheets.push_back(path);
       // A sheet that cannot be read is skipped, as a browser skips a link
       // that fails to load.
-      if (auto text = read_style_sheet_file(path))
-        add_style_sheet(*text, folder_of(path), 0);
+      if (auto text = read_style_sheet_file(path)) add_style_sheet(*text, folder_of(path), 0);
     }
     if (const std::string* style_attribute = element->attribute("style")) {
       DeclarationBlock block = parse_declarations(css::parse_declaration_list(*style_attribute), context);
-      if (!block.empty())
-        m_style_attributes.emplace(element->document_order(), std::move(block));
+      if (!block.empty()) m_style_attributes.emplace(element->document_order(), std::move(block));
     }
   }
 }
 
-void StyleEngine::add_style_sheet(std::string_view text, const std::string& base_folder, int import_depth)
-{
+void StyleEngine::add_style_sheet(std::string_view text, const std::string& base_folder, int import_depth) {
   css::StyleSheet sheet = css::parse_style_sheet(text);
   // Imported sheets come first: their rules stand where the @import was.
   for (const std::string& url : sheet.imports) {
     std::string path = resolve_url(url, base_folder);
-    if (import_depth >= max_import_depth
-        || std::find(m_loaded_sheets.begin(), m_loaded_sheets.end(), path) != m_loaded_sheets.end())
+    if (import_depth >= max_import_depth ||
+        std::find(m_loaded_sheets.begin(), m_loaded_sheets.end(), path) != m_loaded_sheets.end())
       continue;
     m_loaded_sheets.push_back(path);
-    if (auto imported = read_style_sheet_file(path))
-      add_style_sheet(*imported, folder_of(path), import_depth + 1);
+    if (auto imported = read_style_sheet_file(path)) add_style_sheet(*imported, folder_of(path), import_depth + 1);
   }
   m_author_rules.add_style_sheet(sheet, {m_mode, base_folder});
 }
 
-const ComputedStyle& StyleEngine::style_of(const dom::Element& element) const
-{
+const ComputedStyle& StyleEngine::style_of(const dom::Element& element) const {
   return m_styles[element.document_order()];
 }
 
-ComputedStyle StyleEngine::compute_element(const dom::Element& element, const AncestorFilter& filter)
-{
+ComputedStyle StyleEngine::compute_element(const dom::Element& element, const AncestorFilter& filter) {
   DeclarationBlock hints;
   collect_presentational_hints(element, m_hint_context, hints);
   ElementDeclarations own;
-  if (!hints.empty())
-    own.presentational_hints = &hints;
+  if (!hints.empty()) own.presentational_hints = &hints;
   if (auto it = m_style_attributes.find(element.document_order()); it != m_style_attributes.end())
     own.style_attribute = &it->second;
 
@@ -247,15 +223,12 @@ ComputedStyle StyleEngine::compute_element(const dom::Element& element, const An
 // Styles the subtree in document order, parents before children. The
 // ancestor chain lives in `chain` and in the filter, never on the call
 // stack, so nesting depth costs no recursion.
-void StyleEngine::compute_subtree(const dom::Element& root)
-{
+void StyleEngine::compute_subtree(const dom::Element& root) {
   AncestorFilter filter;
   std::vector<const dom::Element*> chain;
-  for (const dom::Element* a = root.parent(); a; a = a->parent())
-    chain.push_back(a);
+  for (const dom::Element* a = root.parent(); a; a = a->parent()) chain.push_back(a);
   std::reverse(chain.begin(), chain.end());
-  for (const dom::Element* a : chain)
-    filter.push(*a);
+  for (const dom::Element* a : chain) filter.push(*a);
 
   const std::vector<dom::Element*>& elements = m_document.elements();
   uint32_t end = subtree_end(root);
@@ -278,25 +251,21 @@ void StyleEngine::compute_subtree(const dom::Element& root)
 }
 
 RestyleResult StyleEngine::restyle_after_state_change(std::span<const dom::Element* const> elements,
-                                                      std::optional<dom::State> state)
-{
+                                                      std::optional<dom::State> state) {
   RestyleResult result;
   uint8_t dependencies = user_agent_rules().state_dependencies() | m_author_rules.state_dependencies();
-  if (state)
-    dependencies &= state_dependency_of(*state);
-  if (!dependencies || elements.empty())
-    return result;
+  if (state) dependencies &= state_dependency_of(*state);
+  if (!dependencies || elements.empty()) return result;
   bool reaches_siblings = m_author_rules.has_state_before_sibling_combinator();
 
   std::vector<const dom::Element*> roots;
   for (const dom::Element* e : elements) {
-    if (!e || &e->document() != &m_document)
-      continue;
+    if (!e || &e->document() != &m_document) continue;
     // A child of a flow, or one with flex lengths, shares the free space
     // with its siblings.
     const ComputedStyle& style = m_styles[e->document_order()];
-    bool in_flow = e->parent()
-        && (m_styles[e->parent()->document_order()].flow != Flow::Default || style.had_flex_lengths);
+    bool in_flow =
+        e->parent() && (m_styles[e->parent()->document_order()].flow != Flow::Default || style.had_flex_lengths);
     roots.push_back((reaches_siblings || in_flow) && e->parent() ? e->parent() : e);
   }
   std::sort(roots.begin(), roots.end(),
@@ -306,15 +275,13 @@ RestyleResult StyleEngine::restyle_after_state_change(std::span<const dom::Eleme
   std::vector<ComputedStyle> before;
   for (const dom::Element* root : roots) {
     uint32_t begin = root->document_order();
-    if (begin < covered_end)
-      continue;  // inside a subtree already restyled
+    if (begin < covered_end) continue;  // inside a subtree already restyled
     uint32_t end = subtree_end(*root);
     before.assign(m_styles.begin() + begin, m_styles.begin() + end);
     compute_subtree(*root);
     for (uint32_t i = begin; i < end; ++i) {
       StyleChange change = classify_change(before[i - begin], m_styles[i]);
-      if (change == StyleChange::None)
-        continue;
+      if (change == StyleChange::None) continue;
       result.changed.push_back(m_document.elements()[i]);
       result.change = std::max(result.change, change);
     }

@@ -12,35 +12,31 @@ namespace {
 // ("ul ul", "ol ul ul", ...) rather than with :is(): bucketed by tag and
 // filtered by ancestor tags, they cost nothing on elements that are not
 // lists.
-std::string nested_list_rules()
-{
+std::string nested_list_rules() {
   const char* lists[] = {"dir", "dl", "menu", "ol", "ul"};
   const char* bulleted[] = {"dir", "menu", "ul"};
   auto selectors = [](std::initializer_list<std::vector<const char*>> levels) {
-    std::vector<std::string> out {""};
+    std::vector<std::string> out{""};
     for (const std::vector<const char*>& level : levels) {
       std::vector<std::string> next;
       for (const std::string& prefix : out) {
-        for (const char* tag : level)
-          next.push_back(prefix.empty() ? tag : prefix + " " + tag);
+        for (const char* tag : level) next.push_back(prefix.empty() ? tag : prefix + " " + tag);
       }
       out = std::move(next);
     }
     std::string list;
-    for (const std::string& s : out)
-      list += (list.empty() ? "" : ", ") + s;
+    for (const std::string& s : out) list += (list.empty() ? "" : ", ") + s;
     return list;
   };
   std::vector<const char*> all(std::begin(lists), std::end(lists));
-  std::vector<const char*> containers {"dir", "menu", "ol", "ul"};
+  std::vector<const char*> containers{"dir", "menu", "ol", "ul"};
   std::vector<const char*> bullets(std::begin(bulleted), std::end(bulleted));
-  return selectors({all, all}) + " { margin-top: 0; margin-bottom: 0 }\n" + selectors({containers, bullets})
-       + " { list-style-type: circle }\n" + selectors({containers, containers, bullets})
-       + " { list-style-type: square }\n";
+  return selectors({all, all}) + " { margin-top: 0; margin-bottom: 0 }\n" + selectors({containers, bullets}) +
+         " { list-style-type: circle }\n" + selectors({containers, containers, bullets}) +
+         " { list-style-type: square }\n";
 }
 
-std::string_view main_rules()
-{
+std::string_view main_rules() {
   return R"css(
 html, address, blockquote, body, center, div, figure, figcaption, footer, form, header, hr,
 legend, listing, main, p, plaintext, pre, xmp, article, aside, h1, h2, h3, h4, h5, h6, hgroup,
@@ -146,14 +142,12 @@ iframe { border: 2px inset }
 
 }  // namespace
 
-std::string_view user_agent_style_sheet()
-{
+std::string_view user_agent_style_sheet() {
   static const std::string sheet = std::string(main_rules()) + nested_list_rules();
   return sheet;
 }
 
-std::string_view user_agent_quirks_style_sheet()
-{
+std::string_view user_agent_quirks_style_sheet() {
   return R"css(
 table {
   white-space: normal; line-height: normal; font-weight: normal; font-size: medium;

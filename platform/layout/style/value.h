@@ -42,14 +42,14 @@ struct Dimension {
 
 struct Value {
   enum class Type : uint8_t {
-    Keyword,       // `keyword`
-    Dimension,     // `first`
-    Pair,          // `first` and `second` (border-spacing, background-position, radii)
-    Calc,          // `terms`: a calc() sum, one term per unit; `keyword` 1 when a negative result clamps to 0
-    Color,         // `color`
+    Keyword,    // `keyword`
+    Dimension,  // `first`
+    Pair,       // `first` and `second` (border-spacing, background-position, radii)
+    Calc,       // `terms`: a calc() sum, one term per unit; `keyword` 1 when a negative result clamps to 0
+    Color,      // `color`
     CurrentColor,
-    Url,           // `text`: the resolved path; empty for none
-    FamilyList,    // `text`: font families, comma separated, unquoted
+    Url,         // `text`: the resolved path; empty for none
+    FamilyList,  // `text`: font families, comma separated, unquoted
     Inherit,
     Initial,
     Unset,

@@ -159,8 +159,7 @@ class Backend {
   // Open the dialog and return at once; call `done` when the user answers
   // (from inside `wait`, or at once when the answer is already known). The
   // core pumps messages until then. A message box answers an ID* value.
-  virtual void open_message_box(DialogId id, const MessageBoxRequest& request,
-                                std::function<void(int)> done) = 0;
+  virtual void open_message_box(DialogId id, const MessageBoxRequest& request, std::function<void(int)> done) = 0;
   // nullopt: cancelled. Otherwise the chosen path, absolute.
   virtual void open_file_dialog(DialogId id, const FileDialogRequest& request,
                                 std::function<void(std::optional<std::string>)> done) = 0;

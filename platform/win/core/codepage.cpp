@@ -136,8 +136,7 @@ void append_utf16(std::u16string& out, char32_t c) {
 }
 
 // Wide to multibyte; `used_default` reports a substitution.
-std::optional<std::string> encode(UINT code_page, std::u16string_view wide, char default_char,
-                                  bool* used_default) {
+std::optional<std::string> encode(UINT code_page, std::u16string_view wide, char default_char, bool* used_default) {
   std::string out;
   if (code_page == CP_UTF8) {
     for_each_code_point(wide, [&](char32_t c) {
@@ -197,10 +196,14 @@ std::optional<std::u16string> decode(UINT code_page, std::string_view multi, boo
       unsigned char b = multi[i];
       int extra = -1;
       unsigned char low = 0x80, high = 0xBF;
-      if (b < 0x80) extra = 0;
-      else if (b >= 0xC2 && b <= 0xDF) extra = 1;
-      else if (b >= 0xE0 && b <= 0xEF) extra = 2, low = b == 0xE0 ? 0xA0 : 0x80, high = b == 0xED ? 0x9F : 0xBF;
-      else if (b >= 0xF0 && b <= 0xF4) extra = 3, low = b == 0xF0 ? 0x90 : 0x80, high = b == 0xF4 ? 0x8F : 0xBF;
+      if (b < 0x80)
+        extra = 0;
+      else if (b >= 0xC2 && b <= 0xDF)
+        extra = 1;
+      else if (b >= 0xE0 && b <= 0xEF)
+        extra = 2, low = b == 0xE0 ? 0xA0 : 0x80, high = b == 0xED ? 0x9F : 0xBF;
+      else if (b >= 0xF0 && b <= 0xF4)
+        extra = 3, low = b == 0xF0 ? 0x90 : 0x80, high = b == 0xF4 ? 0x8F : 0xBF;
       char32_t c = extra <= 0 ? b : b & (0x3F >> extra);
       size_t taken = 1;
       bool valid = extra >= 0;
@@ -260,8 +263,8 @@ UINT GetACP() {
   return CP_UTF8;
 }
 
-int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount, LPSTR multi,
-                        int multiSize, LPCSTR defaultChar, BOOL* usedDefaultChar) {
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount, LPSTR multi, int multiSize,
+                        LPCSTR defaultChar, BOOL* usedDefaultChar) {
   (void)flags;  // WC_NO_BEST_FIT_CHARS is how every conversion here works
   UINT cp = resolve_code_page(codePage);
   if (!wide || wideCount == 0 || wideCount < -1 || multiSize < 0 || (multiSize > 0 && !multi)) {
@@ -288,8 +291,7 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount,
   return int(text->size());
 }
 
-int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multi, int multiCount, LPWSTR wide,
-                        int wideSize) {
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multi, int multiCount, LPWSTR wide, int wideSize) {
   UINT cp = resolve_code_page(codePage);
   if (!multi || multiCount == 0 || multiCount < -1 || wideSize < 0 || (wideSize > 0 && !wide)) {
     SetLastError(ERROR_INVALID_PARAMETER);

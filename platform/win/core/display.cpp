@@ -5,11 +5,15 @@ using namespace win;
 
 int GetSystemMetrics(int index) {
   switch (index) {
-    case SM_CXSCREEN: return backend().screen_size().cx;
-    case SM_CYSCREEN: return backend().screen_size().cy;
+    case SM_CXSCREEN:
+      return backend().screen_size().cx;
+    case SM_CYSCREEN:
+      return backend().screen_size().cy;
     case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK: return 4;
-    default: return 0;
+    case SM_CYDOUBLECLK:
+      return 4;
+    default:
+      return 0;
   }
 }
 

@@ -22,13 +22,18 @@ constexpr DWORD ERROR_DIRECTORY = 267;
 
 DWORD error_of_errno(int error) {
   switch (error) {
-    case ENOENT: return ERROR_PATH_NOT_FOUND;
-    case ENOTDIR: return ERROR_DIRECTORY;
-    case EEXIST: return ERROR_ALREADY_EXISTS;
+    case ENOENT:
+      return ERROR_PATH_NOT_FOUND;
+    case ENOTDIR:
+      return ERROR_DIRECTORY;
+    case EEXIST:
+      return ERROR_ALREADY_EXISTS;
     case EACCES:
     case EPERM:
-    case EROFS: return ERROR_ACCESS_DENIED;
-    default: return ERROR_FILE_NOT_FOUND;
+    case EROFS:
+      return ERROR_ACCESS_DENIED;
+    default:
+      return ERROR_FILE_NOT_FOUND;
   }
 }
 

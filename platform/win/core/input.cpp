@@ -21,12 +21,27 @@ void set_key(int vk, bool down) {
 
 void note_mouse_buttons(UINT message) {
   switch (message) {
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: set_key(VK_LBUTTON, true); break;
-    case WM_LBUTTONUP: set_key(VK_LBUTTON, false); break;
-    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: set_key(VK_RBUTTON, true); break;
-    case WM_RBUTTONUP: set_key(VK_RBUTTON, false); break;
-    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: set_key(VK_MBUTTON, true); break;
-    case WM_MBUTTONUP: set_key(VK_MBUTTON, false); break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      set_key(VK_LBUTTON, true);
+      break;
+    case WM_LBUTTONUP:
+      set_key(VK_LBUTTON, false);
+      break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+      set_key(VK_RBUTTON, true);
+      break;
+    case WM_RBUTTONUP:
+      set_key(VK_RBUTTON, false);
+      break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+      set_key(VK_MBUTTON, true);
+      break;
+    case WM_MBUTTONUP:
+      set_key(VK_MBUTTON, false);
+      break;
   }
 }
 
@@ -41,14 +56,22 @@ void post_mouse_leave(HWND hwnd) {
 
 Cursor cursor_shape(HCURSOR cursor) {
   switch (cursor) {
-    case 32513: return Cursor::IBeam;
-    case 32514: return Cursor::Wait;
-    case 32515: return Cursor::Cross;
-    case 32646: return Cursor::SizeAll;
-    case 32648: return Cursor::No;
-    case 32649: return Cursor::Hand;
-    case 32651: return Cursor::Help;
-    default: return Cursor::Arrow;
+    case 32513:
+      return Cursor::IBeam;
+    case 32514:
+      return Cursor::Wait;
+    case 32515:
+      return Cursor::Cross;
+    case 32646:
+      return Cursor::SizeAll;
+    case 32648:
+      return Cursor::No;
+    case 32649:
+      return Cursor::Hand;
+    case 32651:
+      return Cursor::Help;
+    default:
+      return Cursor::Arrow;
   }
 }
 
@@ -61,8 +84,10 @@ namespace win {
 // takes no input.
 HWND input_target(const MSG& msg) {
   HWND target = msg.hwnd;
-  if (is_key_message(msg.message)) target = core().focus ? core().focus : core().active;
-  else if (is_mouse_message(msg.message) && core().capture) target = core().capture;
+  if (is_key_message(msg.message))
+    target = core().focus ? core().focus : core().active;
+  else if (is_mouse_message(msg.message) && core().capture)
+    target = core().capture;
   Window* w = find_live_window(target);
   if (!w || (w->style & WS_DISABLED)) return 0;
   return target;
@@ -71,8 +96,14 @@ HWND input_target(const MSG& msg) {
 void note_input_retrieved(const MSG& msg) {
   HWND hwnd = msg.hwnd;
   switch (msg.message) {
-    case WM_KEYDOWN: case WM_SYSKEYDOWN: set_key(int(msg.wParam), true); return;
-    case WM_KEYUP: case WM_SYSKEYUP: set_key(int(msg.wParam), false); return;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      set_key(int(msg.wParam), true);
+      return;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      set_key(int(msg.wParam), false);
+      return;
   }
   if (!is_mouse_message(msg.message) && msg.message != WM_MOUSEWHEEL) return;
   note_mouse_buttons(msg.message);
@@ -155,15 +186,20 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
   uintptr_t id = reinterpret_cast<uintptr_t>(name);
   if (instance || id >= 0x10000) return 0;
   switch (id) {
-    case 32512: case 32513: case 32514: case 32515: case 32646: case 32648: case 32649: case 32651:
+    case 32512:
+    case 32513:
+    case 32514:
+    case 32515:
+    case 32646:
+    case 32648:
+    case 32649:
+    case 32651:
       return HCURSOR(id);
     default:
       return 0;
   }
 }
 
-HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
-  return !instance && name == IDI_APPLICATION ? HICON(32512) : 0;
-}
+HICON LoadIconA(HINSTANCE instance, LPCSTR name) { return !instance && name == IDI_APPLICATION ? HICON(32512) : 0; }
 
 UINT GetDoubleClickTime() { return 500; }

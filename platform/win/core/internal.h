@@ -12,9 +12,7 @@
 
 namespace win {
 
-inline LPARAM make_lparam(int low, int high) {
-  return LPARAM(DWORD(WORD(low)) | (DWORD(WORD(high)) << 16));
-}
+inline LPARAM make_lparam(int low, int high) { return LPARAM(DWORD(WORD(low)) | (DWORD(WORD(high)) << 16)); }
 // The signed 16-bit halves of a packed position.
 inline int low_word(LPARAM l) { return SHORT(l & 0xFFFF); }
 inline int high_word(LPARAM l) { return SHORT((l >> 16) & 0xFFFF); }

@@ -27,9 +27,7 @@ MINMAXINFO default_min_max_info(const Window& w) {
   return info;
 }
 
-bool has_tracking_size(const Window& w) {
-  return (w.style & WS_THICKFRAME) || !(w.style & (WS_POPUP | WS_CHILD));
-}
+bool has_tracking_size(const Window& w) { return (w.style & WS_THICKFRAME) || !(w.style & (WS_POPUP | WS_CHILD)); }
 
 ShowState show_state_of(const Window& w) {
   return w.iconic ? ShowState::Minimized : w.zoomed ? ShowState::Maximized : ShowState::Normal;
@@ -129,7 +127,8 @@ void apply_window_rect(HWND hwnd, const RECT& rect, bool to_backend, bool redraw
   if (!w->zoomed && !w->iconic) w->normal_rect = rect;
   RECT client = w->client;
   bool zoomed = w->zoomed;
-  bool changed = std::memcmp(&old_rect, &rect, sizeof rect) != 0 || std::memcmp(&old_client, &client, sizeof client) != 0;
+  bool changed =
+      std::memcmp(&old_rect, &rect, sizeof rect) != 0 || std::memcmp(&old_client, &client, sizeof client) != 0;
   if (to_backend && changed) backend().place_window(hwnd, rect, client);
   bool moved = client.left != old_client.left || client.top != old_client.top;
   bool sized = rect_width(client) != rect_width(old_client) || rect_height(client) != rect_height(old_client);
@@ -162,8 +161,10 @@ BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags) {
     cx = std::max(cx, 0);
     cy = std::max(cy, 0);
     if (auto info = query_min_max_info(hwnd)) {
-      cx = std::clamp(cx, int(info->ptMinTrackSize.x), std::max(int(info->ptMinTrackSize.x), int(info->ptMaxTrackSize.x)));
-      cy = std::clamp(cy, int(info->ptMinTrackSize.y), std::max(int(info->ptMinTrackSize.y), int(info->ptMaxTrackSize.y)));
+      cx = std::clamp(cx, int(info->ptMinTrackSize.x),
+                      std::max(int(info->ptMinTrackSize.x), int(info->ptMaxTrackSize.x)));
+      cy = std::clamp(cy, int(info->ptMinTrackSize.y),
+                      std::max(int(info->ptMinTrackSize.y), int(info->ptMaxTrackSize.y)));
     }
     r.right = r.left + cx;
     r.bottom = r.top + cy;

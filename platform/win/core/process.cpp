@@ -78,8 +78,7 @@ std::string command_line_of(int argc, char** argv) {
 }
 
 void set_module_path(const std::string& path) {
-  g_module_path = path.find('/') == std::string::npos ? resolve_through_path(path)
-                                                       : absolute_keeping_last_link(path);
+  g_module_path = path.find('/') == std::string::npos ? resolve_through_path(path) : absolute_keeping_last_link(path);
 }
 
 // Without a path the program was started by, the running executable's.

@@ -19,9 +19,7 @@ using namespace win;
 
 namespace {
 
-bool in_range(UINT message, UINT min, UINT max) {
-  return (min == 0 && max == 0) || (message >= min && message <= max);
-}
+bool in_range(UINT message, UINT min, UINT max) { return (min == 0 && max == 0) || (message >= min && message <= max); }
 
 bool matches(const MSG& msg, HWND filter, UINT min, UINT max) {
   return (!filter || msg.hwnd == filter) && in_range(msg.message, min, max);

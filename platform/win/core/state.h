@@ -23,14 +23,14 @@
 #include "winapi.h"
 
 // A broken invariant or a programming error of the caller: stop with a message.
-#define WIN_CHECK(condition, ...)                  \
-  do {                                             \
-    if (!(condition)) {                            \
-      std::fprintf(stderr, "win32 layer: ");       \
-      std::fprintf(stderr, __VA_ARGS__);           \
-      std::fprintf(stderr, "\n");                  \
-      std::abort();                                \
-    }                                              \
+#define WIN_CHECK(condition, ...)            \
+  do {                                       \
+    if (!(condition)) {                      \
+      std::fprintf(stderr, "win32 layer: "); \
+      std::fprintf(stderr, __VA_ARGS__);     \
+      std::fprintf(stderr, "\n");            \
+      std::abort();                          \
+    }                                        \
   } while (0)
 
 namespace win {

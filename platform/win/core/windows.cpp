@@ -93,8 +93,8 @@ LONG_PTR set_long(HWND hwnd, int index, LONG_PTR value, size_t size, const char*
 // Win32's creation sequence: WM_GETMINMAXINFO (for the styles that have a
 // tracking size), WM_NCCREATE, WM_CREATE, then WM_SIZE and WM_MOVE, and the
 // showing that WS_VISIBLE asks for.
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
   const WindowClass* window_class = find_class(className, instance);
   if (!window_class) {
     SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
@@ -126,8 +126,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     Window* created = find_window(hwnd);
     if (!created) return 0;
     RECT r = created->rect;
-    int cx = std::clamp(rect_width(r), int(info->ptMinTrackSize.x), std::max(int(info->ptMinTrackSize.x), int(info->ptMaxTrackSize.x)));
-    int cy = std::clamp(rect_height(r), int(info->ptMinTrackSize.y), std::max(int(info->ptMinTrackSize.y), int(info->ptMaxTrackSize.y)));
+    int cx = std::clamp(rect_width(r), int(info->ptMinTrackSize.x),
+                        std::max(int(info->ptMinTrackSize.x), int(info->ptMaxTrackSize.x)));
+    int cy = std::clamp(rect_height(r), int(info->ptMinTrackSize.y),
+                        std::max(int(info->ptMinTrackSize.y), int(info->ptMaxTrackSize.y)));
     created->rect = {r.left, r.top, r.left + cx, r.top + cy};
     created->normal_rect = created->rect;
     update_client_rect(*created);

@@ -9,9 +9,7 @@ namespace {
 
 constexpr int k_answer_timeout_ms = 1000;
 
-Bool is_selection_notify(Display*, XEvent* event, XPointer) {
-  return event->type == SelectionNotify;
-}
+Bool is_selection_notify(Display*, XEvent* event, XPointer) { return event->type == SelectionNotify; }
 
 }  // namespace
 
@@ -23,8 +21,8 @@ Clipboard::~Clipboard() {
 
 void Clipboard::set_text(const std::string& text) {
   m_own_text = text;
-  gtk_clipboard_set_text(gtk_clipboard_get_for_display(m_display, GDK_SELECTION_CLIPBOARD),
-                         text.data(), gint(text.size()));
+  gtk_clipboard_set_text(gtk_clipboard_get_for_display(m_display, GDK_SELECTION_CLIPBOARD), text.data(),
+                         gint(text.size()));
 }
 
 std::optional<std::string> Clipboard::text() {
@@ -61,8 +59,8 @@ std::optional<std::string> Clipboard::fetch_foreign() {
   int format;
   unsigned long count, after;
   unsigned char* data = nullptr;
-  XGetWindowProperty(m_reader, m_reader_window, property, 0, 0x7FFFFFFF, True, AnyPropertyType,
-                     &type, &format, &count, &after, &data);
+  XGetWindowProperty(m_reader, m_reader_window, property, 0, 0x7FFFFFFF, True, AnyPropertyType, &type, &format, &count,
+                     &after, &data);
   std::optional<std::string> text;
   // A large text comes piecewise (INCR); the game's pastes are short, and
   // such a text reads as none.

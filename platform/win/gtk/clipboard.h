@@ -34,9 +34,9 @@ class Clipboard {
   std::optional<std::string> fetch_foreign();
 
   GdkDisplay* m_display;
-  std::string m_own_text;  // what set_text put there
-  _XDisplay* m_reader = nullptr;  // owned: the connection for reading, opened on first use
-  unsigned long m_reader_window = 0;     // an X window of m_reader that receives the answer
+  std::string m_own_text;             // what set_text put there
+  _XDisplay* m_reader = nullptr;      // owned: the connection for reading, opened on first use
+  unsigned long m_reader_window = 0;  // an X window of m_reader that receives the answer
 };
 
 }  // namespace gtk_backend

@@ -64,12 +64,11 @@ const XRRModeInfo* find_mode(XRRScreenResources* res, RRMode id) {
 // The output's mode of that size on screen; the current mode when it has
 // that size already, else the first in the output's list, which XRandR
 // orders from the preferred mode on.
-RRMode mode_of_size(XRRScreenResources* res, const XRROutputInfo* output, const XRRCrtcInfo* crtc,
-                    unsigned width, unsigned height) {
+RRMode mode_of_size(XRRScreenResources* res, const XRROutputInfo* output, const XRRCrtcInfo* crtc, unsigned width,
+                    unsigned height) {
   bool sideways = is_sideways(crtc->rotation);
   auto fits = [&](const XRRModeInfo* m) {
-    return m && (sideways ? m->height == width && m->width == height
-                          : m->width == width && m->height == height);
+    return m && (sideways ? m->height == width && m->width == height : m->width == width && m->height == height);
   };
   if (fits(find_mode(res, crtc->mode))) return crtc->mode;
   for (int i = 0; i < output->nmode; ++i)
@@ -78,8 +77,7 @@ RRMode mode_of_size(XRRScreenResources* res, const XRROutputInfo* output, const 
 }
 
 // The bounding box of every active CRTC, the changed one taking its new size.
-GdkRectangle screen_box(Display* dpy, XRRScreenResources* res, RRCrtc changed, unsigned width,
-                        unsigned height) {
+GdkRectangle screen_box(Display* dpy, XRRScreenResources* res, RRCrtc changed, unsigned width, unsigned height) {
   int right = 0, bottom = 0;
   for (int i = 0; i < res->ncrtc; ++i) {
     CrtcInfo c(XRRGetCrtcInfo(dpy, res, res->crtcs[i]));
@@ -110,9 +108,7 @@ GdkRectangle primary_monitor_rect(GdkDisplay* display) {
     if (RROutput id = primary_output(dpy, root, res.get())) {
       OutputInfo output(XRRGetOutputInfo(dpy, res.get(), id));
       CrtcInfo crtc(XRRGetCrtcInfo(dpy, res.get(), output->crtc));
-      if (crtc)
-        return {crtc->x / scale, crtc->y / scale, int(crtc->width) / scale,
-                int(crtc->height) / scale};
+      if (crtc) return {crtc->x / scale, crtc->y / scale, int(crtc->width) / scale, int(crtc->height) / scale};
     }
   }
   GdkRectangle root_rect = root_size(dpy, root);
@@ -149,10 +145,9 @@ LONG set_output_mode(GdkDisplay* display, GdkWindow* window, int width, int heig
   gdk_x11_display_error_trap_push(display);
   XGrabServer(dpy);
   bool grows = box.width > old.width || box.height > old.height;
-  if (grows)
-    set_screen_size(dpy, root, std::max(box.width, old.width), std::max(box.height, old.height));
-  Status status = XRRSetCrtcConfig(dpy, res.get(), output->crtc, CurrentTime, crtc->x, crtc->y,
-                                   mode, crtc->rotation, crtc->outputs, crtc->noutput);
+  if (grows) set_screen_size(dpy, root, std::max(box.width, old.width), std::max(box.height, old.height));
+  Status status = XRRSetCrtcConfig(dpy, res.get(), output->crtc, CurrentTime, crtc->x, crtc->y, mode, crtc->rotation,
+                                   crtc->outputs, crtc->noutput);
   if (status == RRSetConfigSuccess)
     set_screen_size(dpy, root, box.width, box.height);
   else if (grows)

@@ -13,14 +13,22 @@ namespace {
 
 const char* cursor_name(win::Cursor cursor) {
   switch (cursor) {
-    case win::Cursor::Arrow: return "default";
-    case win::Cursor::IBeam: return "text";
-    case win::Cursor::Wait: return "wait";
-    case win::Cursor::Cross: return "crosshair";
-    case win::Cursor::SizeAll: return "move";
-    case win::Cursor::No: return "not-allowed";
-    case win::Cursor::Hand: return "pointer";
-    case win::Cursor::Help: return "help";
+    case win::Cursor::Arrow:
+      return "default";
+    case win::Cursor::IBeam:
+      return "text";
+    case win::Cursor::Wait:
+      return "wait";
+    case win::Cursor::Cross:
+      return "crosshair";
+    case win::Cursor::SizeAll:
+      return "move";
+    case win::Cursor::No:
+      return "not-allowed";
+    case win::Cursor::Hand:
+      return "pointer";
+    case win::Cursor::Help:
+      return "help";
   }
   return "default";
 }
@@ -105,8 +113,8 @@ void GtkBackend::set_capture(HWND hwnd) {
   if (!window || !window->client_gdk_window()) return;
   // Events over the program's own windows still go to them (owner events);
   // the core hands them to the capture window.
-  if (gdk_seat_grab(seat, window->client_gdk_window(), GDK_SEAT_CAPABILITY_ALL_POINTING, TRUE,
-                    nullptr, nullptr, nullptr, nullptr) == GDK_GRAB_SUCCESS)
+  if (gdk_seat_grab(seat, window->client_gdk_window(), GDK_SEAT_CAPABILITY_ALL_POINTING, TRUE, nullptr, nullptr,
+                    nullptr, nullptr) == GDK_GRAB_SUCCESS)
     m_capture = hwnd;
 }
 
@@ -150,8 +158,7 @@ void GtkBackend::wait(std::optional<uint64_t> timeout_ms) {
   }
   bool fired = false;
   guint source = 0;
-  if (timeout_ms)
-    source = g_timeout_add(guint(std::min<uint64_t>(*timeout_ms, G_MAXUINT)), on_wait_timeout, &fired);
+  if (timeout_ms) source = g_timeout_add(guint(std::min<uint64_t>(*timeout_ms, G_MAXUINT)), on_wait_timeout, &fired);
   g_main_context_iteration(nullptr, TRUE);
   if (source && !fired) g_source_remove(source);
 }
@@ -178,8 +185,7 @@ LONG GtkBackend::change_display_mode(std::optional<SIZE> size) {
     size = m_session_mode;
   }
   LONG result = set_output_mode(m_display, main_gdk_window(), size->cx, size->cy);
-  if (result == DISP_CHANGE_SUCCESSFUL && !m_session_mode &&
-      (current.cx != size->cx || current.cy != size->cy))
+  if (result == DISP_CHANGE_SUCCESSFUL && !m_session_mode && (current.cx != size->cx || current.cy != size->cy))
     m_session_mode = current;
   return result;
 }
@@ -187,8 +193,7 @@ LONG GtkBackend::change_display_mode(std::optional<SIZE> size) {
 // ---------------------------------------------------------------- dialogs
 
 template <typename Answer>
-void GtkBackend::finish_dialog(win::DialogId id, const std::function<void(Answer)>& done,
-                               Answer answer) {
+void GtkBackend::finish_dialog(win::DialogId id, const std::function<void(Answer)>& done, Answer answer) {
   // The dialog object is still on the stack of its response signal: it is
   // moved out of the table, answered, and dropped on return, after the
   // answer (which may open the next dialog) has run.
@@ -251,8 +256,7 @@ bool start() {
   // the demo game, 55 MB more resident memory and twice the time to the
   // first painted page. A GDK_GL the user set stays as it is.
   g_setenv("GDK_GL", "disable", FALSE);
-  if (!gtk_init_check(nullptr, nullptr) || !GDK_IS_X11_DISPLAY(gdk_display_get_default()))
-    return false;
+  if (!gtk_init_check(nullptr, nullptr) || !GDK_IS_X11_DISPLAY(gdk_display_get_default())) return false;
   // GTK has taken the locale from the environment. Numbers must not follow
   // it: Lua writes and reads them through the C library, and under a
   // locale with a decimal comma tostring(0.5) would give "0,5" and "0.5" + 0

@@ -72,14 +72,14 @@ class GtkBackend final : public win::Backend {
   void finish_dialog(win::DialogId id, const std::function<void(Answer)>& done, Answer answer);
 
   GdkDisplay* m_display;
-  gint64 m_start_us;  // monotonic clock at start
+  gint64 m_start_us;                                           // monotonic clock at start
   std::map<HWND, std::unique_ptr<NativeWindowGtk>> m_windows;  // by handle: creation order
   std::map<win::DialogId, std::unique_ptr<MessageBox>> m_message_boxes;
   std::map<win::DialogId, std::unique_ptr<FileDialog>> m_file_dialogs;
   std::optional<SIZE> m_session_mode;  // the screen before the first mode change
   HWND m_capture = 0;
   std::map<win::Cursor, ObjectPtr<GdkCursor>> m_cursors;  // made on first use
-  std::optional<win::Cursor> m_cursor;  // the one every window shows; none after a new window
+  std::optional<win::Cursor> m_cursor;                    // the one every window shows; none after a new window
   std::unique_ptr<Clipboard> m_clipboard;
 };
 

@@ -131,8 +131,7 @@ int vk_from_key_event(GdkKeymap* keymap, const GdkEventKey* event) {
   GdkKeymapKey* keys = nullptr;
   guint* keyvals = nullptr;
   gint count = 0;
-  if (!gdk_keymap_get_entries_for_keycode(keymap, event->hardware_keycode, &keys, &keyvals, &count))
-    return 0;
+  if (!gdk_keymap_get_entries_for_keycode(keymap, event->hardware_keycode, &keys, &keyvals, &count)) return 0;
   int found = 0;
   int found_rank = 0;
   for (gint i = 0; i < count; ++i) {
@@ -153,10 +152,14 @@ int vk_from_key_event(GdkKeymap* keymap, const GdkEventKey* event) {
 char32_t char_from_key_event(const GdkEventKey* event, int vk) {
   if (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) return 0;
   switch (vk) {
-    case VK_RETURN: return U'\r';
-    case VK_TAB: return U'\t';
-    case VK_BACK: return U'\b';
-    case VK_ESCAPE: return U'\x1b';
+    case VK_RETURN:
+      return U'\r';
+    case VK_TAB:
+      return U'\t';
+    case VK_BACK:
+      return U'\b';
+    case VK_ESCAPE:
+      return U'\x1b';
   }
   char32_t c = gdk_keyval_to_unicode(event->keyval);
   if (c < 0x20 || c == 0x7F) return 0;

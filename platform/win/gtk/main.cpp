@@ -26,8 +26,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!gtk_backend::start()) {
-    std::fprintf(stderr, "kestro: cannot open the X display \"%s\"; the player needs X11 "
-                 "(on Wayland, through Xwayland).\n", is_set("DISPLAY") ? std::getenv("DISPLAY") : "");
+    std::fprintf(stderr,
+                 "kestro: cannot open the X display \"%s\"; the player needs X11 "
+                 "(on Wayland, through Xwayland).\n",
+                 is_set("DISPLAY") ? std::getenv("DISPLAY") : "");
     return 2;
   }
   // A link to the player in a game's folder plays that game: the path is

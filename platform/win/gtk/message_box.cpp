@@ -9,18 +9,22 @@ constexpr UINT k_icon_question = 0x00000020;
 
 GtkMessageType message_type(UINT type) {
   switch (type & k_icon_mask) {
-    case MB_ICONERROR: return GTK_MESSAGE_ERROR;
-    case k_icon_question: return GTK_MESSAGE_QUESTION;
-    case MB_ICONWARNING: return GTK_MESSAGE_WARNING;
-    case MB_ICONINFORMATION: return GTK_MESSAGE_INFO;
+    case MB_ICONERROR:
+      return GTK_MESSAGE_ERROR;
+    case k_icon_question:
+      return GTK_MESSAGE_QUESTION;
+    case MB_ICONWARNING:
+      return GTK_MESSAGE_WARNING;
+    case MB_ICONINFORMATION:
+      return GTK_MESSAGE_INFO;
   }
   return GTK_MESSAGE_OTHER;
 }
 
 // The buttons answer with the Win32 result as their GTK response id.
 GtkWidget* new_message_dialog(GtkWindow* owner, const win::MessageBoxRequest& request) {
-  GtkWidget* dialog = gtk_message_dialog_new(owner, GTK_DIALOG_MODAL, message_type(request.type),
-                                             GTK_BUTTONS_NONE, "%s", request.text.c_str());
+  GtkWidget* dialog = gtk_message_dialog_new(owner, GTK_DIALOG_MODAL, message_type(request.type), GTK_BUTTONS_NONE,
+                                             "%s", request.text.c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), request.caption.c_str());
   GtkDialog* box = GTK_DIALOG(dialog);
   switch (request.type & k_buttons_mask) {
@@ -42,20 +46,19 @@ GtkWidget* new_message_dialog(GtkWindow* owner, const win::MessageBoxRequest& re
 }  // namespace
 
 int message_box_answer(UINT type, int response) {
-  if (response == IDOK || response == IDCANCEL || response == IDYES || response == IDNO)
-    return response;
+  if (response == IDOK || response == IDCANCEL || response == IDYES || response == IDNO) return response;
   switch (type & k_buttons_mask) {
-    case MB_OKCANCEL: return IDCANCEL;
-    case MB_YESNO: return IDNO;
+    case MB_OKCANCEL:
+      return IDCANCEL;
+    case MB_YESNO:
+      return IDNO;
   }
   return IDOK;
 }
 
-MessageBox::MessageBox(GtkWindow* owner, const win::MessageBoxRequest& request,
-                       std::function<void(int)> done)
-    : m_dialog(new_message_dialog(owner, request), owner,
-               [type = request.type, done = std::move(done)](int response) {
-                 done(message_box_answer(type, response));
-               }) {}
+MessageBox::MessageBox(GtkWindow* owner, const win::MessageBoxRequest& request, std::function<void(int)> done)
+    : m_dialog(new_message_dialog(owner, request), owner, [type = request.type, done = std::move(done)](int response) {
+        done(message_box_answer(type, response));
+      }) {}
 
 }  // namespace gtk_backend

@@ -91,8 +91,7 @@ gboolean NativeWindowGtk::on_key(GtkWidget*, GdkEventKey* event, NativeWindowGtk
     if (filtered) {
       typed = self->m_key_text;
     } else {
-      int vk = vk_from_key_event(gdk_keymap_get_for_display(gdk_window_get_display(event->window)),
-                                 event);
+      int vk = vk_from_key_event(gdk_keymap_get_for_display(gdk_window_get_display(event->window)), event);
       if (char32_t c = char_from_key_event(event, vk)) typed = utf8_of(c);
     }
   }
@@ -115,10 +114,17 @@ gboolean NativeWindowGtk::on_button(GtkWidget*, GdkEventButton* event, NativeWin
   UINT message;
   WPARAM button;
   switch (event->button) {
-    case GDK_BUTTON_PRIMARY: message = press ? WM_LBUTTONDOWN : WM_LBUTTONUP, button = MK_LBUTTON; break;
-    case GDK_BUTTON_MIDDLE: message = press ? WM_MBUTTONDOWN : WM_MBUTTONUP, button = MK_MBUTTON; break;
-    case GDK_BUTTON_SECONDARY: message = press ? WM_RBUTTONDOWN : WM_RBUTTONUP, button = MK_RBUTTON; break;
-    default: return FALSE;
+    case GDK_BUTTON_PRIMARY:
+      message = press ? WM_LBUTTONDOWN : WM_LBUTTONUP, button = MK_LBUTTON;
+      break;
+    case GDK_BUTTON_MIDDLE:
+      message = press ? WM_MBUTTONDOWN : WM_MBUTTONUP, button = MK_MBUTTON;
+      break;
+    case GDK_BUTTON_SECONDARY:
+      message = press ? WM_RBUTTONDOWN : WM_RBUTTONUP, button = MK_RBUTTON;
+      break;
+    default:
+      return FALSE;
   }
   // GDK's state is the one before the event; Win32 reports the one after.
   WPARAM keys = mouse_keys(event->state);
@@ -136,9 +142,14 @@ gboolean NativeWindowGtk::on_motion(GtkWidget*, GdkEventMotion* event, NativeWin
 gboolean NativeWindowGtk::on_scroll(GtkWidget*, GdkEventScroll* event, NativeWindowGtk* self) {
   int delta;
   switch (event->direction) {
-    case GDK_SCROLL_UP: delta = WHEEL_DELTA; break;
-    case GDK_SCROLL_DOWN: delta = -WHEEL_DELTA; break;
-    default: return FALSE;  // sideways: no message for it
+    case GDK_SCROLL_UP:
+      delta = WHEEL_DELTA;
+      break;
+    case GDK_SCROLL_DOWN:
+      delta = -WHEEL_DELTA;
+      break;
+    default:
+      return FALSE;  // sideways: no message for it
   }
   WPARAM wparam = (WPARAM(uint16_t(int16_t(delta))) << 16) | mouse_keys(event->state);
   post(self->m_hwnd, WM_MOUSEWHEEL, wparam, point_lparam(event->x, event->y));

@@ -27,8 +27,8 @@ std::optional<win::Insets> frame_extents(GdkWindow* window) {
   unsigned char* data = nullptr;
   gdk_x11_display_error_trap_push(display);
   int status = XGetWindowProperty(dpy, gdk_x11_window_get_xid(window),
-                                  gdk_x11_get_xatom_by_name_for_display(display, "_NET_FRAME_EXTENTS"),
-                                  0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data);
+                                  gdk_x11_get_xatom_by_name_for_display(display, "_NET_FRAME_EXTENTS"), 0, 4, False,
+                                  XA_CARDINAL, &type, &format, &count, &after, &data);
   gdk_x11_display_error_trap_pop_ignored(display);
   std::optional<win::Insets> insets;
   if (status == Success && data && format == 32 && count == 4) {
@@ -56,11 +56,9 @@ void request_frame_extents(GdkWindow* window) {
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = gdk_x11_window_get_xid(window);
-  event.xclient.message_type =
-      gdk_x11_get_xatom_by_name_for_display(display, "_NET_REQUEST_FRAME_EXTENTS");
+  event.xclient.message_type = gdk_x11_get_xatom_by_name_for_display(display, "_NET_REQUEST_FRAME_EXTENTS");
   event.xclient.format = 32;
-  XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &event);
+  XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
 }  // namespace
@@ -84,11 +82,10 @@ NativeWindowGtk::NativeWindowGtk(const win::NativeWindow& window, NativeWindowGt
     gtk_window_set_skip_taskbar_hint(gtk_window(), TRUE);
     gtk_window_set_skip_pager_hint(gtk_window(), TRUE);
   }
-  gtk_widget_add_events(top, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK |
-                                 GDK_STRUCTURE_MASK | GDK_PROPERTY_CHANGE_MASK);
-  gtk_widget_add_events(m_area, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
-                                    GDK_BUTTON_RELEASE_MASK | GDK_SCROLL_MASK |
-                                    GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK);
+  gtk_widget_add_events(top, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK | GDK_STRUCTURE_MASK |
+                                 GDK_PROPERTY_CHANGE_MASK);
+  gtk_widget_add_events(m_area, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                    GDK_SCROLL_MASK | GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK);
   gtk_widget_set_can_focus(m_area, TRUE);
   gtk_container_add(GTK_CONTAINER(top), m_area);
   gtk_widget_show(m_area);
@@ -229,9 +226,7 @@ void NativeWindowGtk::apply_size_hints() {
   gtk_window_set_geometry_hints(gtk_window(), nullptr, &geometry, GDK_HINT_MIN_SIZE);
 }
 
-void NativeWindowGtk::set_title(const std::string& title) {
-  gtk_window_set_title(gtk_window(), title.c_str());
-}
+void NativeWindowGtk::set_title(const std::string& title) { gtk_window_set_title(gtk_window(), title.c_str()); }
 
 void NativeWindowGtk::set_min_track_size(SIZE size) {
   m_min_track = size;
@@ -249,8 +244,7 @@ void NativeWindowGtk::activate() {
 }
 
 void NativeWindowGtk::queue_repaint(const RECT& area) {
-  gtk_widget_queue_draw_area(m_area, area.left, area.top, area.right - area.left,
-                             area.bottom - area.top);
+  gtk_widget_queue_draw_area(m_area, area.left, area.top, area.right - area.left, area.bottom - area.top);
 }
 
 void NativeWindowGtk::repaint_now() {
@@ -273,8 +267,7 @@ void NativeWindowGtk::report_geometry() {
   int x, y;
   gdk_window_get_origin(window, &x, &y);
   win::Insets in = insets();
-  RECT outer{x - screen.x - in.left, y - screen.y - in.top,
-             x - screen.x + gdk_window_get_width(window) + in.right,
+  RECT outer{x - screen.x - in.left, y - screen.y - in.top, x - screen.x + gdk_window_get_width(window) + in.right,
              y - screen.y + gdk_window_get_height(window) + in.bottom};
   bool zoomed = (gdk_window_get_state(window) & GDK_WINDOW_STATE_MAXIMIZED) != 0;
   if (m_placing_until) {

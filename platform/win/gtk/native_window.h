@@ -81,17 +81,17 @@ class NativeWindowGtk {
   HWND m_hwnd;
   HWND m_owner;
   DWORD m_style;
-  RECT m_outer;              // the window rectangle as the core last knows it
-  bool m_zoomed = false;     // as last reported to the core
-  bool m_maximized = false;  // asked to be maximized
-  gint64 m_placing_until = 0;  // monotonic time; 0: no placement under way
-  guint m_recheck_source = 0;  // the timeout that looks again once that time is over
-  SIZE m_min_track{0, 0};    // outer size, from WM_GETMINMAXINFO
-  WidgetPtr m_toplevel;      // owned; destroyed last in the destructor
-  GtkWidget* m_area;         // the client area; owned by m_toplevel
-  ObjectPtr<GtkIMContext> m_im;  // typed text, through the input method
-  bool m_filtering_key = false;  // inside the IM's filter of a key press
-  std::string m_key_text;        // what the IM committed for that key
+  RECT m_outer;                   // the window rectangle as the core last knows it
+  bool m_zoomed = false;          // as last reported to the core
+  bool m_maximized = false;       // asked to be maximized
+  gint64 m_placing_until = 0;     // monotonic time; 0: no placement under way
+  guint m_recheck_source = 0;     // the timeout that looks again once that time is over
+  SIZE m_min_track{0, 0};         // outer size, from WM_GETMINMAXINFO
+  WidgetPtr m_toplevel;           // owned; destroyed last in the destructor
+  GtkWidget* m_area;              // the client area; owned by m_toplevel
+  ObjectPtr<GtkIMContext> m_im;   // typed text, through the input method
+  bool m_filtering_key = false;   // inside the IM's filter of a key press
+  std::string m_key_text;         // what the IM committed for that key
   std::set<guint16> m_keys_down;  // hardware keycodes, for the repeat bit
 };
 

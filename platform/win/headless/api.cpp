@@ -41,21 +41,30 @@ int button_key(Button button) {
 
 UINT button_message(Button button, bool down) {
   switch (button) {
-    case Button::Left: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-    case Button::Right: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-    default: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    case Button::Left:
+      return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case Button::Right:
+      return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    default:
+      return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
   }
 }
 
 // What a real keyboard types for the keys that give a control character.
 std::string control_text(int vk) {
   switch (vk) {
-    case VK_RETURN: return "\r";
-    case VK_TAB: return "\t";
-    case VK_BACK: return "\b";
-    case VK_ESCAPE: return "\x1b";
-    case VK_SPACE: return " ";
-    default: return {};
+    case VK_RETURN:
+      return "\r";
+    case VK_TAB:
+      return "\t";
+    case VK_BACK:
+      return "\b";
+    case VK_ESCAPE:
+      return "\x1b";
+    case VK_SPACE:
+      return " ";
+    default:
+      return {};
   }
 }
 
@@ -63,7 +72,8 @@ void post_key(int vk, bool down, const std::string& typed) {
   bool alt = g_keys_down[VK_MENU] || vk == VK_MENU;
   bool was_down = g_keys_down[vk & 0xFF];
   g_keys_down[vk & 0xFF] = down;
-  UINT message = alt && !g_keys_down[VK_CONTROL] ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+  UINT message =
+      alt && !g_keys_down[VK_CONTROL] ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
   LPARAM lParam = 1;
   if (alt) lParam |= KF_ALTDOWN_LPARAM;
   if (was_down || !down) lParam |= LPARAM(1) << 30;
