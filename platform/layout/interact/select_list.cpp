@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "document/text_content.h"
+#include "font/font.h"
 #include "interact/controls.h"
 #include "interact/interaction_state.h"
 #include "interact/layout_access.h"
 #include "interact/view_input.h"
-#include "layout/font.h"
 
 namespace interact {
 

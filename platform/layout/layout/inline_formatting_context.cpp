@@ -14,9 +14,9 @@
 
 #include <pango/pangocairo.h>
 
-#include "layout/font.h"
+#include "font/font.h"
+#include "image/image.h"
 #include "layout/formatting_context.h"
-#include "paint/image.h"
 
 namespace layout {
 

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "document/dom.h"
-#include "layout/font.h"
-#include "paint/image.h"
+#include "font/font.h"
+#include "image/image.h"
 
 namespace paint {
 
