@@ -267,6 +267,26 @@ TEST_F(EngineRead, SelectParentDepth) {
   EXPECT_EQ(HTMLayoutSelectParent(leaf, "p", 0, nullptr), HLDOM_INVALID_PARAMETER);
 }
 
+// Generated content is drawn, never part of the document: texts, markup
+// and selection see the page as written.
+TEST_F(EngineRead, GeneratedContentIsNotInTheDocument) {
+  const std::string body = "<p id=p class=k>One <b class=k>two</b></p><q id=q>said</q>";
+  const std::string styles =
+      "<style>p::before { content: 'Before ' counter(x) } b::after { content: attr(class); display: block }</style>";
+  auto read = [&](const std::string& page) {
+    load(page);
+    HELEMENT p = find("#p");
+    std::string seen = inner_text(p) + "|" + html(p, TRUE) + "|" + inner_text(find("#q")) + "|";
+    for (HELEMENT he : select_all(root(), ".k, q")) seen += html(he, FALSE) + ";";
+    return seen + std::to_string(select_all(p, "*").size());
+  };
+  std::string plain = read(body);
+  EXPECT_EQ(read(styles + body), plain);
+  EXPECT_EQ(
+      plain,
+      "One two|<p id=\"p\" class=\"k\">One <b class=\"k\">two</b></p>|said|One <b class=\"k\">two</b>;two;said;1");
+}
+
 TEST_F(EngineRead, SelectElementsVisitsDescendantsInOrder) {
   load("<div id=a class=k><p id=b class=k><i id=c class=k></i></p><p id=d class=k></p></div><p id=e class=k>");
   HELEMENT a = find("#a");

@@ -66,6 +66,11 @@ const HitCase kHitCases[] = {
      "<div id=P style='height:100px'><div id=H style='height:50px;visibility:hidden'></div></div>",
      {10, 10},
      "P"},
+    {"GeneratedContentHitsItsElement",
+     "<style>#G::before { content: 'x'; position: absolute; left: 0; top: 0; width: 100px; height: 100px }</style>"
+     "<div id=O style='height:200px'><span id=G></span></div>",
+     {50, 50},
+     "G"},
     {"OutsideTheRootHitsNothing", "<div id=D style='height:40px'></div>", {10, 200}, "-"},
 };
 

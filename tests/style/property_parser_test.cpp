@@ -39,6 +39,19 @@ std::string describe(const Value& v) {
       return "url(" + v.text + ")";
     case Value::Type::FamilyList:
       return "[" + v.text + "]";
+    case Value::Type::Content: {
+      std::string out = "(";
+      for (const style::ContentItem& item : v.content)
+        out += (out.size() > 1 ? " " : "") + std::to_string(int(item.kind)) + ":" + item.text +
+               (item.separator.empty() ? "" : "|" + item.separator) + "/" + std::to_string(int(item.counter_style));
+      return out + ")";
+    }
+    case Value::Type::Counters: {
+      std::string out = "(";
+      for (const style::CounterChange& c : v.counters)
+        out += (out.size() > 1 ? " " : "") + c.name + "=" + std::to_string(c.value);
+      return out + ")";
+    }
     case Value::Type::Inherit:
       return "inherit";
     case Value::Type::Initial:
@@ -107,6 +120,36 @@ TEST(PropertyParser, LengthsAndUnits) {
       {"z-index: 5; z-index: 1.5", "z-index=5"},
       {"opacity: 1.5; opacity: 50%", "opacity=1; opacity=0.5"},
       {"font-weight: 650; font-weight: 0; font-weight: bold", "font-weight=650; font-weight=700"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parse(c.css), c.expected) << c.css;
+}
+
+// Items print as kind:text|separator/list-style-type (kinds in
+// ContentItem order: 0 string, 1 attr, 2 counter, 3 counters, 4 open-quote,
+// 5 close-quote, 6 no-open-quote, 7 no-close-quote, 8 image).
+TEST(PropertyParser, GeneratedContentCountersAndQuotes) {
+  const Case cases[] = {
+      {"content: normal; content: none", "content=(); content=()"},
+      {"content: \"a\" attr(Title) \"\"", "content=(0:a/4 1:title/4 0:/4)"},
+      {"content: counter(item) counter(item, lower-roman)", "content=(2:item/4 2:item/6)"},
+      {"content: counters(item, \".\") counters(item, \"-\", upper-alpha)", "content=(3:item|./4 3:item|-/9)"},
+      {"content: open-quote close-quote no-open-quote no-close-quote", "content=(4:/4 5:/4 6:/4 7:/4)"},
+      {"content: url(dot.png)", "content=(8:/game/dot.png/4)"},
+      {"content: counter(item, bogus)", ""},
+      {"content: counters(item)", ""},
+      {"content: attr(a b)", ""},
+      {"content: normal \"a\"", ""},
+      {"content: 5px", ""},
+      {"counter-reset: item", "counter-reset=(item=0)"},
+      {"counter-increment: item a -2 b 3", "counter-increment=(item=1 a=-2 b=3)"},
+      {"counter-reset: none", "counter-reset=()"},
+      {"counter-reset: item 1.5", ""},
+      {"counter-reset: none item", ""},
+      {"counter-increment: 3", ""},
+      {"quotes: \"<\" \">\" \"(\" \")\"", "quotes=(0:</4 0:>/4 0:(/4 0:)/4)"},
+      {"quotes: none", "quotes=()"},
+      {"quotes: \"<\"", ""},
+      {"content: inherit; quotes: initial", "content=inherit; quotes=initial"},
   };
   for (const Case& c : cases) EXPECT_EQ(parse(c.css), c.expected) << c.css;
 }

@@ -101,7 +101,7 @@ layout::Rect border_rect_of(const layout::ViewLayout& layout, const layout::Box&
 // own rectangle from the layout tells.
 layout::Point fragment_shift(const layout::ViewLayout& layout, const layout::Box& box, layout::Point origin,
                              const layout::InlineLayout& lines) {
-  if (box.style->position != style::Position::Relative) return origin;
+  if (box.style->position != style::Position::Relative || !box.element) return origin;
   std::optional<layout::ElementBoxes> boxes = layout.element_boxes(*box.element);
   std::optional<layout::Rect> united;
   for (const layout::InlineBoxFragment& fragment : lines.inline_boxes)
@@ -125,7 +125,8 @@ bool is_clipped_away(const layout::ViewLayout& layout, const layout::Box& box, l
 }
 
 bool is_hittable(const layout::Box& box) {
-  return box.element && box.kind != layout::BoxKind::TableColumn && box.style->visibility == style::Visibility::Visible;
+  return box.hit_element() && box.kind != layout::BoxKind::TableColumn &&
+         box.style->visibility == style::Visibility::Visible;
 }
 
 // The candidate that paints last, by paint key, of those under the point.
@@ -160,12 +161,12 @@ const layout::Box* topmost_box(const layout::ViewLayout& layout, layout::Point p
     if (lines && !lines->inline_boxes.empty()) {
       const layout::Point origin = layout.content_origin(*box);
       for (const layout::InlineBoxFragment& fragment : lines->inline_boxes) {
-        if (!fragment.box->element) continue;
+        if (!fragment.box->hit_element()) continue;
         layout::Point shift = fragment_shift(layout, *fragment.box, origin, *lines);
         if (fragment.rect.contains(p.x - shift.x, p.y - shift.y)) topmost.consider(*fragment.box);
       }
     }
-    if (box->element && border_rect_of(layout, *box).contains(p.x, p.y)) topmost.consider(*box);
+    if (box->hit_element() && border_rect_of(layout, *box).contains(p.x, p.y)) topmost.consider(*box);
   }
   return topmost.best();
 }
@@ -202,7 +203,7 @@ HitResult hit_test(api::View& view, POINT client) {
   }
   const layout::Box* box = topmost_box(*layout, p);
   if (!box) return result;
-  result.element = mutable_element(view, box->element);
+  result.element = mutable_element(view, box->hit_element());
   for (dom::Element* e = result.element; e; e = e->parent()) {
     if (e == &view.document->root() || !layout->is_scroller(e)) continue;
     if (ScrollbarPart part = scrollbar_at(*layout, e, p); part != ScrollbarPart::None) {

@@ -58,6 +58,9 @@ struct Box {
   uint32_t index = 0;  // dense, preorder
   const style::ComputedStyle* style = nullptr;
   const dom::Element* element = nullptr;  // null for anonymous boxes and text
+  // ::before and ::after: the element whose content they are (`element`
+  // stays null: they are no element's principal box).
+  const dom::Element* generated_by = nullptr;
   Box* parent = nullptr;
   std::vector<std::unique_ptr<Box>> children;
 
@@ -78,6 +81,10 @@ struct Box {
   // Table parts.
   int col_span = 1;
   int row_span = 1;
+
+  // The element a hit on this box reaches: its own, or the one whose
+  // generated content it is.
+  const dom::Element* hit_element() const { return element ? element : generated_by; }
 
   bool is_inline_level() const;
   bool is_block_container() const {

@@ -117,39 +117,47 @@ static std::string to_alphabetic(int n, char first, int letters) {
   return out;
 }
 
-// The text of a list marker, as Chromium shows it: a symbol and a space,
-// or the number with a full stop and a space.
-static std::string marker_text(style::ListStyleType type, int ordinal) {
+// A number in a list style: the symbol of disc, circle and square, else
+// the number written in the style.
+static std::string counter_text(style::ListStyleType type, int n) {
   using style::ListStyleType;
   switch (type) {
     case ListStyleType::None:
       return "";
     case ListStyleType::Disc:
-      return "\u2022 ";
+      return "\u2022";
     case ListStyleType::Circle:
-      return "\u25E6 ";
+      return "\u25E6";
     case ListStyleType::Square:
-      return "\u25AA ";
+      return "\u25AA";
     case ListStyleType::Decimal:
-      return std::to_string(ordinal) + ". ";
+      return std::to_string(n);
     case ListStyleType::DecimalLeadingZero:
-      return (ordinal >= 0 && ordinal < 10 ? "0" : "") + std::to_string(ordinal) + ". ";
+      return (n >= 0 && n < 10 ? "0" : "") + std::to_string(n);
     case ListStyleType::LowerRoman:
-      return to_roman(ordinal, false) + ". ";
+      return to_roman(n, false);
     case ListStyleType::UpperRoman:
-      return to_roman(ordinal, true) + ". ";
+      return to_roman(n, true);
     case ListStyleType::LowerAlpha:
-      return to_alphabetic(ordinal, 'a', 26) + ". ";
+      return to_alphabetic(n, 'a', 26);
     case ListStyleType::UpperAlpha:
-      return to_alphabetic(ordinal, 'A', 26) + ". ";
+      return to_alphabetic(n, 'A', 26);
     case ListStyleType::LowerGreek: {
-      if (ordinal <= 0 || ordinal > 24) return std::to_string(ordinal) + ". ";
+      if (n <= 0 || n > 24) return std::to_string(n);
       char buffer[6];
-      std::string out(buffer, g_unichar_to_utf8(0x3B1 + ordinal - 1 + (ordinal > 17 ? 1 : 0), buffer));
-      return out + ". ";
+      return std::string(buffer, g_unichar_to_utf8(0x3B1 + n - 1 + (n > 17 ? 1 : 0), buffer));
     }
   }
   return "";
+}
+
+// The text of a list marker, as Chromium shows it: a symbol and a space,
+// or the number with a full stop and a space.
+static std::string marker_text(style::ListStyleType type, int ordinal) {
+  using style::ListStyleType;
+  if (type == ListStyleType::None) return "";
+  bool symbol = type == ListStyleType::Disc || type == ListStyleType::Circle || type == ListStyleType::Square;
+  return counter_text(type, ordinal) + (symbol ? " " : ". ");
 }
 
 static int attribute_int(const dom::Element& element, std::string_view name, int fallback) {
@@ -179,6 +187,14 @@ class BoxTreeBuilder {
     int next = 1;
     int step = 1;
   };
+  // One counter of counter-reset (CSS 2.1 section 12.4.1): it lasts until
+  // the children of `scope` are done, the element that reset it being one
+  // of them.
+  struct Counter {
+    std::string name;
+    int value = 0;
+    const dom::Element* scope = nullptr;
+  };
 
   std::unique_ptr<Box> make_element_box(const dom::Element&, const style::ComputedStyle&);
   // Loads an image and holds it for the tree's life at once: a later load
@@ -204,9 +220,18 @@ class BoxTreeBuilder {
   void fix_up_row(Box& row);
   void wrap_misparented_table_parts(Box&);
   void move_marker_into_first_line(Box& item);
+  void take_decorations(Box& box, const Box* parent);
+  void add_generated_box(const dom::Element&, Box& parent, css::PseudoElement, ListCounter&);
+  void add_generated_content(const dom::Element&, Box& box);
+  std::string quote_text(style::ContentItem::Kind kind, const style::ComputedStyle& style);
+  void apply_counter_changes(const style::ComputedStyle& style, const dom::Element* scope);
+  std::string counter_value_text(const style::ContentItem& item) const;
+  void end_counter_scope(const dom::Element& scope);
 
   BoxTree& m_tree;
   const style::StyleEngine& m_styles;
+  std::vector<Counter> m_counters;  // the counters in scope, innermost last
+  int m_quote_depth = 0;
 };
 
 std::unique_ptr<Box> BoxTreeBuilder::make_anonymous(BoxKind kind, const Box& parent, Display display) {
@@ -230,43 +255,38 @@ std::unique_ptr<Box> BoxTreeBuilder::make_text(const std::string& text, const Bo
   return box;
 }
 
+// The kind of box a display makes. CSS 2.1 section 9.7: floats and
+// absolutely positioned boxes are blocks.
+static BoxKind box_kind_for(const style::ComputedStyle& style) {
+  switch (style.display) {
+    case Display::Inline:
+      return style.is_floating() || style.is_out_of_flow_positioned() ? BoxKind::BlockContainer : BoxKind::Inline;
+    case Display::Table:
+    case Display::InlineTable:
+      return BoxKind::Table;
+    case Display::TableRowGroup:
+    case Display::TableHeaderGroup:
+    case Display::TableFooterGroup:
+      return BoxKind::TableRowGroup;
+    case Display::TableRow:
+      return BoxKind::TableRow;
+    case Display::TableCell:
+      return BoxKind::TableCell;
+    case Display::TableCaption:
+      return BoxKind::TableCaption;
+    case Display::TableColumn:
+    case Display::TableColumnGroup:
+      return BoxKind::TableColumn;
+    default:
+      return BoxKind::BlockContainer;
+  }
+}
+
 std::unique_ptr<Box> BoxTreeBuilder::make_element_box(const dom::Element& element, const style::ComputedStyle& style) {
   auto box = std::make_unique<Box>();
   box->element = &element;
   box->style = &style;
-  switch (style.display) {
-    case Display::Inline:
-      box->kind = BoxKind::Inline;
-      break;
-    case Display::Table:
-    case Display::InlineTable:
-      box->kind = BoxKind::Table;
-      break;
-    case Display::TableRowGroup:
-    case Display::TableHeaderGroup:
-    case Display::TableFooterGroup:
-      box->kind = BoxKind::TableRowGroup;
-      break;
-    case Display::TableRow:
-      box->kind = BoxKind::TableRow;
-      break;
-    case Display::TableCell:
-      box->kind = BoxKind::TableCell;
-      break;
-    case Display::TableCaption:
-      box->kind = BoxKind::TableCaption;
-      break;
-    case Display::TableColumn:
-    case Display::TableColumnGroup:
-      box->kind = BoxKind::TableColumn;
-      break;
-    default:
-      box->kind = BoxKind::BlockContainer;
-      break;
-  }
-  // CSS 2.1 section 9.7: floats and absolutely positioned boxes are blocks.
-  if (box->kind == BoxKind::Inline && (style.is_floating() || style.is_out_of_flow_positioned()))
-    box->kind = BoxKind::BlockContainer;
+  box->kind = box_kind_for(style);
 
   if (element.has_tag("br")) box->kind = BoxKind::LineBreak;
   if (element.has_tag("img")) {
@@ -322,16 +342,8 @@ std::unique_ptr<Box> BoxTreeBuilder::build_element(const dom::Element& element, 
   box->parent = parent;
   // CSS 2.1 section 9.7: the root element's box is a block (or a table).
   if (!parent && box->kind != BoxKind::Table) box->kind = BoxKind::BlockContainer;
-  // Decorations reach in-flow descendants, not floats, positioned boxes or
-  // atomic inlines (CSS 2.1 section 16.3.1).
-  if (parent && !box->is_out_of_flow() && !box->is_atomic_inline()) {
-    box->text_decorations = parent->text_decorations;
-    box->decoration_color = parent->decoration_color;
-  }
-  if (style.text_decoration.line) {
-    box->text_decorations |= style.text_decoration.line;
-    box->decoration_color = style.text_decoration.color;
-  }
+  take_decorations(*box, parent);
+  apply_counter_changes(style, element.parent());
   if (box->kind == BoxKind::Control || box->kind == BoxKind::Image || box->kind == BoxKind::LineBreak) {
     if (box->kind == BoxKind::Control && box->control == ControlKind::Select) {
       // A drop-down shows its chosen option's text.
@@ -371,6 +383,19 @@ std::unique_ptr<Box> BoxTreeBuilder::build_element(const dom::Element& element, 
   return box;
 }
 
+// Decorations reach in-flow descendants, not floats, positioned boxes or
+// atomic inlines (CSS 2.1 section 16.3.1).
+void BoxTreeBuilder::take_decorations(Box& box, const Box* parent) {
+  if (parent && !box.is_out_of_flow() && !box.is_atomic_inline()) {
+    box.text_decorations = parent->text_decorations;
+    box.decoration_color = parent->decoration_color;
+  }
+  if (box.style->text_decoration.line) {
+    box.text_decorations |= box.style->text_decoration.line;
+    box.decoration_color = box.style->text_decoration.color;
+  }
+}
+
 void BoxTreeBuilder::build_children(const dom::Element& element, Box& box, int depth) {
   ListCounter counter;
   if (element.has_tag("ol")) {
@@ -383,7 +408,135 @@ void BoxTreeBuilder::build_children(const dom::Element& element, Box& box, int d
       counter.next = attribute_int(element, "start", 1);
     }
   }
+  add_generated_box(element, box, css::PseudoElement::Before, counter);
   for (auto& child : element.children()) append_child_node(*child, box, depth, counter);
+  add_generated_box(element, box, css::PseudoElement::After, counter);
+  end_counter_scope(element);
+}
+
+// ::before and ::after: a box of their own display holding the text and
+// images of their content, the first and last child of the element's box.
+void BoxTreeBuilder::add_generated_box(const dom::Element& element, Box& parent, css::PseudoElement pseudo,
+                                       ListCounter& counter) {
+  const style::ComputedStyle* style = m_styles.pseudo_style_of(element, pseudo);
+  if (!style) return;
+  apply_counter_changes(*style, &element);
+  auto box = std::make_unique<Box>();
+  box->kind = box_kind_for(*style);
+  box->style = style;
+  box->generated_by = &element;
+  box->parent = &parent;
+  take_decorations(*box, &parent);
+  add_generated_content(element, *box);
+  fix_up_children(*box);
+  if (style->display == Display::ListItem && box->kind == BoxKind::BlockContainer) add_list_marker(*box, counter);
+  parent.children.push_back(std::move(box));
+}
+
+void BoxTreeBuilder::add_generated_content(const dom::Element& element, Box& box) {
+  using Kind = style::ContentItem::Kind;
+  std::string text;  // the run of text since the last image
+  auto flush_text = [&] {
+    if (text.empty()) return;
+    auto run = make_text(text, box);
+    run->parent = &box;
+    box.children.push_back(std::move(run));
+    text.clear();
+  };
+  for (const style::ContentItem& item : box.style->content) {
+    switch (item.kind) {
+      case Kind::String:
+        text += item.text;
+        break;
+      case Kind::Attr:
+        if (const std::string* value = element.attribute(item.text)) text += *value;
+        break;
+      case Kind::Counter:
+      case Kind::Counters:
+        text += counter_value_text(item);
+        break;
+      case Kind::OpenQuote:
+      case Kind::CloseQuote:
+      case Kind::NoOpenQuote:
+      case Kind::NoCloseQuote:
+        text += quote_text(item.kind, *box.style);
+        break;
+      case Kind::Image: {
+        // An image that does not load shows nothing, as in Chromium.
+        const paint::Image* image = retained_image(item.text);
+        if (!image) break;
+        flush_text();
+        auto replaced = make_anonymous(BoxKind::Image, box, Display::Inline);
+        replaced->image = image;
+        replaced->generated_by = &element;
+        replaced->parent = &box;
+        box.children.push_back(std::move(replaced));
+        break;
+      }
+    }
+  }
+  flush_text();
+}
+
+// The mark of a quote at the present nesting depth; quotes deeper than
+// the marks given take the last pair. A close quote with none open shows
+// nothing and leaves the depth at 0.
+std::string BoxTreeBuilder::quote_text(style::ContentItem::Kind kind, const style::ComputedStyle& style) {
+  using Kind = style::ContentItem::Kind;
+  bool open = kind == Kind::OpenQuote || kind == Kind::NoOpenQuote;
+  if (!open && m_quote_depth == 0) return "";
+  int level = open ? m_quote_depth++ : --m_quote_depth;
+  if (kind == Kind::NoOpenQuote || kind == Kind::NoCloseQuote || style.quotes.size() < 2) return "";
+  size_t pair = std::min(size_t(level), style.quotes.size() / 2 - 1);
+  return style.quotes[pair * 2 + (open ? 0 : 1)];
+}
+
+// counter-reset, then counter-increment, of an element or pseudo-element
+// whose counters last until the children of `scope` are done. A reset
+// where a sibling already reset the counter takes its place; an increment
+// of a counter not in scope resets it first.
+void BoxTreeBuilder::apply_counter_changes(const style::ComputedStyle& style, const dom::Element* scope) {
+  auto innermost = [this](const std::string& name) -> Counter* {
+    for (auto it = m_counters.rbegin(); it != m_counters.rend(); ++it)
+      if (it->name == name) return &*it;
+    return nullptr;
+  };
+  auto reset = [&](const std::string& name, int value) {
+    Counter* counter = innermost(name);
+    if (counter && counter->scope == scope)
+      counter->value = value;
+    else
+      m_counters.push_back({name, value, scope});
+  };
+  for (const style::CounterChange& change : style.counter_reset) reset(change.name, change.value);
+  for (const style::CounterChange& change : style.counter_increment) {
+    Counter* counter = innermost(change.name);
+    if (!counter) {
+      reset(change.name, 0);
+      counter = &m_counters.back();
+    }
+    // Wraps around instead of overflowing, as Chromium's counters do.
+    counter->value = int(uint32_t(counter->value) + uint32_t(change.value));
+  }
+}
+
+// counter() shows the innermost counter of the name, counters() all of
+// them from the outermost; a counter not in scope shows 0.
+std::string BoxTreeBuilder::counter_value_text(const style::ContentItem& item) const {
+  std::string text;
+  bool nested = item.kind == style::ContentItem::Kind::Counters;
+  const Counter* innermost = nullptr;
+  for (const Counter& counter : m_counters) {
+    if (counter.name != item.text) continue;
+    if (nested) text += (innermost ? item.separator : "") + counter_text(item.counter_style, counter.value);
+    innermost = &counter;
+  }
+  if (!innermost) return counter_text(item.counter_style, 0);
+  return nested ? text : counter_text(item.counter_style, innermost->value);
+}
+
+void BoxTreeBuilder::end_counter_scope(const dom::Element& scope) {
+  while (!m_counters.empty() && m_counters.back().scope == &scope) m_counters.pop_back();
 }
 
 // Below the maximum depth every descendant element becomes a child of

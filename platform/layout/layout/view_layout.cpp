@@ -219,7 +219,7 @@ void ViewLayout::compute_origins() {
       origin.x += used.offset_x;
       origin.y += used.offset_y;
     }
-    if (box->style->position == style::Position::Relative && box->element) {
+    if (box->style->position == style::Position::Relative && (box->element || box->generated_by)) {
       const UsedValues& cb = parent ? m_state->used(*parent) : used;
       const style::ComputedStyle& s = *box->style;
       if (s.left.is_definite())

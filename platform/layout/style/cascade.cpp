@@ -1,6 +1,7 @@
 #include "style/cascade.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "document/dom.h"
 #include "style/user_agent_style_sheet.h"
@@ -67,15 +68,37 @@ void RuleSet::add_style_sheet(const css::StyleSheet& sheet, const ParserContext&
     rule->has_important = std::any_of(rule->declarations.begin(), rule->declarations.end(),
                                       [](const PropertyDeclaration& d) { return d.important; });
     for (const css::Selector& selector : rule->selectors.selectors) {
-      // Generated content and first-line/first-letter styles are not
-      // rendered; their rules must not style the element itself.
-      if (selector.pseudo_element == css::PseudoElement::None) add_entry(selector, *rule);
+      // First-line and first-letter styles are not rendered; their rules
+      // must not style the element itself.
+      if (Buckets* buckets = buckets_for(selector.pseudo_element)) add_entry(selector, *rule, *buckets);
     }
     m_rules.push_back(std::move(rule));
   }
 }
 
-void RuleSet::add_entry(const css::Selector& selector, const CompiledRule& rule) {
+RuleSet::Buckets* RuleSet::buckets_for(css::PseudoElement pseudo) {
+  return const_cast<Buckets*>(std::as_const(*this).buckets_for(pseudo));
+}
+
+const RuleSet::Buckets* RuleSet::buckets_for(css::PseudoElement pseudo) const {
+  switch (pseudo) {
+    case css::PseudoElement::None:
+      return &m_buckets[0];
+    case css::PseudoElement::Before:
+      return &m_buckets[1];
+    case css::PseudoElement::After:
+      return &m_buckets[2];
+    default:
+      return nullptr;
+  }
+}
+
+bool RuleSet::has_rules_for(css::PseudoElement pseudo) const {
+  const Buckets* buckets = buckets_for(pseudo);
+  return buckets && !buckets->empty();
+}
+
+void RuleSet::add_entry(const css::Selector& selector, const CompiledRule& rule, Buckets& buckets) {
   Entry entry{&selector, &rule, selector.specificity.packed(), m_next_order++, {}};
 
   // Ancestor names: compounds reached through descendant and child
@@ -118,17 +141,19 @@ void RuleSet::add_entry(const css::Selector& selector, const CompiledRule& rule)
     if (simple.kind == css::SimpleSelector::Kind::Type && !key) key = &simple;
   }
   if (!key)
-    m_universal.push_back(entry);
+    buckets.universal.push_back(entry);
   else if (key->kind == css::SimpleSelector::Kind::Id)
-    m_id_buckets[key->name].push_back(entry);
+    buckets.id[key->name].push_back(entry);
   else if (key->kind == css::SimpleSelector::Kind::Class)
-    m_class_buckets[key->name].push_back(entry);
+    buckets.class_[key->name].push_back(entry);
   else
-    m_tag_buckets[key->name].push_back(entry);
+    buckets.tag[key->name].push_back(entry);
 }
 
-void RuleSet::collect_matching(const dom::Element& element, const AncestorFilter& filter,
+void RuleSet::collect_matching(const dom::Element& element, const AncestorFilter& filter, css::PseudoElement pseudo,
                                std::vector<const Entry*>& out) const {
+  const Buckets* buckets = buckets_for(pseudo);
+  if (!buckets) return;
   size_t first = out.size();
   auto try_bucket = [&](const std::vector<Entry>& bucket) {
     for (const Entry& entry : bucket) {
@@ -147,15 +172,15 @@ void RuleSet::collect_matching(const dom::Element& element, const AncestorFilter
     auto it = map.find(name);
     if (it != map.end()) try_bucket(it->second);
   };
-  if (!element.id().empty()) try_map(m_id_buckets, element.id());
+  if (!element.id().empty()) try_map(buckets->id, element.id());
   const std::vector<std::string>& classes = element.class_names();
   for (size_t i = 0; i < classes.size(); ++i) {
     // A class written twice is one class.
     if (std::find(classes.begin(), classes.begin() + long(i), classes[i]) == classes.begin() + long(i))
-      try_map(m_class_buckets, classes[i]);
+      try_map(buckets->class_, classes[i]);
   }
-  try_map(m_tag_buckets, element.tag_name());
-  try_bucket(m_universal);
+  try_map(buckets->tag, element.tag_name());
+  try_bucket(buckets->universal);
   std::sort(out.begin() + long(first), out.end(), [](const Entry* a, const Entry* b) {
     return a->specificity != b->specificity ? a->specificity < b->specificity : a->order < b->order;
   });
@@ -200,22 +225,22 @@ void apply_entries(const std::vector<const RuleSet::Entry*>& entries, size_t beg
 
 }  // namespace
 
-void cascade(const dom::Element& element, const AncestorFilter& filter, const RuleSet& user_agent,
-             const RuleSet* user_agent_quirks, const RuleSet& author, const ElementDeclarations& own,
-             CascadedValues& out) {
+void cascade(const dom::Element& element, css::PseudoElement pseudo, const AncestorFilter& filter,
+             const RuleSet& user_agent, const RuleSet* user_agent_quirks, const RuleSet& author,
+             const ElementDeclarations& own, CascadedValues& out) {
   // One thread styles; the scratch list keeps its capacity between elements.
   static std::vector<const RuleSet::Entry*> matched;
   matched.clear();
-  user_agent.collect_matching(element, filter, matched);
+  user_agent.collect_matching(element, filter, pseudo, matched);
   if (user_agent_quirks) {
     // The quirks sheet comes after the main one: equal specificity, later wins.
     static std::vector<const RuleSet::Entry*> quirks;
     quirks.clear();
-    user_agent_quirks->collect_matching(element, filter, quirks);
+    user_agent_quirks->collect_matching(element, filter, pseudo, quirks);
     matched.insert(matched.end(), quirks.begin(), quirks.end());
   }
   size_t author_begin = matched.size();
-  author.collect_matching(element, filter, matched);
+  author.collect_matching(element, filter, pseudo, matched);
   size_t author_end = matched.size();
 
   // Later writes win: lowest precedence first.

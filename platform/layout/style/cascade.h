@@ -8,6 +8,7 @@
 // tag, plus the universal one, so the rules tried per element depend on
 // the style sheets and never on the size of the page. Each entry also
 // keeps the names its ancestors must have, for the ancestor filter.
+// Rules for ::before and ::after have buckets of their own.
 #pragma once
 
 #include <array>
@@ -52,10 +53,12 @@ class RuleSet {
     std::array<uint32_t, 4> ancestor_hashes;  // 0 where unused
   };
 
-  // The entries whose selectors match, in cascade order: by specificity,
-  // then by order.
-  void collect_matching(const dom::Element& element, const AncestorFilter& filter,
+  // The entries whose selectors match the element (or its ::before or
+  // ::after), in cascade order: by specificity, then by order.
+  void collect_matching(const dom::Element& element, const AncestorFilter& filter, css::PseudoElement pseudo,
                         std::vector<const Entry*>& out) const;
+  // Whether some rule styles ::before or ::after.
+  bool has_rules_for(css::PseudoElement pseudo) const;
 
   uint8_t state_dependencies() const { return m_state_dependencies; }
   // Whether a state pseudo-class sits left of a sibling combinator
@@ -63,13 +66,21 @@ class RuleSet {
   bool has_state_before_sibling_combinator() const { return m_state_before_sibling; }
 
  private:
-  void add_entry(const css::Selector& selector, const CompiledRule& rule);
+  struct Buckets {
+    std::unordered_map<std::string, std::vector<Entry>> id;
+    std::unordered_map<std::string, std::vector<Entry>> class_;
+    std::unordered_map<std::string, std::vector<Entry>> tag;
+    std::vector<Entry> universal;
+    bool empty() const { return id.empty() && class_.empty() && tag.empty() && universal.empty(); }
+  };
+  void add_entry(const css::Selector& selector, const CompiledRule& rule, Buckets& buckets);
+  // The buckets of the element itself, of ::before and of ::after; null
+  // for the pseudo-elements not rendered (::first-line, ::first-letter).
+  Buckets* buckets_for(css::PseudoElement pseudo);
+  const Buckets* buckets_for(css::PseudoElement pseudo) const;
 
   std::vector<std::unique_ptr<CompiledRule>> m_rules;
-  std::unordered_map<std::string, std::vector<Entry>> m_id_buckets;
-  std::unordered_map<std::string, std::vector<Entry>> m_class_buckets;
-  std::unordered_map<std::string, std::vector<Entry>> m_tag_buckets;
-  std::vector<Entry> m_universal;
+  Buckets m_buckets[3];
   uint32_t m_next_order = 0;
   uint8_t m_state_dependencies = 0;
   bool m_state_before_sibling = false;
@@ -86,12 +97,13 @@ struct ElementDeclarations {
   const DeclarationBlock* style_attribute = nullptr;
 };
 
-// Fills `out` with the winning declaration of each property. Origins and
+// Fills `out` with the winning declaration of each property of the
+// element, or of its ::before or ::after when `pseudo` names one. Origins and
 // importance in increasing precedence: user agent, presentational hints,
 // author rules, the style attribute, then the important declarations of
 // author rules, of the style attribute, and of the user agent.
-void cascade(const dom::Element& element, const AncestorFilter& filter, const RuleSet& user_agent,
-             const RuleSet* user_agent_quirks, const RuleSet& author, const ElementDeclarations& own,
-             CascadedValues& out);
+void cascade(const dom::Element& element, css::PseudoElement pseudo, const AncestorFilter& filter,
+             const RuleSet& user_agent, const RuleSet* user_agent_quirks, const RuleSet& author,
+             const ElementDeclarations& own, CascadedValues& out);
 
 }  // namespace style

@@ -312,6 +312,38 @@ enum class Cursor : uint8_t {
   NsResize,
 };
 
+// One item of the `content` property of ::before and ::after.
+struct ContentItem {
+  enum class Kind : uint8_t {
+    String,
+    Attr,
+    Counter,
+    Counters,
+    OpenQuote,
+    CloseQuote,
+    NoOpenQuote,
+    NoCloseQuote,
+    Image
+  };
+  Kind kind = Kind::String;
+  std::string text;       // the string; the attribute's or the counter's name; the image's resolved path
+  std::string separator;  // counters(): what stands between the levels
+  ListStyleType counter_style = ListStyleType::Decimal;
+
+  bool operator==(const ContentItem&) const = default;
+};
+
+// One counter of counter-reset or counter-increment with its number.
+struct CounterChange {
+  std::string name;
+  int value = 0;
+
+  bool operator==(const CounterChange&) const = default;
+};
+
+// The quotation marks of `quotes: auto` (English): double, then single.
+inline const std::vector<std::string> default_quotes = {"\u201C", "\u201D", "\u2018", "\u2019"};
+
 // The four sides in the order CSS shorthands list them.
 enum Side : uint8_t { Top = 0, Right = 1, Bottom = 2, Left = 3 };
 // The four corners in the order border-radius lists them.
@@ -343,6 +375,7 @@ struct ComputedStyle {
   BorderCollapse border_collapse = BorderCollapse::Separate;
   BorderSpacing border_spacing;
   CaptionSide caption_side = CaptionSide::Top;
+  std::vector<std::string> quotes = default_quotes;  // open and close marks by nesting level; empty for none
 
   // ---- properties that do not inherit
   Display display = Display::Inline;
@@ -376,6 +409,10 @@ struct ComputedStyle {
   VerticalAlign vertical_align;
   TextDecoration text_decoration;
   float opacity = 1;
+
+  std::vector<ContentItem> content;  // of ::before and ::after; empty for normal and none
+  std::vector<CounterChange> counter_reset;
+  std::vector<CounterChange> counter_increment;
 
   Flow flow = Flow::Default;
   Behavior behavior = Behavior::None;

@@ -554,6 +554,129 @@ std::optional<Value> vertical_align(const Component& c, const ParserContext& con
   return length_value(c, offset_flags & ~AllowCalc, context);
 }
 
+// ---------------------------------------------------------------- generated content
+
+// The arguments of a function component, split at commas, whitespace
+// dropped: counters(item, ".", lower-roman) gives {item}, {"."}, {lower-roman}.
+std::vector<std::vector<const Token*>> function_arguments(const Component& c) {
+  std::vector<std::vector<const Token*>> arguments(1);
+  for (const Token* p = c.begin + 1; p < c.end; ++p) {
+    if (p->is(TokenType::Comma))
+      arguments.emplace_back();
+    else if (!p->is(TokenType::Whitespace) && !(p + 1 == c.end && p->is(TokenType::CloseParen)))
+      arguments.back().push_back(p);
+  }
+  return arguments;
+}
+
+ContentItem make_item(ContentItem::Kind kind, std::string text = {}) {
+  ContentItem item;
+  item.kind = kind;
+  item.text = std::move(text);
+  return item;
+}
+
+bool is_single_of(const std::vector<const Token*>& argument, TokenType type) {
+  return argument.size() == 1 && argument[0]->is(type);
+}
+
+// counter(name, style?) and counters(name, separator, style?).
+std::optional<ContentItem> counter_item(const Component& c, bool nested) {
+  std::vector<std::vector<const Token*>> arguments = function_arguments(c);
+  size_t style_at = nested ? 2 : 1;
+  if (arguments.size() < style_at || arguments.size() > style_at + 1) return std::nullopt;
+  if (!is_single_of(arguments[0], TokenType::Ident)) return std::nullopt;
+  ContentItem item;
+  item.kind = nested ? ContentItem::Kind::Counters : ContentItem::Kind::Counter;
+  item.text = arguments[0][0]->value;
+  if (nested) {
+    if (!is_single_of(arguments[1], TokenType::String)) return std::nullopt;
+    item.separator = arguments[1][0]->value;
+  }
+  if (arguments.size() > style_at) {
+    if (!is_single_of(arguments[style_at], TokenType::Ident)) return std::nullopt;
+    std::optional<uint8_t> style;
+    for (const Keyword& k : list_style_type_keywords)
+      if (css::equals_ignoring_ascii_case(arguments[style_at][0]->value, k.name)) style = k.value;
+    if (!style) return std::nullopt;
+    item.counter_style = ListStyleType(*style);
+  }
+  return item;
+}
+
+std::optional<ContentItem> content_item(const Component& c, const ParserContext& context) {
+  using Kind = ContentItem::Kind;
+  const Token& t = c.token();
+  if (c.is_single() && t.is(TokenType::String)) return make_item(Kind::String, t.value);
+  if (auto url = url_of(c)) return make_item(Kind::Image, resolve_url(*url, context.base_folder));
+  static constexpr std::pair<std::string_view, Kind> quotes[] = {{"open-quote", Kind::OpenQuote},
+                                                                 {"close-quote", Kind::CloseQuote},
+                                                                 {"no-open-quote", Kind::NoOpenQuote},
+                                                                 {"no-close-quote", Kind::NoCloseQuote}};
+  for (auto [name, kind] : quotes)
+    if (c.is_ident(name)) return make_item(kind);
+  if (!t.is(TokenType::Function)) return std::nullopt;
+  if (css::equals_ignoring_ascii_case(t.value, "attr")) {
+    std::vector<std::vector<const Token*>> arguments = function_arguments(c);
+    if (arguments.size() != 1 || !is_single_of(arguments[0], TokenType::Ident)) return std::nullopt;
+    // HTML attribute names are lower case.
+    return make_item(Kind::Attr, css::to_ascii_lowercase(arguments[0][0]->value));
+  }
+  if (css::equals_ignoring_ascii_case(t.value, "counter")) return counter_item(c, false);
+  if (css::equals_ignoring_ascii_case(t.value, "counters")) return counter_item(c, true);
+  return std::nullopt;
+}
+
+std::optional<Value> parse_content(const Components& cs, const ParserContext& context) {
+  Value v;
+  v.type = Value::Type::Content;
+  if (cs.size() == 1 && (cs[0].is_ident("normal") || cs[0].is_ident("none"))) return v;
+  for (const Component& c : cs) {
+    std::optional<ContentItem> item = content_item(c, context);
+    if (!item) return std::nullopt;
+    v.content.push_back(std::move(*item));
+  }
+  return v;
+}
+
+// counter-reset and counter-increment: none, or names each with an
+// optional integer (`fallback` when left out).
+std::optional<Value> counter_changes(const Components& cs, int fallback) {
+  Value v;
+  v.type = Value::Type::Counters;
+  if (cs.size() == 1 && cs[0].is_ident("none")) return v;
+  for (size_t i = 0; i < cs.size(); ++i) {
+    const Token& name = cs[i].token();
+    if (!cs[i].is_single() || !name.is(TokenType::Ident) || name.is_ident("none") || name.is_ident("inherit") ||
+        name.is_ident("initial") || name.is_ident("unset"))
+      return std::nullopt;
+    CounterChange change{name.value, fallback};
+    if (i + 1 < cs.size() && cs[i + 1].is_single() && cs[i + 1].token().is(TokenType::Number)) {
+      const Token& number = cs[++i].token();
+      if (!number.is_integer) return std::nullopt;
+      change.value = int(std::clamp(number.number, -2147483647.0, 2147483647.0));
+    }
+    v.counters.push_back(std::move(change));
+  }
+  return v;
+}
+
+std::optional<Value> parse_quotes(const Components& cs, const ParserContext&) {
+  Value v;
+  v.type = Value::Type::Content;
+  if (cs.size() == 1 && cs[0].is_ident("none")) return v;
+  if (cs.size() == 1 && cs[0].is_ident("auto")) {
+    for (const std::string& mark : default_quotes) v.content.push_back(make_item(ContentItem::Kind::String, mark));
+    return v;
+  }
+  if (cs.size() % 2 != 0) return std::nullopt;
+  for (const Component& c : cs) {
+    if (!c.is_single() || !c.token().is(TokenType::String)) return std::nullopt;
+    v.content.push_back(make_item(ContentItem::Kind::String, c.token().value));
+  }
+  return v;
+}
+
 constexpr Parser parse_color = single<color_value>;
 constexpr Parser parse_image = single<image_value>;
 constexpr Parser parse_offset = single<offset>;
@@ -606,6 +729,10 @@ std::optional<Value> parse_background_position(const Components& cs, const Parse
   return background_position(cs.data(), cs.size(), context);
 }
 std::optional<Value> parse_cursor(const Components& cs, const ParserContext&) { return cursor(cs); }
+std::optional<Value> parse_counter_reset(const Components& cs, const ParserContext&) { return counter_changes(cs, 0); }
+std::optional<Value> parse_counter_increment(const Components& cs, const ParserContext&) {
+  return counter_changes(cs, 1);
+}
 std::optional<Value> parse_flow(const Components& cs, const ParserContext&) {
   return parse_extension_keyword(PropertyId::Flow, cs);
 }

@@ -277,6 +277,13 @@ class Builder {
   static KeywordValue compute_keyword(const Value& v) { return {v.keyword}; }
   static const std::string& compute_text(const Value& v) { return v.text; }
   static float compute_number(const Value& v) { return v.first.value; }
+  static const std::vector<ContentItem>& compute_content(const Value& v) { return v.content; }
+  static const std::vector<CounterChange>& compute_counters(const Value& v) { return v.counters; }
+  static std::vector<std::string> compute_quotes(const Value& v) {
+    std::vector<std::string> marks;
+    for (const ContentItem& item : v.content) marks.push_back(item.text);
+    return marks;
+  }
 
   Color compute_color(const Value& v) const { return v.type == Value::Type::CurrentColor ? parent().color : v.color; }
   // currentColor of a property other than color is this element's colour.

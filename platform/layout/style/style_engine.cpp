@@ -182,6 +182,34 @@ const ComputedStyle& StyleEngine::style_of(const dom::Element& element) const {
   return m_styles[element.document_order()];
 }
 
+static uint32_t pseudo_key(const dom::Element& element, css::PseudoElement pseudo) {
+  return element.document_order() * 2 + (pseudo == css::PseudoElement::After ? 1 : 0);
+}
+
+const ComputedStyle* StyleEngine::pseudo_style_of(const dom::Element& element, css::PseudoElement pseudo) const {
+  auto it = m_pseudo_styles.find(pseudo_key(element, pseudo));
+  if (it == m_pseudo_styles.end() || it->second.content.empty() || it->second.display == Display::None) return nullptr;
+  return &it->second;
+}
+
+// ::before and ::after take the rules written for them, never the
+// element's style attribute or presentational hints, and inherit from the
+// element. `content: normal` is none on them.
+void StyleEngine::compute_pseudo_element(const dom::Element& element, css::PseudoElement pseudo,
+                                         const AncestorFilter& filter) {
+  uint32_t key = pseudo_key(element, pseudo);
+  const RuleSet* quirks = m_mode == ParsingMode::Quirks ? &user_agent_quirks_rules() : nullptr;
+  CascadedValues cascaded;
+  cascade(element, pseudo, filter, user_agent_rules(), quirks, m_author_rules, {}, cascaded);
+  auto existing = m_pseudo_styles.find(key);
+  if (!cascaded[PropertyId::Content] && existing == m_pseudo_styles.end()) return;
+  ComputeContext context;
+  context.mode = m_mode;
+  context.parent = &m_styles[element.document_order()];
+  context.root = &m_styles[0];
+  m_pseudo_styles[key] = compute_style(cascaded, context);
+}
+
 ComputedStyle StyleEngine::compute_element(const dom::Element& element, const AncestorFilter& filter) {
   DeclarationBlock hints;
   collect_presentational_hints(element, m_hint_context, hints);
@@ -192,7 +220,7 @@ ComputedStyle StyleEngine::compute_element(const dom::Element& element, const An
 
   CascadedValues cascaded;
   const RuleSet* quirks = m_mode == ParsingMode::Quirks ? &user_agent_quirks_rules() : nullptr;
-  cascade(element, filter, user_agent_rules(), quirks, m_author_rules, own, cascaded);
+  cascade(element, css::PseudoElement::None, filter, user_agent_rules(), quirks, m_author_rules, own, cascaded);
 
   ComputeContext context;
   context.mode = m_mode;
@@ -228,6 +256,9 @@ void StyleEngine::compute_subtree(const dom::Element& root) {
       m_styles.push_back(compute_element(element, filter));
     else
       m_styles[i] = compute_element(element, filter);
+    for (css::PseudoElement pseudo : {css::PseudoElement::Before, css::PseudoElement::After})
+      if (user_agent_rules().has_rules_for(pseudo) || m_author_rules.has_rules_for(pseudo))
+        compute_pseudo_element(element, pseudo, filter);
     filter.push(element);
     chain.push_back(&element);
   }
@@ -258,14 +289,26 @@ RestyleResult StyleEngine::restyle_after_state_change(std::span<const dom::Eleme
 
   uint32_t covered_end = 0;
   std::vector<ComputedStyle> before;
+  std::unordered_map<uint32_t, ComputedStyle> pseudo_before;
   for (const dom::Element* root : roots) {
     uint32_t begin = root->document_order();
     if (begin < covered_end) continue;  // inside a subtree already restyled
     uint32_t end = subtree_end(*root);
     before.assign(m_styles.begin() + begin, m_styles.begin() + end);
+    pseudo_before.clear();
+    for (uint32_t key = begin * 2; key < end * 2 && !m_pseudo_styles.empty(); ++key)
+      if (auto it = m_pseudo_styles.find(key); it != m_pseudo_styles.end()) pseudo_before.insert(*it);
     compute_subtree(*root);
     for (uint32_t i = begin; i < end; ++i) {
       StyleChange change = classify_change(before[i - begin], m_styles[i]);
+      // Generated boxes come and go with their styles: any change to them
+      // is laid out again.
+      for (uint32_t key : {i * 2, i * 2 + 1}) {
+        auto now = m_pseudo_styles.find(key);
+        auto was = pseudo_before.find(key);
+        bool had = was != pseudo_before.end(), has = now != m_pseudo_styles.end();
+        if (had != has || (had && !(was->second == now->second))) change = StyleChange::Layout;
+      }
       if (change == StyleChange::None) continue;
       result.changed.push_back(m_document.elements()[i]);
       result.change = std::max(result.change, change);

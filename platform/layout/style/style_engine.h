@@ -58,6 +58,9 @@ class StyleEngine {
 
   // The computed style of an element of this document.
   const ComputedStyle& style_of(const dom::Element& element) const;
+  // The style of the element's ::before or ::after; null when it generates
+  // no box (its content is none or normal, or its display is none).
+  const ComputedStyle* pseudo_style_of(const dom::Element& element, css::PseudoElement pseudo) const;
 
   // Call after setting or clearing state flags on `elements` (the elements
   // whose flags changed, e.g. every element that entered or left :hover).
@@ -73,6 +76,7 @@ class StyleEngine {
   void add_style_sheet(std::string_view text, const std::string& base_folder, int import_depth);
   void compute_subtree(const dom::Element& root);
   ComputedStyle compute_element(const dom::Element& element, const AncestorFilter& filter);
+  void compute_pseudo_element(const dom::Element& element, css::PseudoElement pseudo, const AncestorFilter& filter);
 
   const dom::Document& m_document;
   ParsingMode m_mode;
@@ -81,6 +85,9 @@ class StyleEngine {
   std::unordered_map<uint32_t, DeclarationBlock> m_style_attributes;  // by document order
   std::vector<std::string> m_loaded_sheets;  // paths of linked and imported sheets, against import loops
   std::vector<ComputedStyle> m_styles;       // by document order
+  // The styles of ::before (key 2 * document order) and ::after (key one
+  // more), kept once made so that boxes may point at them across restyles.
+  std::unordered_map<uint32_t, ComputedStyle> m_pseudo_styles;
 };
 
 }  // namespace style

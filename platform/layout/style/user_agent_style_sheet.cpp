@@ -65,6 +65,8 @@ h1, h2, h3, h4, h5, h6, b, strong, th, optgroup { font-weight: bold }
 ul, menu, dir { list-style-type: disc; margin-top: 1em; margin-bottom: 1em; padding-left: 40px }
 ol { list-style-type: decimal; margin-top: 1em; margin-bottom: 1em; padding-left: 40px }
 li { display: list-item }
+q::before { content: open-quote }
+q::after { content: close-quote }
 dl { margin-top: 1em; margin-bottom: 1em }
 dd { margin-left: 40px }
 

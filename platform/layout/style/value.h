@@ -50,6 +50,8 @@ struct Value {
     CurrentColor,
     Url,         // `text`: the resolved path; empty for none
     FamilyList,  // `text`: font families, comma separated, unquoted
+    Content,     // `content`: the items of content, or the marks of quotes as strings
+    Counters,    // `counters`: the names and numbers of counter-reset or counter-increment
     Inherit,
     Initial,
     Unset,
@@ -60,6 +62,8 @@ struct Value {
   Color color;
   std::string text;
   std::vector<Dimension> terms;
+  std::vector<ContentItem> content;
+  std::vector<CounterChange> counters;
 
   bool operator==(const Value&) const = default;
 };

@@ -1,0 +1,82 @@
+// ::before and ::after: what their content generates is laid out as the
+// same text written into the page would be. The rules are written for
+// pseudo-elements inside #g only; #w holds the text written out.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "layout_test_support.h"
+
+namespace {
+
+struct Case {
+  const char* name;
+  const char* css;
+  const char* generated;  // markup whose pseudo-elements the rules fill
+  const char* written;    // the same rendering written out
+};
+
+const Case kCases[] = {
+    {"Strings", "#g::before { content: 'ab' } #g::after { content: \"y\" 'z' }", "mid", "abmidyz"},
+    {"Attribute", "#g b::before { content: attr(TITLE) '-' } #g i::before { content: attr(missing) }",
+     "<b title=Qz>w</b><i>v</i>", "<b>Qz-w</b><i>v</i>"},
+    {"NoneAndNormalMakeNothing",
+     "#g b::before { content: none } #g i::after { content: normal } #g u::before { content: '' }",
+     "<b>w</b><i>v</i><u>x</u>", "<b>w</b><i>v</i><u>x</u>"},
+    {"BlockBeforeStartsItsOwnLine", "#g::before { content: 'top'; display: block }", "mid", "<div>top</div>mid"},
+    {"FloatedBefore", "#g::before { content: 'F'; float: left; width: 30px }", "mid",
+     "<span style='float:left;width:30px'>F</span>mid"},
+    {"AbsoluteBeforeTakesNoRoom", "#g::before { content: 'gone'; position: absolute }", "mid", "mid"},
+    // CSS 2.1 section 12.4.1: a reset inside an item nests a counter, which
+    // counters() shows with the outer ones; a sibling's reset replaces it.
+    {"NestedCounters",
+     ".l { counter-reset: c } .i { counter-increment: c } .i::before { content: counters(c, '.') ' ' }",
+     "<span class=l><span class=i>a</span><span class=i>b<span class=l><span class=i>c</span>"
+     "<span class=i>d</span></span></span><span class=i>e</span></span>",
+     "1 a2 b2.1 c2.2 d3 e"},
+    {"CounterStylesAndResetValues",
+     ".r { counter-reset: c 3 } .i { counter-increment: c 2 } .i::after { content: counter(c, upper-roman) "
+     "counter(c, lower-alpha) counter(c, decimal-leading-zero) } .z::after { content: counter(none) }",
+     "<span class=r></span><span class=i></span><span class=i></span><span class=z></span>", "Ve05VIIg070"},
+    {"CounterOfAnUndisplayedElementDoesNotCount", ".i { counter-increment: c } .i::after { content: counter(c) }",
+     "<span class=i></span><span class=i style='display:none'></span><span class=i></span>", "12"},
+    {"QuotesNestAndCloseQuotesNeverGoBelowZero",
+     "b { quotes: '<' '>' '(' ')' } #g b::before { content: open-quote } #g b::after { content: close-quote }"
+     " #g i::after { content: close-quote no-close-quote }",
+     "<b>a<b>b<b>c</b></b></b><i>d</i>", "<b>&lt;a<b>(b<b>(c)</b>)</b>&gt;</b><i>d</i>"},
+    {"QElementsQuoteTheirText", "", "<q>a <q>b</q></q>", "\u201Ca \u2018b\u2019\u201D"},
+    {"NoOpenQuoteCountsWithoutAMark",
+     "#g b::before { content: no-open-quote } #g b::after { content: close-quote } #g i::before { content: open-quote "
+     "}",
+     "<b>x</b><i>y</i>", "<b>x\u201D</b><i>\u201Cy</i>"},
+};
+
+const dom::Element& by_id(const dom::Document& document, const std::string& id) {
+  for (const dom::Element* element : document.elements())
+    if (element->id() == id) return *element;
+  return document.root();
+}
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class GeneratedContent : public testing::TestWithParam<Case> {};
+
+TEST_P(GeneratedContent, LaysOutAsTheTextWrittenOut) {
+  const Case& c = GetParam();
+  std::string page = std::string("<!DOCTYPE html><style>body { margin: 0 } #g, #w { display: inline-block } ") + c.css +
+                     "</style><span id=g>" + c.generated + "</span><br><span id=w>" + c.written + "</span>";
+  layout_test::LoadedPage loaded = layout_test::load_page(page, ".");
+  ASSERT_TRUE(loaded.layout);
+  loaded.layout->layout(800, 600);
+  auto g = loaded.layout->element_boxes(by_id(*loaded.document, "g"));
+  auto w = loaded.layout->element_boxes(by_id(*loaded.document, "w"));
+  ASSERT_TRUE(g && w);
+  EXPECT_GT(w->border.width, 0);
+  EXPECT_FLOAT_EQ(g->border.width, w->border.width);
+  EXPECT_FLOAT_EQ(g->border.height, w->border.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GeneratedContent, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
