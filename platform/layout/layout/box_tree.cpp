@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <span>
 
 #include "document/dom.h"
 #include "document/html_integer.h"
@@ -117,6 +118,52 @@ static std::string to_alphabetic(int n, char first, int letters) {
   return out;
 }
 
+// Additive numbering (CSS Counter Styles Level 3, section 3.1.7): the
+// greatest symbols first. Each table runs from its greatest value down;
+// numbers outside 1 ... `limit` are written in decimal.
+struct AdditiveSymbol {
+  int value;
+  gunichar symbol;
+};
+
+static std::string additive_text(int n, std::span<const AdditiveSymbol> symbols, int limit) {
+  if (n < 1 || n > limit) return std::to_string(n);
+  std::string out;
+  for (const AdditiveSymbol& s : symbols) {
+    for (; n >= s.value; n -= s.value) {
+      char buffer[6];
+      out.append(buffer, g_unichar_to_utf8(s.symbol, buffer));
+    }
+  }
+  return out;
+}
+
+// Armenian capitals: one letter for each of 1-9, 10-90, 100-900 and
+// 1000-9000, in alphabetical order from U+0531.
+static std::string armenian_text(int n) {
+  static const std::vector<AdditiveSymbol> symbols = [] {
+    std::vector<AdditiveSymbol> table;
+    for (int i = 35; i >= 0; --i) {
+      int scale = 1;
+      for (int k = 0; k < i / 9; ++k) scale *= 10;
+      table.push_back({(i % 9 + 1) * scale, gunichar(0x531 + i)});
+    }
+    return table;
+  }();
+  return additive_text(n, symbols, 9999);
+}
+
+static std::string georgian_text(int n) {
+  static const AdditiveSymbol symbols[] = {
+      {10000, 0x10F5}, {9000, 0x10F0}, {8000, 0x10EF}, {7000, 0x10F4}, {6000, 0x10EE}, {5000, 0x10ED}, {4000, 0x10EC},
+      {3000, 0x10EB},  {2000, 0x10EA}, {1000, 0x10E9}, {900, 0x10E8},  {800, 0x10E7},  {700, 0x10E6},  {600, 0x10E5},
+      {500, 0x10E4},   {400, 0x10F3},  {300, 0x10E2},  {200, 0x10E1},  {100, 0x10E0},  {90, 0x10DF},   {80, 0x10DE},
+      {70, 0x10DD},    {60, 0x10F2},   {50, 0x10DC},   {40, 0x10DB},   {30, 0x10DA},   {20, 0x10D9},   {10, 0x10D8},
+      {9, 0x10D7},     {8, 0x10F1},    {7, 0x10D6},    {6, 0x10D5},    {5, 0x10D4},    {4, 0x10D3},    {3, 0x10D2},
+      {2, 0x10D1},     {1, 0x10D0}};
+  return additive_text(n, symbols, 19999);
+}
+
 // A number in a list style: the symbol of disc, circle and square, else
 // the number written in the style.
 static std::string counter_text(style::ListStyleType type, int n) {
@@ -147,6 +194,10 @@ static std::string counter_text(style::ListStyleType type, int n) {
       char buffer[6];
       return std::string(buffer, g_unichar_to_utf8(0x3B1 + n - 1 + (n > 17 ? 1 : 0), buffer));
     }
+    case ListStyleType::Armenian:
+      return armenian_text(n);
+    case ListStyleType::Georgian:
+      return georgian_text(n);
   }
   return "";
 }

@@ -271,6 +271,8 @@ enum class ListStyleType : uint8_t {
   LowerAlpha,  // lower-latin too
   UpperAlpha,  // upper-latin too
   LowerGreek,
+  Armenian,
+  Georgian,
 };
 
 enum class ListStylePosition : uint8_t { Outside, Inside };

@@ -134,7 +134,10 @@ const Keyword list_style_type_keywords[] = {K("none", ListStyleType::None),
                                             K("lower-latin", ListStyleType::LowerAlpha),
                                             K("upper-alpha", ListStyleType::UpperAlpha),
                                             K("upper-latin", ListStyleType::UpperAlpha),
-                                            K("lower-greek", ListStyleType::LowerGreek)};
+                                            K("lower-greek", ListStyleType::LowerGreek),
+                                            K("armenian", ListStyleType::Armenian),
+                                            K("upper-armenian", ListStyleType::Armenian),
+                                            K("georgian", ListStyleType::Georgian)};
 const Keyword list_style_position_keywords[] = {K("outside", ListStylePosition::Outside),
                                                 K("inside", ListStylePosition::Inside)};
 const Keyword border_collapse_keywords[] = {K("separate", BorderCollapse::Separate),
