@@ -38,11 +38,14 @@ const Case kCases[] = {
      ".r { counter-reset: c 3 } .i { counter-increment: c 2 } .i::after { content: counter(c, upper-roman) "
      "counter(c, lower-alpha) counter(c, decimal-leading-zero) } .z::after { content: counter(none) }",
      "<span class=r></span><span class=i></span><span class=i></span><span class=z></span>", "Ve05VIIg070"},
-    // Numbers out of a style's range are written in decimal.
+    // Numbers out of a style's range are written in decimal. A child's
+    // reset of a counter its parent has makes a counter for the child's
+    // descendants only, as Chromium counts.
     {"ArmenianAndGeorgianNumbers",
      "#g { counter-reset: c 1968 } #g::before { content: counter(c, armenian) ' ' counter(c, georgian) }"
-     " #g::after { content: counter(c, georgian) }",
-     "<span style='counter-reset: c 20000'></span>", "\u054C\u054B\u053F\u0538 \u10E9\u10E8\u10F2\u10F120000"},
+     " #g::after { counter-reset: d 20000; content: counter(d, georgian) counter(c, armenian) }",
+     "<span style='counter-reset: c 5'></span>",
+     "\u054C\u054B\u053F\u0538 \u10E9\u10E8\u10F2\u10F120000\u054C\u054B\u053F\u0538"},
     {"CounterOfAnUndisplayedElementDoesNotCount", ".i { counter-increment: c } .i::after { content: counter(c) }",
      "<span class=i></span><span class=i style='display:none'></span><span class=i></span>", "12"},
     {"QuotesNestAndCloseQuotesNeverGoBelowZero",

@@ -238,13 +238,14 @@ class BoxTreeBuilder {
     int next = 1;
     int step = 1;
   };
-  // One counter of counter-reset (CSS 2.1 section 12.4.1): it lasts until
-  // the children of `scope` are done, the element that reset it being one
-  // of them.
+  // One counter made by counter-reset (CSS Lists Level 3, section 4.4, as
+  // Chromium counts): made by `owner`, an element or a pseudo-element's
+  // style, it lasts until the children of `scope` are done.
   struct Counter {
     std::string name;
     int value = 0;
-    const dom::Element* scope = nullptr;
+    const void* owner = nullptr;
+    const void* scope = nullptr;
   };
 
   std::unique_ptr<Box> make_element_box(const dom::Element&, const style::ComputedStyle&);
@@ -275,9 +276,9 @@ class BoxTreeBuilder {
   void add_generated_box(const dom::Element&, Box& parent, css::PseudoElement, ListCounter&);
   void add_generated_content(const dom::Element&, Box& box);
   std::string quote_text(style::ContentItem::Kind kind, const style::ComputedStyle& style);
-  void apply_counter_changes(const style::ComputedStyle& style, const dom::Element* scope);
+  void apply_counter_changes(const style::ComputedStyle& style, const void* owner, const void* parent);
   std::string counter_value_text(const style::ContentItem& item) const;
-  void end_counter_scope(const dom::Element& scope);
+  void end_counter_scope(const void* scope);
 
   BoxTree& m_tree;
   const style::StyleEngine& m_styles;
@@ -394,7 +395,7 @@ std::unique_ptr<Box> BoxTreeBuilder::build_element(const dom::Element& element, 
   // CSS 2.1 section 9.7: the root element's box is a block (or a table).
   if (!parent && box->kind != BoxKind::Table) box->kind = BoxKind::BlockContainer;
   take_decorations(*box, parent);
-  apply_counter_changes(style, element.parent());
+  apply_counter_changes(style, &element, element.parent());
   if (box->kind == BoxKind::Control || box->kind == BoxKind::Image || box->kind == BoxKind::LineBreak) {
     if (box->kind == BoxKind::Control && box->control == ControlKind::Select) {
       // A drop-down shows its chosen option's text.
@@ -462,7 +463,7 @@ void BoxTreeBuilder::build_children(const dom::Element& element, Box& box, int d
   add_generated_box(element, box, css::PseudoElement::Before, counter);
   for (auto& child : element.children()) append_child_node(*child, box, depth, counter);
   add_generated_box(element, box, css::PseudoElement::After, counter);
-  end_counter_scope(element);
+  end_counter_scope(&element);
 }
 
 // ::before and ::after: a box of their own display holding the text and
@@ -471,7 +472,7 @@ void BoxTreeBuilder::add_generated_box(const dom::Element& element, Box& parent,
                                        ListCounter& counter) {
   const style::ComputedStyle* style = m_styles.pseudo_style_of(element, pseudo);
   if (!style) return;
-  apply_counter_changes(*style, &element);
+  apply_counter_changes(*style, style, &element);
   auto box = std::make_unique<Box>();
   box->kind = box_kind_for(*style);
   box->style = style;
@@ -479,6 +480,7 @@ void BoxTreeBuilder::add_generated_box(const dom::Element& element, Box& parent,
   box->parent = &parent;
   take_decorations(*box, &parent);
   add_generated_content(element, *box);
+  end_counter_scope(style);
   fix_up_children(*box);
   if (style->display == Display::ListItem && box->kind == BoxKind::BlockContainer) add_list_marker(*box, counter);
   parent.children.push_back(std::move(box));
@@ -543,10 +545,11 @@ std::string BoxTreeBuilder::quote_text(style::ContentItem::Kind kind, const styl
 }
 
 // counter-reset, then counter-increment, of an element or pseudo-element
-// whose counters last until the children of `scope` are done. A reset
-// where a sibling already reset the counter takes its place; an increment
-// of a counter not in scope resets it first.
-void BoxTreeBuilder::apply_counter_changes(const style::ComputedStyle& style, const dom::Element* scope) {
+// (`owner`) whose parent is `parent`. A reset replaces a counter of the
+// name that a previous sibling made; else it makes one, which the
+// following siblings see too unless the parent already has one of the
+// name. An increment of a counter not in scope resets it first.
+void BoxTreeBuilder::apply_counter_changes(const style::ComputedStyle& style, const void* owner, const void* parent) {
   auto innermost = [this](const std::string& name) -> Counter* {
     for (auto it = m_counters.rbegin(); it != m_counters.rend(); ++it)
       if (it->name == name) return &*it;
@@ -554,17 +557,19 @@ void BoxTreeBuilder::apply_counter_changes(const style::ComputedStyle& style, co
   };
   auto reset = [&](const std::string& name, int value) {
     Counter* counter = innermost(name);
-    if (counter && counter->scope == scope)
+    if (counter && counter->scope == parent && counter->owner != parent) {
       counter->value = value;
-    else
-      m_counters.push_back({name, value, scope});
+      counter->owner = owner;
+    } else {
+      m_counters.push_back({name, value, owner, counter ? owner : parent});
+    }
   };
   for (const style::CounterChange& change : style.counter_reset) reset(change.name, change.value);
   for (const style::CounterChange& change : style.counter_increment) {
     Counter* counter = innermost(change.name);
     if (!counter) {
       reset(change.name, 0);
-      counter = &m_counters.back();
+      counter = innermost(change.name);
     }
     // Wraps around instead of overflowing, as Chromium's counters do.
     counter->value = int(uint32_t(counter->value) + uint32_t(change.value));
@@ -586,8 +591,8 @@ std::string BoxTreeBuilder::counter_value_text(const style::ContentItem& item) c
   return nested ? text : counter_text(item.counter_style, innermost->value);
 }
 
-void BoxTreeBuilder::end_counter_scope(const dom::Element& scope) {
-  while (!m_counters.empty() && m_counters.back().scope == &scope) m_counters.pop_back();
+void BoxTreeBuilder::end_counter_scope(const void* scope) {
+  std::erase_if(m_counters, [scope](const Counter& counter) { return counter.scope == scope; });
 }
 
 // Below the maximum depth every descendant element becomes a child of
