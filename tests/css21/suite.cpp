@@ -135,6 +135,39 @@ std::string feature_of(const std::string& page) {
   return std::regex_match(name, match, numbered) ? match[1].str() : name;
 }
 
+std::string area_of(const std::string& feature) {
+  // The first area with a prefix that starts the feature's name wins, so
+  // "border-collapse" is a table feature before "border" is a box one.
+  struct Area {
+    const char* name;
+    std::vector<std::string> prefixes;
+  };
+  static const std::vector<Area> areas = {
+      {"generated content",
+       {"content", "counter", "counters", "quotes", "before", "after", "first-letter", "first-line"}},
+      {"lists", {"list"}},
+      {"tables",
+       {"table", "border-collapse", "border-conflict", "border-spacing", "collapsing", "column", "empty-cells",
+        "caption", "fixed-table", "separated", "row"}},
+      {"floats and clearing", {"floats", "float", "clear", "c414", "c5525", "adjacent-floats"}},
+      {"positioning",
+       {"abspos", "absolute", "position", "relpos", "fixed", "top", "left", "right", "bottom", "z-index",
+        "containing-block", "clip", "static"}},
+      {"block layout and box model",
+       {"margin", "padding", "border", "width", "height", "min", "max", "block", "replaced", "inline-replaced",
+        "overflow", "display", "html", "c55"}},
+      {"inline layout and text",
+       {"inline", "inlines", "line", "vertical-align", "text", "white-space", "word", "letter", "font", "direction",
+        "unicode-bidi", "bidi", "character"}},
+      {"backgrounds, colours, outlines", {"background", "color", "outline", "visibility", "cursor"}},
+  };
+  for (const Area& area : areas)
+    for (const std::string& prefix : area.prefixes)
+      if (feature.rfind(prefix, 0) == 0 && (feature.size() == prefix.size() || feature[prefix.size()] == '-'))
+        return area.name;
+  return "other";
+}
+
 // "P page status milliseconds elements within_1 within_2 detail" for a
 // page, then "M index tag cause" for each of its misses.
 void write_results(const std::string& path, const std::vector<PageResult>& results) {

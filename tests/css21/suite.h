@@ -56,6 +56,10 @@ PageResult compare_page(const std::string& page, const Boxes& reference, const B
 // "floats", "margin-collapse-117a.htm" -> "margin-collapse").
 std::string feature_of(const std::string& page);
 
+// The broad area a feature belongs to ("tables", "floats and clearing" ...),
+// for the report's summary; "other" when no area claims it.
+std::string area_of(const std::string& feature);
+
 // Results as the shards write them and the report reads them.
 void write_results(const std::string& path, const std::vector<PageResult>&);
 std::vector<PageResult> read_results(const std::string& path);

@@ -156,13 +156,32 @@ struct Tally {
   size_t misses() const { return elements - within_1; }
 };
 
+// One line a group, most misses first.
+void print_tally_table(std::ostream& out, const char* heading, const std::map<std::string, Tally>& groups) {
+  std::vector<const std::pair<const std::string, Tally>*> rows;
+  for (const auto& group : groups) rows.push_back(&group);
+  std::stable_sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->second.misses() > b->second.misses(); });
+  char line[160];
+  std::snprintf(line, sizeof line, "\n  %-40s %6s %6s %9s %9s %9s %7s\n", heading, "pages", "right", "elements",
+                "within 1", "within 2", "misses");
+  out << line;
+  for (const auto* row : rows) {
+    const Tally& t = row->second;
+    std::snprintf(line, sizeof line, "  %-40s %6zu %6zu %9zu %9s %9s %7zu\n", row->first.c_str(), t.pages, t.right,
+                  t.elements, percent(t.within_1, t.elements).c_str(), percent(t.within_2, t.elements).c_str(),
+                  t.misses());
+    out << line;
+  }
+}
+
 void print_report(std::ostream& out, const std::vector<css21::PageResult>& pages) {
   Tally all;
-  std::map<std::string, Tally> by_feature;
+  std::map<std::string, Tally> by_feature, by_area;
   std::vector<const css21::PageResult*> failed;
   for (const auto& page : pages) {
     all.add(page);
     by_feature[css21::feature_of(page.page)].add(page);
+    by_area[css21::area_of(css21::feature_of(page.page))].add(page);
     if (page.status != "ok") failed.push_back(&page);
   }
   out << "CSS 2.1 suite: " << all.pages << " pages, " << all.elements << " elements\n"
@@ -173,22 +192,10 @@ void print_report(std::ostream& out, const std::vector<css21::PageResult>& pages
       << "  pages that hang or crash: " << failed.size() << "\n";
   for (const auto* page : failed) out << "    " << page->page << " " << page->status << " " << page->detail << "\n";
 
-  std::vector<const std::pair<const std::string, Tally>*> features;
-  for (const auto& feature : by_feature) features.push_back(&feature);
-  std::stable_sort(features.begin(), features.end(),
-                   [](auto* a, auto* b) { return a->second.misses() > b->second.misses(); });
-  char line[160];
-  std::snprintf(line, sizeof line, "\n  %-40s %6s %6s %9s %9s %9s %7s\n", "feature", "pages", "right", "elements",
-                "within 1", "within 2", "misses");
-  out << line;
-  for (const auto* feature : features) {
-    const Tally& t = feature->second;
-    std::snprintf(line, sizeof line, "  %-40s %6zu %6zu %9zu %9s %9s %7zu\n", feature->first.c_str(), t.pages, t.right,
-                  t.elements, percent(t.within_1, t.elements).c_str(), percent(t.within_2, t.elements).c_str(),
-                  t.misses());
-    out << line;
-  }
+  print_tally_table(out, "area", by_area);
+  print_tally_table(out, "feature", by_feature);
 
+  char line[160];
   std::vector<const css21::PageResult*> by_time;
   double total = 0;
   for (const auto& page : pages) by_time.push_back(&page), total += page.milliseconds;
