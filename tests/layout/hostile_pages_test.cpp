@@ -134,6 +134,19 @@ const HostilePage kPages[] = {
     {"BackgroundOverThePixelBudget",
      std::string(kHead) + "<p id=p style='background:url(images/grey-9000x9000.png)'>x</p>",
      "p 0 16 800 34\npixel ffffff\n", 400, 25},
+    // Integers beyond int's range are clamped to it.
+    {"LargestZIndexPaintsOnTop",
+     std::string(kHead) + "<div style='position:absolute;width:50px;height:50px;background:#00f;z-index:2147483647'>"
+                          "</div><div style='position:absolute;width:50px;height:50px;background:#0f0;z-index:1'>",
+     "pixel 0000ff\n", 25, 25},
+    {"SmallestZIndexPaintsBelow",
+     std::string(kHead) + "<div style='position:absolute;width:50px;height:50px;background:#00f;z-index:-1'></div>"
+                          "<div style='position:absolute;width:50px;height:50px;background:#0f0;z-index:-99999999999'>",
+     "pixel 0000ff\n", 25, 25},
+    {"ListNumbersAtTheEdge",
+     std::string(kHead) +
+         "<ol id=a start=2147483647><li>a<li>b</ol><ol id=b reversed start=-99999999999><li>a<li>b</ol>",
+     "a 0 16 800 52\nb 0 68 800 104\n"},
 };
 
 // In the child: lays the page out and paints it, and reports the boxes.
