@@ -50,6 +50,12 @@ const char* kStyledParagraph = "<p id=p>x</p>";
 const char* kStyled = "p 10 16 800 34\n";  // p { margin-left: 10px }
 const char* kUnstyled = "p 0 16 800 34\n";
 
+std::string numbered_attributes(int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += " a" + std::to_string(i) + "=" + std::to_string(i);
+  return out;
+}
+
 // The folder the pages load from: a FIFO, a folder, sheets over budgets,
 // and the pictures of tests/pages.
 class Fixtures : public testing::Environment {
@@ -147,6 +153,12 @@ const HostilePage kPages[] = {
      std::string(kHead) +
          "<ol id=a start=2147483647><li>a<li>b</ol><ol id=b reversed start=-99999999999><li>a<li>b</ol>",
      "a 0 16 800 52\nb 0 68 800 104\n"},
+    // Gumbo alone would take seconds: each attribute was checked against
+    // all the earlier ones. The rule holds only when the last one is kept.
+    {"FiftyThousandAttributes",
+     std::string(kHead) + "<style>p[a0='0'][a49999='49999'] { margin-left: 10px }</style><p id=p" +
+         numbered_attributes(50000) + ">x</p>",
+     kStyled},
 };
 
 // In the child: lays the page out and paints it, and reports the boxes.
