@@ -14,9 +14,10 @@
 
 #include <pango/pangocairo.h>
 
-#include "layout/font.h"
+#include "font/font.h"
+#include "image/image.h"
 #include "layout/formatting_context.h"
-#include "paint/image.h"
+#include "layout/style_font.h"
 
 namespace layout {
 
@@ -31,7 +32,7 @@ LineMetrics line_metrics_of(const style::ComputedStyle& style) {
       line_height = font.line_spacing();
       break;
     case style::LineHeight::Type::Number:
-      line_height = style.line_height.value * style.font_size;
+      line_height = style.line_height.value * style.font_size.px;
       break;
     default:
       line_height = style.line_height.value;
@@ -90,9 +91,9 @@ float baseline_shift(const Box& box, const Unit& unit, const style::ComputedStyl
     case K::Baseline:
       return 0;
     case K::Sub:
-      return std::floor(parent_style.font_size / 5 + 1);
+      return std::floor(parent_style.font_size.px / 5 + 1);
     case K::Super:
-      return -std::floor(parent_style.font_size / 3 + 1);
+      return -std::floor(parent_style.font_size.px / 3 + 1);
     case K::TextTop:
       return unit.ascent - parent_font.ascent;
     case K::TextBottom:
