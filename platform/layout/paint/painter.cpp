@@ -21,6 +21,7 @@
 #include "document/dom.h"
 #include "font/font.h"
 #include "image/image.h"
+#include "layout/style_font.h"
 
 namespace paint {
 
