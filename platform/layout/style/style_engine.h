@@ -74,6 +74,7 @@ class StyleEngine {
  private:
   void collect_style_sheets();
   void add_style_sheet(std::string_view text, const std::string& base_folder, int import_depth);
+  std::optional<std::string> read_style_sheet_file(const std::string& path);
   void compute_subtree(const dom::Element& root);
   ComputedStyle compute_element(const dom::Element& element, const AncestorFilter& filter);
   void compute_pseudo_element(const dom::Element& element, css::PseudoElement pseudo, const AncestorFilter& filter);
@@ -84,6 +85,7 @@ class StyleEngine {
   HintContext m_hint_context;
   std::unordered_map<uint32_t, DeclarationBlock> m_style_attributes;  // by document order
   std::vector<std::string> m_loaded_sheets;  // paths of linked and imported sheets, against import loops
+  size_t m_sheet_bytes = 0;                  // read from sheet files so far
   std::vector<ComputedStyle> m_styles;       // by document order
   // The styles of ::before (key 2 * document order) and ::after (key one
   // more), kept once made so that boxes may point at them across restyles.
