@@ -21,8 +21,10 @@ const Case kCases[] = {
     {"Attribute", "#g b::before { content: attr(TITLE) '-' } #g i::before { content: attr(missing) }",
      "<b title=Qz>w</b><i>v</i>", "<b>Qz-w</b><i>v</i>"},
     {"NoneAndNormalMakeNothing",
-     "#g b::before { content: none } #g i::after { content: normal } #g u::before { content: '' }",
-     "<b>w</b><i>v</i><u>x</u>", "<b>w</b><i>v</i><u>x</u>"},
+     "#g b::before { content: none } #g i::after { content: normal } #g u::before { content: '' }"
+     // An element's own content is not shown, so ::before inherits normal.
+     " #g s { content: 'no' } #g s::before { content: inherit }",
+     "<b>w</b><i>v</i><u>x</u><s>y</s>", "<b>w</b><i>v</i><u>x</u><s>y</s>"},
     {"BlockBeforeStartsItsOwnLine", "#g::before { content: 'top'; display: block }", "mid", "<div>top</div>mid"},
     {"FloatedBefore", "#g::before { content: 'F'; float: left; width: 30px }", "mid",
      "<span style='float:left;width:30px'>F</span>mid"},

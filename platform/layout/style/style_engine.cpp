@@ -97,11 +97,13 @@ uint8_t state_dependency_of(dom::State state) {
   }
 }
 
-// What Chromium adjusts by element after the cascade: a <table> does not
-// take the -webkit-* alignments of <center> and align=center from its
-// ancestors (its cells would otherwise centre their text); it starts over
-// at start.
+// What Chromium adjusts by element after the cascade: only ::before and
+// ::after show content, so an element's own stays normal (and `content:
+// inherit` on its ::before makes nothing); a <table> does not take the
+// -webkit-* alignments of <center> and align=center from its ancestors
+// (its cells would otherwise centre their text); it starts over at start.
 void adjust_style_for_element(ComputedStyle& style, const dom::Element& element) {
+  style.content.clear();
   if (element.has_tag("table") &&
       (style.text_align == TextAlign::WebkitCenter || style.text_align == TextAlign::WebkitLeft ||
        style.text_align == TextAlign::WebkitRight))
