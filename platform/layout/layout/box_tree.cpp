@@ -488,6 +488,17 @@ static bool contains_in_flow_block(const Box& box) {
   return false;
 }
 
+// A column group holds its columns and nothing else; a column holds nothing.
+static void keep_only_columns(Box& box) {
+  if (box.style->display != Display::TableColumnGroup) {
+    box.children.clear();
+    return;
+  }
+  std::erase_if(box.children, [](const std::unique_ptr<Box>& child) {
+    return child->kind != BoxKind::TableColumn || child->style->display != Display::TableColumn;
+  });
+}
+
 void BoxTreeBuilder::fix_up_children(Box& box) {
   switch (box.kind) {
     case BoxKind::Table:
@@ -500,7 +511,7 @@ void BoxTreeBuilder::fix_up_children(Box& box) {
       fix_up_row(box);
       return;
     case BoxKind::TableColumn:
-      box.children.clear();
+      keep_only_columns(box);
       return;
     case BoxKind::Inline:
       // An inline that holds a block acts as a block here: Chromium's

@@ -208,6 +208,7 @@ class TableFormattingContext {
   float border_spacing_y() const;
   bool is_collapsed() const;
   void resolve_collapsed_borders();
+  void place_columns(const std::vector<float>& column_x, float top, float bottom);
 
   LayoutContext& m_context;
   const Box& m_table;

@@ -554,6 +554,7 @@ void TableFormattingContext::run() {
     used.offset_x = column_x[size_t(cell.column)] - hs + used.border.left + used.padding.left;
     used.offset_y = used.border.top + used.padding.top;
   }
+  place_columns(column_x, grid_top + (rows ? row_y[0] : vs), grid_top + (rows ? row_y[rows] - vs : vs));
   float grid_height = rows ? cursor : 0;
   y = grid_top + grid_height;
   for (auto& child : m_table.children)
@@ -566,6 +567,40 @@ void TableFormattingContext::run() {
   if (!m_rows.empty()) {
     table_used.has_baseline = true;
     table_used.first_baseline = table_used.last_baseline = grid_top + row_y[0] + row_baseline[0];
+  }
+}
+
+// Columns and column groups get the rectangle of the slots they span, from
+// the first row's top to the last row's bottom, as Chromium reports them;
+// `column_x` are the columns' left edges in the table's content box, each
+// followed by the horizontal spacing.
+void TableFormattingContext::place_columns(const std::vector<float>& column_x, float top, float bottom) {
+  float hs = border_spacing_x();
+  int n = int(m_columns.size());
+  auto left = [&](int c) { return column_x[size_t(std::min(c, n))]; };
+  auto right = [&](int c) { return c > 0 ? column_x[size_t(std::min(c, n))] - hs : left(0); };
+  auto place = [&](const Box& box, int first, int span, float origin_x, float origin_y) {
+    UsedValues& used = m_context.state.used(box);
+    used = UsedValues{};
+    used.offset_x = left(first) - origin_x;
+    used.offset_y = top - origin_y;
+    used.content_width = std::max(0.0f, right(first + span) - left(first));
+    used.content_height = std::max(0.0f, bottom - top);
+    used.laid_out = true;
+  };
+  int column = 0;
+  for (auto& child : m_table.children) {
+    if (child->kind != BoxKind::TableColumn) continue;
+    int span = 0;
+    for (auto& col : child->children) span += col->col_span;
+    if (child->children.empty()) span = child->col_span;
+    place(*child, column, span, 0, 0);
+    int inner = column;
+    for (auto& col : child->children) {
+      place(*col, inner, col->col_span, left(column), top);
+      inner += col->col_span;
+    }
+    column += span;
   }
 }
 
