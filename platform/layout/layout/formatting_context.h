@@ -217,6 +217,8 @@ class TableFormattingContext {
   std::vector<const Box*> m_row_group_of_row;
   std::vector<Cell> m_cells;
   std::vector<Column> m_columns;
+  // The col (if any) and the column group (if any) of each column.
+  std::vector<std::pair<const Box*, const Box*>> m_column_boxes;
   Edges m_collapsed_table_border;
   bool m_grid_built = false;
   bool m_sizes_computed = false;

@@ -49,10 +49,16 @@ void TableFormattingContext::build_grid() {
       for (auto& col : child->children)
         if (col->kind == BoxKind::TableColumn) {
           has_cols = true;
-          for (int i = 0; i < col->col_span; ++i) col_widths.emplace_back(0, width(*col));
+          for (int i = 0; i < col->col_span; ++i) {
+            col_widths.emplace_back(0, width(*col));
+            m_column_boxes.push_back({col.get(), child.get()});
+          }
         }
       if (!has_cols)
-        for (int i = 0; i < child->col_span; ++i) col_widths.emplace_back(0, width(*child));
+        for (int i = 0; i < child->col_span; ++i) {
+          col_widths.emplace_back(0, width(*child));
+          m_column_boxes.push_back({nullptr, child.get()});
+        }
     }
   }
   m_row_groups = headers;
@@ -93,6 +99,7 @@ void TableFormattingContext::build_grid() {
   }
   columns = std::max(columns, int(col_widths.size()));
   m_columns.resize(size_t(columns));
+  m_column_boxes.resize(size_t(columns));
   for (size_t i = 0; i < col_widths.size() && i < m_columns.size(); ++i) m_columns[i].fixed = col_widths[i].second;
 }
 
@@ -182,8 +189,12 @@ IntrinsicSizes TableFormattingContext::intrinsic_sizes() {
       sizes.min_content = std::max(sizes.min_content, caption.min_content);
     }
   if (m_table.style->width.is_px()) {
-    float edges = m_table.style->border[style::Left].width + m_table.style->border[style::Right].width +
-                  m_table.style->padding[style::Left].resolve(0) + m_table.style->padding[style::Right].resolve(0);
+    // In the collapsing model the table's edges are half its outer grid lines.
+    float edges = is_collapsed()
+                      ? m_collapsed_table_border.left + m_collapsed_table_border.right
+                      : m_table.style->border[style::Left].width + m_table.style->border[style::Right].width +
+                            m_table.style->padding[style::Left].resolve(0) +
+                            m_table.style->padding[style::Right].resolve(0);
     float width = m_table.style->width.value - (m_table.style->box_sizing == style::BoxSizing::BorderBox ? edges : 0);
     sizes.min_content = sizes.max_content = std::max(sizes.min_content, width);
   }
@@ -331,26 +342,59 @@ void TableFormattingContext::resolve_collapsed_borders() {
     if (r < 0 || c < 0 || r >= rows || c >= columns) return nullptr;
     return slot[size_t(r) * size_t(columns) + size_t(c)];
   };
+  // Borders are weighed cell first, then row, row group, column, column
+  // group and table, so that on equal widths the earlier one wins.
+  auto fold = [&](style::BorderSide& side, const Box* box, style::Side which) {
+    if (box) side = wider(side, box->style->border[which]);
+  };
+  auto row_box = [&](int r) { return r >= 0 && r < rows ? m_rows[size_t(r)] : nullptr; };
+  auto group_box = [&](int r) { return r >= 0 && r < rows ? m_row_group_of_row[size_t(r)] : nullptr; };
+  auto col_box = [&](int c) { return c >= 0 && c < columns ? m_column_boxes[size_t(c)].first : nullptr; };
+  auto colgroup_box = [&](int c) { return c >= 0 && c < columns ? m_column_boxes[size_t(c)].second : nullptr; };
+  auto cell_box = [&](const Cell* cell) { return cell ? cell->box : nullptr; };
+  using style::Bottom, style::Left, style::Right, style::Top;
   Edges table_border;
   for (const Cell& cell : m_cells) {
     const style::ComputedStyle& s = *cell.box->style;
-    std::array<style::BorderSide, 4> sides{s.border[style::Top], s.border[style::Right], s.border[style::Bottom],
-                                           s.border[style::Left]};
-    const Cell* above = at(cell.row - 1, cell.column);
-    const Cell* below = at(cell.row + cell.row_span, cell.column);
-    const Cell* before = at(cell.row, cell.column - 1);
-    const Cell* after = at(cell.row, cell.column + cell.col_span);
-    sides[style::Top] = above ? wider(sides[style::Top], above->box->style->border[style::Bottom])
-                              : wider(sides[style::Top], table.border[style::Top]);
-    sides[style::Bottom] = below ? wider(sides[style::Bottom], below->box->style->border[style::Top])
-                                 : wider(sides[style::Bottom], table.border[style::Bottom]);
-    sides[style::Left] = before ? wider(sides[style::Left], before->box->style->border[style::Right])
-                                : wider(sides[style::Left], table.border[style::Left]);
-    sides[style::Right] = after ? wider(sides[style::Right], after->box->style->border[style::Left])
-                                : wider(sides[style::Right], table.border[style::Right]);
+    std::array<style::BorderSide, 4> sides{s.border[Top], s.border[Right], s.border[Bottom], s.border[Left]};
+    int top = cell.row, bottom = cell.row + cell.row_span - 1;
+    int left = cell.column, right = cell.column + cell.col_span - 1;
+    // Across a horizontal grid line: the cell and row beyond, the groups
+    // where the line divides them; the columns and the table at the edge.
+    auto horizontal = [&](style::BorderSide& side, int r, int beyond, style::Side near, style::Side far) {
+      fold(side, cell_box(at(beyond, cell.column)), far);
+      fold(side, row_box(r), near);
+      fold(side, row_box(beyond), far);
+      if (group_box(r) != group_box(beyond)) {
+        fold(side, group_box(r), near);
+        fold(side, group_box(beyond), far);
+      }
+      if (beyond < 0 || beyond >= rows) {
+        for (int c = left; c <= right; ++c) fold(side, col_box(c), near);
+        for (int c = left; c <= right; ++c) fold(side, colgroup_box(c), near);
+        side = wider(side, table.border[near]);
+      }
+    };
+    auto vertical = [&](style::BorderSide& side, int c, int beyond, style::Side near, style::Side far) {
+      fold(side, cell_box(at(cell.row, beyond)), far);
+      if (beyond < 0 || beyond >= columns) {
+        for (int r = top; r <= bottom; ++r) fold(side, row_box(r), near);
+        for (int r = top; r <= bottom; ++r) fold(side, group_box(r), near);
+      }
+      fold(side, col_box(c), near);
+      fold(side, col_box(beyond), far);
+      if (colgroup_box(c) != colgroup_box(beyond)) {
+        fold(side, colgroup_box(c), near);
+        fold(side, colgroup_box(beyond), far);
+      }
+      if (beyond < 0 || beyond >= columns) side = wider(side, table.border[near]);
+    };
+    horizontal(sides[Top], top, top - 1, Top, Bottom);
+    horizontal(sides[Bottom], bottom, bottom + 1, Bottom, Top);
+    vertical(sides[Left], left, left - 1, Left, Right);
+    vertical(sides[Right], right, right + 1, Right, Left);
     UsedValues& used = m_context.state.used(*cell.box);
-    used.border = {sides[style::Top].width / 2, sides[style::Right].width / 2, sides[style::Bottom].width / 2,
-                   sides[style::Left].width / 2};
+    used.border = {sides[Top].width / 2, sides[Right].width / 2, sides[Bottom].width / 2, sides[Left].width / 2};
     m_context.state.set_collapsed_borders(*cell.box, sides);
     if (cell.row == 0) table_border.top = std::max(table_border.top, sides[style::Top].width / 2);
     if (cell.row + cell.row_span >= rows)
