@@ -514,6 +514,7 @@ void BoxTreeBuilder::fix_up_children(Box& box) {
       keep_only_columns(box);
       return;
     case BoxKind::Inline:
+      wrap_misparented_table_parts(box);
       // An inline that holds a block acts as a block here: Chromium's
       // fragments of the split inline add up to the block's rectangle.
       if (!contains_in_flow_block(box)) return;
@@ -573,7 +574,8 @@ static bool is_row_group_or_row_or_cell(const Box& box) {
 }
 
 // CSS 2.1 section 17.2.1, rule 3: rows and cells outside a table get an
-// anonymous table around each run of them.
+// anonymous table around each run of them, an inline-level one inside an
+// inline.
 void BoxTreeBuilder::wrap_misparented_table_parts(Box& box) {
   bool any = false;
   for (auto& child : box.children) any |= is_row_group_or_row_or_cell(*child) || child->kind == BoxKind::TableCaption;
@@ -583,7 +585,8 @@ void BoxTreeBuilder::wrap_misparented_table_parts(Box& box) {
   for (auto& child : box.children) {
     if (is_row_group_or_row_or_cell(*child)) {
       if (!table) {
-        table = make_anonymous(BoxKind::Table, box, Display::Table);
+        table =
+            make_anonymous(BoxKind::Table, box, box.kind == BoxKind::Inline ? Display::InlineTable : Display::Table);
         table->parent = &box;
       }
       child->parent = table.get();

@@ -208,6 +208,8 @@ class TableFormattingContext {
   float border_spacing_y() const;
   bool is_collapsed() const;
   void resolve_collapsed_borders();
+  float cell_baseline(const Box& cell) const;
+  bool is_collapsed_column(size_t column) const;
   void place_columns(const std::vector<float>& column_x, float top, float bottom);
 
   LayoutContext& m_context;

@@ -27,6 +27,26 @@ bool TableFormattingContext::is_collapsed() const {
   return m_table.style->border_collapse == style::BorderCollapse::Collapse;
 }
 
+// The first baseline inside a box, from its content box top: its first
+// line box's, or the first one found in its in-flow blocks and tables.
+static std::optional<float> first_baseline_within(const LayoutState& state, const Box& box) {
+  const UsedValues& used = state.used(box);
+  if (used.has_baseline) return used.first_baseline;
+  if (box.children_are_inline) return std::nullopt;
+  for (auto& child : box.children) {
+    if (child->is_out_of_flow() || (child->kind != BoxKind::BlockContainer && child->kind != BoxKind::Table)) continue;
+    if (auto baseline = first_baseline_within(state, *child)) return state.used(*child).offset_y + *baseline;
+  }
+  return std::nullopt;
+}
+
+// A cell's baseline, from its content box top: that of its first line box
+// or first row, wherever it sits in the cell (CSS 2.1 section 17.5.3), or
+// else the bottom of its content.
+float TableFormattingContext::cell_baseline(const Box& cell) const {
+  return first_baseline_within(m_context.state, cell).value_or(m_context.state.used(cell).content_height);
+}
+
 void TableFormattingContext::build_grid() {
   if (m_grid_built) return;
   m_grid_built = true;
@@ -170,6 +190,12 @@ void TableFormattingContext::compute_column_sizes() {
       it->max = std::max(it->max, it->min);
     }
   }
+}
+
+bool TableFormattingContext::is_collapsed_column(size_t c) const {
+  auto [col, group] = m_column_boxes[c];
+  return (col && col->style->visibility == style::Visibility::Collapse) ||
+         (group && group->style->visibility == style::Visibility::Collapse);
 }
 
 IntrinsicSizes TableFormattingContext::intrinsic_sizes() {
@@ -417,8 +443,16 @@ void TableFormattingContext::run() {
   float hs = border_spacing_x(), vs = border_spacing_y();
   size_t n = m_columns.size();
   distribute_width(std::max(0.0f, width - (n ? hs * float(n + 1) : 0)));
-  std::vector<float> column_x(n + 1, hs);
-  for (size_t i = 0; i < n; ++i) column_x[i + 1] = column_x[i] + m_columns[i].width + hs;
+  // Cells are laid out in their columns as if none were collapsed
+  // (layout_x); then visibility: collapse takes a column out with its
+  // spacing (column_x), and the table narrows by as much.
+  std::vector<float> layout_x(n + 1, hs), column_x(n + 1, hs);
+  for (size_t i = 0; i < n; ++i) {
+    layout_x[i + 1] = layout_x[i] + m_columns[i].width + hs;
+    column_x[i + 1] = column_x[i] + (is_collapsed_column(i) ? 0 : m_columns[i].width + hs);
+  }
+  width -= layout_x[n] - column_x[n];
+  table_used.content_width = width;
 
   float y = 0;
   // Captions on top (or below, with caption-side: bottom) of the grid.
@@ -452,17 +486,21 @@ void TableFormattingContext::run() {
       row_height[r] = *h;
   }
   std::vector<float> row_baseline(rows, 0);
+  // Each cell's border box height from its content alone: a baseline
+  // shift comes on top of this, not of a height the cell asks for.
+  std::vector<float> content_based_height(m_cells.size(), 0);
   for (const Cell& cell : m_cells) {
     const Box& box = *cell.box;
     UsedValues& used = m_context.state.used(box);
     Edges collapsed = used.border;
     compute_edges(m_context, box, width);
     if (is_collapsed()) used.border = collapsed;
-    float cell_width = column_x[size_t(cell.column + cell.col_span)] - column_x[size_t(cell.column)] - hs;
+    float cell_width = layout_x[size_t(cell.column + cell.col_span)] - layout_x[size_t(cell.column)] - hs;
     used.content_width =
         std::max(0.0f, cell_width - used.padding.left - used.padding.right - used.border.left - used.border.right);
     layout_inside(m_context, box, nullptr, 0, 0);
     float height = used.border_box_height();
+    content_based_height[size_t(&cell - m_cells.data())] = height;
     // A cell's height holds its padding and borders in quirks mode, as
     // browsers have always done there.
     if (auto h = content_height_from(box.style->height, box, used, std::nullopt))
@@ -473,9 +511,8 @@ void TableFormattingContext::run() {
     if (cell.row_span == 1) {
       row_height[size_t(cell.row)] = std::max(row_height[size_t(cell.row)], height);
       if (box.style->vertical_align.keyword == style::VerticalAlignKeyword::Baseline)
-        row_baseline[size_t(cell.row)] = std::max(
-            row_baseline[size_t(cell.row)],
-            used.border.top + used.padding.top + (used.has_baseline ? used.first_baseline : used.content_height));
+        row_baseline[size_t(cell.row)] =
+            std::max(row_baseline[size_t(cell.row)], used.border.top + used.padding.top + cell_baseline(box));
     }
   }
   // Baseline-aligned cells sit lower by what their baseline lacks, and
@@ -484,10 +521,10 @@ void TableFormattingContext::run() {
     const Box& box = *cell.box;
     if (cell.row_span != 1 || box.style->vertical_align.keyword != style::VerticalAlignKeyword::Baseline) continue;
     const UsedValues& used = m_context.state.used(box);
-    float baseline =
-        used.border.top + used.padding.top + (used.has_baseline ? used.first_baseline : used.content_height);
+    float baseline = used.border.top + used.padding.top + cell_baseline(box);
     row_height[size_t(cell.row)] =
-        std::max(row_height[size_t(cell.row)], row_baseline[size_t(cell.row)] - baseline + used.border_box_height());
+        std::max(row_height[size_t(cell.row)],
+                 row_baseline[size_t(cell.row)] - baseline + content_based_height[size_t(&cell - m_cells.data())]);
   }
   for (const Cell& cell : m_cells) {
     if (cell.row_span == 1) continue;
@@ -544,18 +581,25 @@ void TableFormattingContext::run() {
       used.content_width = std::max(0.0f, column_x[n] - 2 * hs);
       used.laid_out = true;
     }
+    // visibility: collapse takes a row out, with its spacing: it sits
+    // where the row before it ends, as high as nothing.
+    bool collapsed = m_rows[r]->style->visibility == style::Visibility::Collapse;
+    row_y[r] = collapsed ? cursor - vs : cursor;
     UsedValues& row_used = m_context.state.used(*m_rows[r]);
     row_used = UsedValues{};
     row_used.offset_x = 0;
-    row_used.offset_y = grid_top + cursor - group_top;
+    row_used.offset_y = grid_top + row_y[r] - group_top;
     row_used.content_width = std::max(0.0f, column_x[n] - 2 * hs);
-    row_used.content_height = row_height[r];
+    row_used.content_height = collapsed ? 0 : row_height[r];
     row_used.laid_out = true;
-    row_y[r] = cursor;
-    cursor += row_height[r] + vs;
+    if (!collapsed) cursor += row_height[r] + vs;
   }
   close_group(grid_top + cursor - vs);
   row_y[rows] = cursor;
+  // Where each row ends: a collapsed one where it starts.
+  std::vector<float> row_bottom(rows, 0);
+  for (size_t r = 0; r < rows; ++r)
+    row_bottom[r] = row_y[r] + (m_rows[r]->style->visibility == style::Visibility::Collapse ? 0 : row_height[r]);
   // Groups that hold no row still get a place.
   for (const Box* group : m_row_groups) {
     UsedValues& used = m_context.state.used(*group);
@@ -569,8 +613,14 @@ void TableFormattingContext::run() {
   for (const Cell& cell : m_cells) {
     const Box& box = *cell.box;
     UsedValues& used = m_context.state.used(box);
-    float height = row_y[size_t(cell.row + cell.row_span)] - row_y[size_t(cell.row)] - vs;
-    float content_height = used.content_height;
+    float height = std::max(0.0f, row_bottom[size_t(cell.row + cell.row_span - 1)] - row_y[size_t(cell.row)]);
+    float shown_width =
+        std::max(0.0f, column_x[size_t(cell.column + cell.col_span)] - column_x[size_t(cell.column)] - hs);
+    // A cell that lies wholly in collapsed rows or columns has no size there.
+    if (height == 0) used.border.top = used.border.bottom = used.padding.top = used.padding.bottom = 0;
+    if (shown_width == 0) used.border.left = used.border.right = used.padding.left = used.padding.right = 0;
+    float content_height = content_based_height[size_t(&cell - m_cells.data())] - used.border.top - used.border.bottom -
+                           used.padding.top - used.padding.bottom;
     float free =
         height - used.border.top - used.border.bottom - used.padding.top - used.padding.bottom - content_height;
     float shift = 0;
@@ -582,9 +632,8 @@ void TableFormattingContext::run() {
         break;
       case style::VerticalAlignKeyword::Baseline:
         if (cell.row_span == 1)
-          shift = std::min(
-              free, row_baseline[size_t(cell.row)] - (used.border.top + used.padding.top +
-                                                      (used.has_baseline ? used.first_baseline : used.content_height)));
+          shift = std::min(free,
+                           row_baseline[size_t(cell.row)] - (used.border.top + used.padding.top + cell_baseline(box)));
         break;
       default:
         shift = free / 2;
@@ -594,8 +643,13 @@ void TableFormattingContext::run() {
     used.padding.top += shift;
     used.content_height =
         std::max(0.0f, height - used.border.top - used.border.bottom - used.padding.top - used.padding.bottom);
+    used.content_width =
+        std::max(0.0f, shown_width - used.padding.left - used.padding.right - used.border.left - used.border.right);
     // In its row's content box; a spanning cell reaches into later rows.
-    used.offset_x = column_x[size_t(cell.column)] - hs + used.border.left + used.padding.left;
+    // A collapsed column sits where the one before it ends.
+    float left =
+        column_x[size_t(cell.column)] - (shown_width == 0 && is_collapsed_column(size_t(cell.column)) ? hs : 0);
+    used.offset_x = left - hs + used.border.left + used.padding.left;
     used.offset_y = used.border.top + used.padding.top;
   }
   place_columns(column_x, grid_top + (rows ? row_y[0] : vs), grid_top + (rows ? row_y[rows] - vs : vs));
@@ -621,7 +675,9 @@ void TableFormattingContext::run() {
 void TableFormattingContext::place_columns(const std::vector<float>& column_x, float top, float bottom) {
   float hs = border_spacing_x();
   int n = int(m_columns.size());
-  auto left = [&](int c) { return column_x[size_t(std::min(c, n))]; };
+  auto left = [&](int c) {
+    return column_x[size_t(std::min(c, n))] - (c < n && is_collapsed_column(size_t(c)) ? hs : 0);
+  };
   auto right = [&](int c) { return c > 0 ? column_x[size_t(std::min(c, n))] - hs : left(0); };
   auto place = [&](const Box& box, int first, int span, float origin_x, float origin_y) {
     UsedValues& used = m_context.state.used(box);
@@ -629,7 +685,8 @@ void TableFormattingContext::place_columns(const std::vector<float>& column_x, f
     used.offset_x = left(first) - origin_x;
     used.offset_y = top - origin_y;
     used.content_width = std::max(0.0f, right(first + span) - left(first));
-    used.content_height = std::max(0.0f, bottom - top);
+    bool collapsed = span == 1 && first < n && is_collapsed_column(size_t(first));
+    used.content_height = collapsed ? 0 : std::max(0.0f, bottom - top);
     used.laid_out = true;
   };
   int column = 0;
