@@ -209,6 +209,8 @@ class TableFormattingContext {
   bool is_collapsed() const;
   void resolve_collapsed_borders();
   float cell_baseline(const Box& cell) const;
+  bool is_fixed_layout() const;
+  std::vector<std::optional<float>> fixed_layout_widths(float grid_width) const;
   bool is_collapsed_column(size_t column) const;
   void place_columns(const std::vector<float>& column_x, float top, float bottom);
 

@@ -241,9 +241,15 @@ float TableFormattingContext::compute_width(float available) {
   IntrinsicSizes sizes = intrinsic_sizes();
   std::optional<float> specified = content_width_from(m_table.style->width, m_table, used, available);
   float width;
-  if (specified)
+  if (specified && is_fixed_layout()) {
+    // The fixed algorithm looks at no cell's content: the table is as
+    // wide as asked, or as its columns' widths and spacing need.
+    float columns = m_columns.empty() ? 0 : border_spacing_x() * float(m_columns.size() + 1);
+    for (const std::optional<float>& w : fixed_layout_widths(*specified)) columns += w.value_or(0);
+    width = std::max(*specified, columns);
+  } else if (specified) {
     width = std::max(*specified, sizes.min_content);
-  else
+  } else
     width = std::max(sizes.min_content,
                      std::min(available - used.margin.left - used.margin.right - edges, sizes.max_content));
   if (auto max = content_width_from(m_table.style->max_width, m_table, used, available); max && !specified)
@@ -253,27 +259,39 @@ float TableFormattingContext::compute_width(float available) {
   return width;
 }
 
+bool TableFormattingContext::is_fixed_layout() const {
+  return m_table.style->table_layout == style::TableLayout::Fixed && !m_table.style->width.is_auto();
+}
+
+// CSS 2.1 section 17.5.2.1: the widths the columns and the first row's
+// cells give, for a grid `grid_width` wide; none where they give none.
+std::vector<std::optional<float>> TableFormattingContext::fixed_layout_widths(float grid_width) const {
+  std::vector<std::optional<float>> widths(m_columns.size());
+  for (size_t i = 0; i < m_columns.size(); ++i) {
+    auto [col, group] = m_column_boxes[i];
+    const Box* column = col ? col : group;
+    if (column && column->style->width.is_px()) widths[i] = column->style->width.value;
+  }
+  for (const Cell& cell : m_cells) {
+    if (cell.row != 0 || !cell.box->style->width.is_definite()) continue;
+    float w = cell.box->style->width.resolve(grid_width);
+    const UsedValues& cu = m_context.state.used(*cell.box);
+    if (cell.box->style->box_sizing != style::BoxSizing::BorderBox)
+      w += cell.box->style->padding[style::Left].resolve(grid_width) +
+           cell.box->style->padding[style::Right].resolve(grid_width) +
+           (is_collapsed() ? cu.border.left + cu.border.right
+                           : cell.box->style->border[style::Left].width + cell.box->style->border[style::Right].width);
+    for (int c = cell.column; c < cell.column + cell.col_span; ++c)
+      if (!widths[size_t(c)]) widths[size_t(c)] = w / float(cell.col_span);
+  }
+  return widths;
+}
+
 void TableFormattingContext::distribute_width(float grid_width) {
   size_t n = m_columns.size();
   if (n == 0) return;
-  bool fixed_layout = m_table.style->table_layout == style::TableLayout::Fixed && !m_table.style->width.is_auto();
-  if (fixed_layout) {
-    // CSS 2.1 section 17.5.2.1: widths from the columns and the first row.
-    std::vector<std::optional<float>> widths(n);
-    for (size_t i = 0; i < n; ++i) widths[i] = m_columns[i].fixed;
-    for (const Cell& cell : m_cells) {
-      if (cell.row != 0 || !cell.box->style->width.is_definite()) continue;
-      float w = cell.box->style->width.resolve(grid_width);
-      const UsedValues& cu = m_context.state.used(*cell.box);
-      if (cell.box->style->box_sizing != style::BoxSizing::BorderBox)
-        w +=
-            cell.box->style->padding[style::Left].resolve(grid_width) +
-            cell.box->style->padding[style::Right].resolve(grid_width) +
-            (is_collapsed() ? cu.border.left + cu.border.right
-                            : cell.box->style->border[style::Left].width + cell.box->style->border[style::Right].width);
-      for (int c = cell.column; c < cell.column + cell.col_span; ++c)
-        if (!widths[size_t(c)]) widths[size_t(c)] = w / float(cell.col_span);
-    }
+  if (is_fixed_layout()) {
+    std::vector<std::optional<float>> widths = fixed_layout_widths(grid_width);
     float used = 0;
     int autos = 0;
     for (auto& w : widths) {
