@@ -250,11 +250,8 @@ void TableFormattingContext::distribute_width(float grid_width) {
     return;
   }
 
-  float min_sum = 0, max_sum = 0;
-  for (const Column& c : m_columns) {
-    min_sum += c.min;
-    max_sum += c.max;
-  }
+  float min_sum = 0;
+  for (const Column& c : m_columns) min_sum += c.min;
   // Percentage columns take their share first, fixed ones their width,
   // the rest grow from their minimum towards their maximum.
   std::vector<float> target(n);
