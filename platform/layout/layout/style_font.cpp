@@ -20,15 +20,15 @@ const Font& font_of(const style::ComputedStyle& style) {
   auto found = recent.find(&style);
   if (found != recent.end()) {
     const Entry& e = found->second;
-    if (e.size == style.font_size && e.weight == style.font_weight && e.font_style == style.font_style &&
+    if (e.size == style.font_size.px && e.weight == style.font_weight && e.font_style == style.font_style &&
         e.family == style.font_family)
       return *e.font;
   }
-  FontKey key{style.font_family, style.font_size, style.font_weight,
+  FontKey key{style.font_family, style.font_size.px, style.font_weight,
               style.font_style == style::FontStyle::Normal ? FontStyle::Normal : FontStyle::Italic};
   const Font& font = FontCache::the().font(key);
   if (recent.size() > 65536) recent.clear();
-  recent[&style] = {style.font_family, style.font_size, style.font_weight, style.font_style, &font};
+  recent[&style] = {style.font_family, style.font_size.px, style.font_weight, style.font_style, &font};
   return font;
 }
 
