@@ -9,20 +9,23 @@ namespace dom {
 
 using text::kReplacementCharacter;
 
-// UTF-8 that may be malformed, each bad byte becoming U+FFFD.
+// UTF-8 that may be malformed, each bad byte becoming U+FFFD. Runs of
+// valid text are copied whole.
 static std::string sanitize_utf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
+  size_t run = 0;  // where the valid bytes not yet copied start
   for (size_t i = 0; i < bytes.size();) {
     text::Utf8Sequence s = text::decode_utf8(bytes, i);
-    if (!s.valid) {
-      append_utf8(out, kReplacementCharacter);
-      ++i;
-    } else {
-      out.append(bytes.substr(i, s.length));
+    if (s.valid) {
       i += s.length;
+      continue;
     }
+    out.append(bytes.substr(run, i - run));
+    append_utf8(out, kReplacementCharacter);
+    run = ++i;
   }
+  out.append(bytes.substr(run));
   return out;
 }
 
