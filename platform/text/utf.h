@@ -31,13 +31,44 @@ struct Utf8Sequence {
 Utf8Sequence decode_utf8(std::string_view bytes, size_t i);
 bool is_valid_utf8(std::string_view bytes);
 
-// Appends one code point (no surrogate) in each form.
-void append_utf8(std::string& out, char32_t code_point);
-void append_utf16(std::u16string& out, char32_t code_point);
+// Appends one code point (no surrogate) in each form. Inline, as the next
+// one: conversion loops call them for every character.
+inline void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | (c >> 6));
+    out += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += char(0xE0 | (c >> 12));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xF0 | (c >> 18));
+    out += char(0x80 | ((c >> 12) & 0x3F));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  }
+}
+
+inline void append_utf16(std::u16string& out, char32_t c) {
+  if (c < 0x10000) {
+    out += char16_t(c);
+  } else {
+    c -= 0x10000;
+    out += char16_t(0xD800 + (c >> 10));
+    out += char16_t(0xDC00 + (c & 0x3FF));
+  }
+}
 
 // The code point at text[i], a surrogate pair read as one, and i moved past
 // it. A lone surrogate comes back as itself.
-char32_t next_code_point(std::u16string_view text, size_t& i);
+inline char32_t next_code_point(std::u16string_view text, size_t& i) {
+  char32_t c = text[i++];
+  if (is_high_surrogate(c) && i < text.size() && is_low_surrogate(text[i]))
+    c = 0x10000 + ((c - 0xD800) << 10) + (text[i++] - 0xDC00);
+  return c;
+}
 
 // Each invalid sequence becomes one U+FFFD.
 std::u16string utf8_to_utf16(std::string_view utf8);

@@ -155,13 +155,8 @@ std::optional<std::u16string> decode(UINT code_page, std::string_view multi, boo
   if (code_page == CP_UTF8) {
     // Win32's reading: an invalid sequence gives one U+FFFD for its longest
     // valid beginning, then reading goes on at the first byte that breaks it.
-    for (size_t i = 0; i < multi.size();) {
-      text::Utf8Sequence sequence = text::decode_utf8(multi, i);
-      if (!sequence.valid && strict) return std::nullopt;
-      text::append_utf16(out, sequence.valid ? sequence.code_point : text::kReplacementCharacter);
-      i += sequence.length;
-    }
-    return out;
+    if (strict && !text::is_valid_utf8(multi)) return std::nullopt;
+    return text::utf8_to_utf16(multi);
   }
   iconv_t cd = converter(code_page, false);
   if (cd == iconv_t(-1)) return std::nullopt;
