@@ -31,26 +31,10 @@ struct Utf8Sequence {
 Utf8Sequence decode_utf8(std::string_view bytes, size_t i);
 bool is_valid_utf8(std::string_view bytes);
 
-// Appends one code point (no surrogate) in each form. Inline, as the next
-// one: conversion loops call them for every character.
-inline void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
-
+// Appends one code point (no surrogate) in each form. The UTF-16 one and
+// next_code_point are inline: the core's conversion loops call them for
+// every character.
+void append_utf8(std::string& out, char32_t code_point);
 inline void append_utf16(std::u16string& out, char32_t c) {
   if (c < 0x10000) {
     out += char16_t(c);

@@ -105,15 +105,9 @@ void for_each_code_point(std::u16string_view wide, Fn&& fn) {
 std::optional<std::string> encode(UINT code_page, std::u16string_view wide, char default_char, bool* used_default) {
   std::string out;
   if (code_page == CP_UTF8) {
-    for_each_code_point(wide, [&](char32_t c) {
-      if (c == char32_t(-1)) {
-        out += default_char;
-        *used_default = true;
-      } else {
-        text::append_utf8(out, c);
-      }
-    });
-    return out;
+    for (size_t i = 0; i < wide.size();)
+      if (text::is_surrogate(text::next_code_point(wide, i))) *used_default = true;
+    return text::utf16_to_utf8(wide, char32_t(uint8_t(default_char)));
   }
   iconv_t cd = converter(code_page, true);
   if (cd == iconv_t(-1)) return std::nullopt;
