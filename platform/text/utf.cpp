@@ -29,22 +29,34 @@ Utf8Sequence decode_utf8(std::string_view bytes, size_t i) {
   return {c, size_t(extra) + 1, true};
 }
 
-void append_utf8(std::string& out, char32_t c) {
+// Writes one code point as UTF-8 at `out`, which has room for 4 bytes, and
+// answers the bytes written.
+static size_t encode_utf8(char32_t c, char* out) {
   if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
+    out[0] = char(c);
+    return 1;
   }
+  if (c < 0x800) {
+    out[0] = char(0xC0 | (c >> 6));
+    out[1] = char(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    out[0] = char(0xE0 | (c >> 12));
+    out[1] = char(0x80 | ((c >> 6) & 0x3F));
+    out[2] = char(0x80 | (c & 0x3F));
+    return 3;
+  }
+  out[0] = char(0xF0 | (c >> 18));
+  out[1] = char(0x80 | ((c >> 12) & 0x3F));
+  out[2] = char(0x80 | ((c >> 6) & 0x3F));
+  out[3] = char(0x80 | (c & 0x3F));
+  return 4;
+}
+
+void append_utf8(std::string& out, char32_t c) {
+  char bytes[4];
+  out.append(bytes, encode_utf8(c, bytes));
 }
 
 bool is_valid_utf8(std::string_view bytes) {
@@ -56,24 +68,35 @@ bool is_valid_utf8(std::string_view bytes) {
   return true;
 }
 
+// A byte of UTF-8 gives at most one UTF-16 unit (four bytes give a pair).
 std::u16string utf8_to_utf16(std::string_view utf8) {
-  std::u16string out;
-  out.reserve(utf8.size());
+  std::u16string out(utf8.size(), u'\0');
+  size_t n = 0;
   for (size_t i = 0; i < utf8.size();) {
     Utf8Sequence s = decode_utf8(utf8, i);
-    append_utf16(out, s.valid ? s.code_point : kReplacementCharacter);
+    char32_t c = s.valid ? s.code_point : kReplacementCharacter;
+    if (c < 0x10000) {
+      out[n++] = char16_t(c);
+    } else {
+      out[n++] = char16_t(0xD800 + ((c - 0x10000) >> 10));
+      out[n++] = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
     i += s.length;
   }
+  out.resize(n);
   return out;
 }
 
+// A UTF-16 unit gives at most three bytes of UTF-8 (a pair gives four), and
+// so does the replacement of a lone one, a character of the first plane.
 std::string utf16_to_utf8(std::u16string_view utf16, char32_t lone_surrogate) {
-  std::string out;
-  out.reserve(utf16.size());
+  std::string out(utf16.size() * 3, '\0');
+  size_t n = 0;
   for (size_t i = 0; i < utf16.size();) {
     char32_t c = next_code_point(utf16, i);
-    append_utf8(out, is_surrogate(c) ? lone_surrogate : c);
+    n += encode_utf8(is_surrogate(c) ? lone_surrogate : c, out.data() + n);
   }
+  out.resize(n);
   return out;
 }
 

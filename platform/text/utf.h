@@ -56,7 +56,7 @@ inline char32_t next_code_point(std::u16string_view text, size_t& i) {
 
 // Each invalid sequence becomes one U+FFFD.
 std::u16string utf8_to_utf16(std::string_view utf8);
-// A lone surrogate becomes `lone_surrogate`.
+// A lone surrogate becomes `lone_surrogate`, a character of the first plane.
 std::string utf16_to_utf8(std::u16string_view utf16, char32_t lone_surrogate = kReplacementCharacter);
 
 // The byte offset in UTF-8 text of the position `utf16_offset` UTF-16 units
