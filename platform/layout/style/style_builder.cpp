@@ -323,7 +323,10 @@ class Builder {
     return {VerticalAlignKeyword::Length, to_length(v.first)};
   }
 
-  TextDecoration compute_text_decoration(const Value& v) const { return {v.keyword, m_style.color}; }
+  // The lines take the colour of the element that declares them.
+  TextDecoration compute_text_decoration(const Value& v) const {
+    return {v.keyword, v.keyword ? m_style.color : black};
+  }
 
   ComputedStyle& m_style;
   const ComputeContext& m_context;
