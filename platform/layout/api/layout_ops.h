@@ -3,8 +3,8 @@
 // window's client size.
 #pragma once
 
-#include "api/view.h"
 #include "layout/view_layout.h"
+#include "view/view.h"
 
 namespace api {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "document/text_content.h"
+#include "font/font.h"
 #include "interact/controls.h"
 #include "interact/interaction_state.h"
 #include "interact/layout_access.h"

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "api/view.h"
 #include "paint/overlays.h"
+#include "view/view.h"
 
 namespace interact {
 

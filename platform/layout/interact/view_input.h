@@ -13,10 +13,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "api/view.h"
 #include "document/dom.h"
 #include "interact/caret.h"
 #include "interact/text_editing.h"
+#include "view/view.h"
 
 namespace interact {
 

@@ -7,7 +7,7 @@
 
 #include "document/dom.h"
 #include "document/html_integer.h"
-#include "paint/image.h"
+#include "image/image.h"
 #include "style/style_engine.h"
 
 namespace layout {

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "font/font.h"
 #include "layout/box.h"
-#include "layout/font.h"
 #include "layout/layout_state.h"
 
 namespace layout {

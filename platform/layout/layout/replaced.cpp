@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "document/dom.h"
-#include "layout/font.h"
+#include "font/font.h"
+#include "image/image.h"
 #include "layout/formatting_context.h"
-#include "paint/image.h"
 
 namespace layout {
 

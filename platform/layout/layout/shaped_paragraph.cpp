@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "layout/font.h"
+#include "font/font.h"
 
 #include <unordered_map>
 

@@ -2,7 +2,7 @@
 
 #include <pango/pangocairo.h>
 
-#include "layout/font.h"
+#include "font/font.h"
 
 namespace paint {
 

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "document/dom.h"
+#include "font/font.h"
+#include "image/image.h"
 #include "layout/control_text.h"
-#include "layout/font.h"
-#include "paint/image.h"
 
 namespace paint {
 

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "layout/font.h"
+#include "font/font.h"
 #include "style/longhand_parser.h"
 
 namespace style {

@@ -1,4 +1,4 @@
-#include "api/view.h"
+#include "view/view.h"
 
 #include <unordered_map>
 

@@ -1,5 +1,5 @@
-#include "layout/font.h"
-#include "layout/windows_fonts.h"
+#include "font/font.h"
+#include "font/windows_fonts.h"
 
 #include <fontconfig/fontconfig.h>
 #include <hb-ot.h>
