@@ -209,6 +209,21 @@ class TableFormattingContext {
   bool is_collapsed() const;
   void resolve_collapsed_borders();
 
+  // The steps of run(), in order, and what they share.
+  struct Placement {
+    float width = 0;              // the table's content width
+    float hs = 0, vs = 0;         // border spacing
+    std::vector<float> column_x;  // each column's left edge, and the grid's right one
+    std::vector<float> row_height, row_baseline;
+    std::vector<float> row_y;  // each row's top in the grid, and the grid's bottom
+  };
+  float layout_caption(const Box& caption, float y, float width);
+  void layout_cells(Placement&);
+  void grow_rows_for_cells(Placement&);
+  void grow_rows_to_table_height(Placement&, float captions_height);
+  float place_rows(Placement&, float grid_top);
+  void place_cells(const Placement&);
+
   LayoutContext& m_context;
   const Box& m_table;
   std::vector<const Box*> m_row_groups;

@@ -362,59 +362,49 @@ void TableFormattingContext::resolve_collapsed_borders() {
   m_collapsed_table_border = table_border;
 }
 
-void TableFormattingContext::run() {
-  compute_column_sizes();
-  UsedValues& table_used = m_context.state.used(m_table);
-  if (is_collapsed()) {
-    table_used.border = m_collapsed_table_border;
-    table_used.padding = {};
-  }
-  float width = table_used.content_width;
-  float hs = border_spacing_x(), vs = border_spacing_y();
-  size_t n = m_columns.size();
-  distribute_width(std::max(0.0f, width - (n ? hs * float(n + 1) : 0)));
-  std::vector<float> column_x(n + 1, hs);
-  for (size_t i = 0; i < n; ++i) column_x[i + 1] = column_x[i] + m_columns[i].width + hs;
+// Captions on top (or below, with caption-side: bottom) of the grid. A
+// top caption sits above the table's border, across its whole border box,
+// as Chromium places it; the grid's border and padding come below. Bottom
+// captions stay inside, below the grid. Answers the y below it.
+float TableFormattingContext::layout_caption(const Box& caption, float y, float width) {
+  const UsedValues& table_used = m_context.state.used(m_table);
+  bool above = caption.style->caption_side == style::CaptionSide::Top;
+  float outside_left = above ? table_used.border.left + table_used.padding.left : 0;
+  float outside_top = above ? table_used.border.top + table_used.padding.top : 0;
+  float caption_width = width + (above ? outside_left + table_used.border.right + table_used.padding.right : 0);
+  compute_edges(m_context, caption, caption_width);
+  UsedValues& used = m_context.state.used(caption);
+  used.content_width = std::max(0.0f, caption_width - used.margin.left - used.margin.right - used.padding.left -
+                                          used.padding.right - used.border.left - used.border.right);
+  used.offset_x = used.margin.left + used.border.left + used.padding.left - outside_left;
+  used.offset_y = y + used.margin.top + used.border.top + used.padding.top - outside_top;
+  layout_inside(m_context, caption, nullptr, 0, 0);
+  return y + used.margin_box_height();
+}
 
-  float y = 0;
-  // Captions on top (or below, with caption-side: bottom) of the grid.
-  // A top caption sits above the table's border, across its whole border
-  // box, as Chromium places it; the grid's border and padding come below.
-  // Bottom captions stay inside, below the grid.
-  auto layout_caption = [&](const Box& caption) {
-    bool above = caption.style->caption_side == style::CaptionSide::Top;
-    float outside_left = above ? table_used.border.left + table_used.padding.left : 0;
-    float outside_top = above ? table_used.border.top + table_used.padding.top : 0;
-    float caption_width = width + (above ? outside_left + table_used.border.right + table_used.padding.right : 0);
-    compute_edges(m_context, caption, caption_width);
-    UsedValues& used = m_context.state.used(caption);
-    used.content_width = std::max(0.0f, caption_width - used.margin.left - used.margin.right - used.padding.left -
-                                            used.padding.right - used.border.left - used.border.right);
-    used.offset_x = used.margin.left + used.border.left + used.padding.left - outside_left;
-    used.offset_y = y + used.margin.top + used.border.top + used.padding.top - outside_top;
-    layout_inside(m_context, caption, nullptr, 0, 0);
-    y += used.margin_box_height();
-  };
-  for (auto& child : m_table.children)
-    if (child->kind == BoxKind::TableCaption && child->style->caption_side == style::CaptionSide::Top)
-      layout_caption(*child);
+static float cell_baseline(const UsedValues& used) {
+  return used.border.top + used.padding.top + (used.has_baseline ? used.first_baseline : used.content_height);
+}
 
-  // Cells: width from their columns, content laid out, heights gathered.
+// Cells: width from their columns, content laid out, the heights and
+// baselines of their rows gathered.
+void TableFormattingContext::layout_cells(Placement& grid) {
   size_t rows = m_rows.size();
-  std::vector<float> row_height(rows, 0);
+  grid.row_height.assign(rows, 0);
+  grid.row_baseline.assign(rows, 0);
   for (size_t r = 0; r < rows; ++r) {
     const Box& row = *m_rows[r];
     if (auto h = content_height_from(row.style->height, row, m_context.state.used(row), std::nullopt))
-      row_height[r] = *h;
+      grid.row_height[r] = *h;
   }
-  std::vector<float> row_baseline(rows, 0);
   for (const Cell& cell : m_cells) {
     const Box& box = *cell.box;
     UsedValues& used = m_context.state.used(box);
     Edges collapsed = used.border;
-    compute_edges(m_context, box, width);
+    compute_edges(m_context, box, grid.width);
     if (is_collapsed()) used.border = collapsed;
-    float cell_width = column_x[size_t(cell.column + cell.col_span)] - column_x[size_t(cell.column)] - hs;
+    float cell_width =
+        grid.column_x[size_t(cell.column + cell.col_span)] - grid.column_x[size_t(cell.column)] - grid.hs;
     used.content_width =
         std::max(0.0f, cell_width - used.padding.left - used.padding.right - used.border.left - used.border.right);
     layout_inside(m_context, box, nullptr, 0, 0);
@@ -427,108 +417,115 @@ void TableFormattingContext::run() {
                                                             used.border.bottom);
     used.content_height = height - used.padding.top - used.padding.bottom - used.border.top - used.border.bottom;
     if (cell.row_span == 1) {
-      row_height[size_t(cell.row)] = std::max(row_height[size_t(cell.row)], height);
+      float& row_height = grid.row_height[size_t(cell.row)];
+      row_height = std::max(row_height, height);
       if (box.style->vertical_align.keyword == style::VerticalAlignKeyword::Baseline)
-        row_baseline[size_t(cell.row)] = std::max(
-            row_baseline[size_t(cell.row)],
-            used.border.top + used.padding.top + (used.has_baseline ? used.first_baseline : used.content_height));
+        grid.row_baseline[size_t(cell.row)] = std::max(grid.row_baseline[size_t(cell.row)], cell_baseline(used));
     }
   }
+}
+
+void TableFormattingContext::grow_rows_for_cells(Placement& grid) {
   // Baseline-aligned cells sit lower by what their baseline lacks, and
   // the row holds them there (CSS 2.1 section 17.5.3).
   for (const Cell& cell : m_cells) {
     const Box& box = *cell.box;
     if (cell.row_span != 1 || box.style->vertical_align.keyword != style::VerticalAlignKeyword::Baseline) continue;
     const UsedValues& used = m_context.state.used(box);
-    float baseline =
-        used.border.top + used.padding.top + (used.has_baseline ? used.first_baseline : used.content_height);
-    row_height[size_t(cell.row)] =
-        std::max(row_height[size_t(cell.row)], row_baseline[size_t(cell.row)] - baseline + used.border_box_height());
+    float& row_height = grid.row_height[size_t(cell.row)];
+    row_height =
+        std::max(row_height, grid.row_baseline[size_t(cell.row)] - cell_baseline(used) + used.border_box_height());
   }
   for (const Cell& cell : m_cells) {
     if (cell.row_span == 1) continue;
-    float spanned = vs * float(cell.row_span - 1);
-    for (int r = cell.row; r < cell.row + cell.row_span; ++r) spanned += row_height[size_t(r)];
+    float spanned = grid.vs * float(cell.row_span - 1);
+    for (int r = cell.row; r < cell.row + cell.row_span; ++r) spanned += grid.row_height[size_t(r)];
     // What the spanned rows lack goes to them in proportion to their
     // heights, or evenly when they have none.
     float height = m_context.state.used(*cell.box).border_box_height();
     if (height <= spanned) continue;
-    float extra = height - spanned, rows_height = spanned - vs * float(cell.row_span - 1);
+    float extra = height - spanned, rows_height = spanned - grid.vs * float(cell.row_span - 1);
     for (int r = cell.row; r < cell.row + cell.row_span; ++r)
-      row_height[size_t(r)] +=
-          rows_height > 0 ? extra * row_height[size_t(r)] / rows_height : extra / float(cell.row_span);
+      grid.row_height[size_t(r)] +=
+          rows_height > 0 ? extra * grid.row_height[size_t(r)] / rows_height : extra / float(cell.row_span);
   }
+}
 
-  // A table's height is its border box's; the rows share what the grid
-  // lacks of it in proportion to their heights (evenly when they have none).
+// A table's height is its border box's; the rows share what the grid
+// lacks of it in proportion to their heights (evenly when they have none).
+void TableFormattingContext::grow_rows_to_table_height(Placement& grid, float captions_height) {
+  const UsedValues& table_used = m_context.state.used(m_table);
+  size_t rows = m_rows.size();
   std::optional<float> base;
   if (m_table.style->height.has_percent()) base = definite_containing_block_height(m_context, m_table);
-  if (rows > 0 && m_table.style->height.is_definite() && (!m_table.style->height.has_percent() || base)) {
-    float wanted = m_table.style->height.resolve(base.value_or(0)) - table_used.border.top - table_used.border.bottom -
-                   table_used.padding.top - table_used.padding.bottom;
-    float grid = vs, rows_height = 0;
-    for (float h : row_height) {
-      grid += h + vs;
-      rows_height += h;
-    }
-    float extra = wanted - y - grid;
-    if (extra > 0)
-      for (float& h : row_height) h += rows_height > 0 ? extra * h / rows_height : extra / float(rows);
+  if (rows == 0 || !m_table.style->height.is_definite() || (m_table.style->height.has_percent() && !base)) return;
+  float wanted = m_table.style->height.resolve(base.value_or(0)) - table_used.border.top - table_used.border.bottom -
+                 table_used.padding.top - table_used.padding.bottom;
+  float grid_height = grid.vs, rows_height = 0;
+  for (float h : grid.row_height) {
+    grid_height += h + grid.vs;
+    rows_height += h;
   }
+  float extra = wanted - captions_height - grid_height;
+  if (extra > 0)
+    for (float& h : grid.row_height) h += rows_height > 0 ? extra * h / rows_height : extra / float(rows);
+}
 
-  // Rows in their groups, cells in their rows.
-  std::vector<float> row_y(rows + 1, 0);
-  float grid_top = y;
-  float cursor = vs;
+// Rows in their groups; answers the grid's height.
+float TableFormattingContext::place_rows(Placement& grid, float grid_top) {
+  size_t rows = m_rows.size();
+  float inner_width = std::max(0.0f, grid.column_x.back() - 2 * grid.hs);
+  grid.row_y.assign(rows + 1, 0);
+  float cursor = grid.vs;
   const Box* current_group = nullptr;
   float group_top = 0;
   auto close_group = [&](float bottom) {
-    if (!current_group) return;
-    UsedValues& used = m_context.state.used(*current_group);
-    used.content_height = bottom - group_top;
+    if (current_group) m_context.state.used(*current_group).content_height = bottom - group_top;
   };
   for (size_t r = 0; r < rows; ++r) {
     const Box* group = m_row_group_of_row[r];
     if (group != current_group) {
-      close_group(grid_top + cursor - vs);
+      close_group(grid_top + cursor - grid.vs);
       current_group = group;
       group_top = grid_top + cursor;
       UsedValues& used = m_context.state.used(*group);
       used = UsedValues{};
-      used.offset_x = hs;
+      used.offset_x = grid.hs;
       used.offset_y = group_top;
-      used.content_width = std::max(0.0f, column_x[n] - 2 * hs);
+      used.content_width = inner_width;
       used.laid_out = true;
     }
     UsedValues& row_used = m_context.state.used(*m_rows[r]);
     row_used = UsedValues{};
-    row_used.offset_x = 0;
     row_used.offset_y = grid_top + cursor - group_top;
-    row_used.content_width = std::max(0.0f, column_x[n] - 2 * hs);
-    row_used.content_height = row_height[r];
+    row_used.content_width = inner_width;
+    row_used.content_height = grid.row_height[r];
     row_used.laid_out = true;
-    row_y[r] = cursor;
-    cursor += row_height[r] + vs;
+    grid.row_y[r] = cursor;
+    cursor += grid.row_height[r] + grid.vs;
   }
-  close_group(grid_top + cursor - vs);
-  row_y[rows] = cursor;
+  close_group(grid_top + cursor - grid.vs);
+  grid.row_y[rows] = cursor;
   // Groups that hold no row still get a place.
   for (const Box* group : m_row_groups) {
     UsedValues& used = m_context.state.used(*group);
     if (!used.laid_out) {
-      used.offset_x = hs;
+      used.offset_x = grid.hs;
       used.offset_y = grid_top + cursor;
       used.laid_out = true;
     }
   }
+  return rows ? cursor : 0;
+}
 
+// Each cell fills its rows, its content placed by vertical-align.
+void TableFormattingContext::place_cells(const Placement& grid) {
   for (const Cell& cell : m_cells) {
     const Box& box = *cell.box;
     UsedValues& used = m_context.state.used(box);
-    float height = row_y[size_t(cell.row + cell.row_span)] - row_y[size_t(cell.row)] - vs;
-    float content_height = used.content_height;
+    float height = grid.row_y[size_t(cell.row + cell.row_span)] - grid.row_y[size_t(cell.row)] - grid.vs;
     float free =
-        height - used.border.top - used.border.bottom - used.padding.top - used.padding.bottom - content_height;
+        height - used.border.top - used.border.bottom - used.padding.top - used.padding.bottom - used.content_height;
     float shift = 0;
     switch (box.style->vertical_align.keyword) {
       case style::VerticalAlignKeyword::Top:
@@ -537,10 +534,7 @@ void TableFormattingContext::run() {
         shift = free;
         break;
       case style::VerticalAlignKeyword::Baseline:
-        if (cell.row_span == 1)
-          shift = std::min(
-              free, row_baseline[size_t(cell.row)] - (used.border.top + used.padding.top +
-                                                      (used.has_baseline ? used.first_baseline : used.content_height)));
+        if (cell.row_span == 1) shift = std::min(free, grid.row_baseline[size_t(cell.row)] - cell_baseline(used));
         break;
       default:
         shift = free / 2;
@@ -551,21 +545,47 @@ void TableFormattingContext::run() {
     used.content_height =
         std::max(0.0f, height - used.border.top - used.border.bottom - used.padding.top - used.padding.bottom);
     // In its row's content box; a spanning cell reaches into later rows.
-    used.offset_x = column_x[size_t(cell.column)] - hs + used.border.left + used.padding.left;
+    used.offset_x = grid.column_x[size_t(cell.column)] - grid.hs + used.border.left + used.padding.left;
     used.offset_y = used.border.top + used.padding.top;
   }
-  float grid_height = rows ? cursor : 0;
-  y = grid_top + grid_height;
+}
+
+void TableFormattingContext::run() {
+  compute_column_sizes();
+  UsedValues& table_used = m_context.state.used(m_table);
+  if (is_collapsed()) {
+    table_used.border = m_collapsed_table_border;
+    table_used.padding = {};
+  }
+  Placement grid;
+  grid.width = table_used.content_width;
+  grid.hs = border_spacing_x();
+  grid.vs = border_spacing_y();
+  size_t n = m_columns.size();
+  distribute_width(std::max(0.0f, grid.width - (n ? grid.hs * float(n + 1) : 0)));
+  grid.column_x.assign(n + 1, grid.hs);
+  for (size_t i = 0; i < n; ++i) grid.column_x[i + 1] = grid.column_x[i] + m_columns[i].width + grid.hs;
+
+  float y = 0;
+  for (auto& child : m_table.children)
+    if (child->kind == BoxKind::TableCaption && child->style->caption_side == style::CaptionSide::Top)
+      y = layout_caption(*child, y, grid.width);
+  layout_cells(grid);
+  grow_rows_for_cells(grid);
+  grow_rows_to_table_height(grid, y);
+  float grid_top = y;
+  y += place_rows(grid, grid_top);
+  place_cells(grid);
   for (auto& child : m_table.children)
     if (child->kind == BoxKind::TableCaption && child->style->caption_side == style::CaptionSide::Bottom)
-      layout_caption(*child);
+      y = layout_caption(*child, y, grid.width);
 
   table_used.content_height = y;
   table_used.laid_out = true;
   // The table's baseline is its first row's (CSS 2.1 section 17.5.3).
   if (!m_rows.empty()) {
     table_used.has_baseline = true;
-    table_used.first_baseline = table_used.last_baseline = grid_top + row_y[0] + row_baseline[0];
+    table_used.first_baseline = table_used.last_baseline = grid_top + grid.row_y[0] + grid.row_baseline[0];
   }
 }
 
