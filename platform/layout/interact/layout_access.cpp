@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "api/layout_ops.h"
 #include "layout/control_text.h"
 #include "layout/view_layout.h"
 #include "style/style_engine.h"
+#include "view/view.h"
 
 namespace interact {
 

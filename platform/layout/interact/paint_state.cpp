@@ -8,14 +8,16 @@
 namespace interact {
 
 std::optional<TextControlPaintState> text_control_paint_state(const api::View& view, const dom::Element& control) {
-  if (!view.input || view.input->focus != &control || !control.is_text_control()) return std::nullopt;
-  return TextControlPaintState{view.input->selection, view.input->caret.is_visible()};
+  const ViewInput* input = find_view_input(view);
+  if (!input || input->focus != &control || !control.is_text_control()) return std::nullopt;
+  return TextControlPaintState{input->selection, input->caret.is_visible()};
 }
 
 void paint_input_overlays(api::View& view, cairo_t* cr) {
   // Not for a button or link that a click focused.
-  dom::Element* focus = view.input ? view.input->focus : nullptr;
-  if (focus && view.input->focus_shows_ring) {
+  const ViewInput* input = find_view_input(view);
+  dom::Element* focus = input ? input->focus : nullptr;
+  if (focus && input->focus_shows_ring) {
     RECT box = element_client_rect(view, *focus);
     if (box.right > box.left && box.bottom > box.top)
       paint::paint_focus_ring(

@@ -9,6 +9,7 @@
 #include "interact/interaction_state.h"
 #include "interact/layout_access.h"
 #include "interact/view_input.h"
+#include "layout/style_font.h"
 
 namespace interact {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "font/font.h"
+#include "layout/style_font.h"
 #include "layout/box.h"
 #include "layout/layout_state.h"
 

@@ -17,6 +17,7 @@
 #include "font/font.h"
 #include "image/image.h"
 #include "layout/formatting_context.h"
+#include "layout/style_font.h"
 
 namespace layout {
 

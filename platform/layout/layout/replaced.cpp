@@ -8,6 +8,7 @@
 #include "font/font.h"
 #include "image/image.h"
 #include "layout/formatting_context.h"
+#include "layout/style_font.h"
 
 namespace layout {
 

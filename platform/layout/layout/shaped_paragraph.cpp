@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "font/font.h"
+#include "layout/style_font.h"
 
 #include <unordered_map>
 

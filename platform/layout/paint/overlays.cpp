@@ -2,7 +2,7 @@
 
 #include <pango/pangocairo.h>
 
-#include "font/font.h"
+#include "layout/style_font.h"
 
 namespace paint {
 

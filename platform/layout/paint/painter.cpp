@@ -22,6 +22,7 @@
 #include "font/font.h"
 #include "image/image.h"
 #include "layout/control_text.h"
+#include "layout/style_font.h"
 
 namespace paint {
 
