@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "layout/style_font.h"
 #include "layout/box.h"
 #include "layout/layout_state.h"
+#include "layout/style_font.h"
 
 namespace layout {
 
