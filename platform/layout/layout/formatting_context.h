@@ -208,14 +208,22 @@ class TableFormattingContext {
   float border_spacing_y() const;
   bool is_collapsed() const;
   void resolve_collapsed_borders();
+  float cell_baseline(const Box& cell) const;
+  bool is_fixed_layout() const;
+  std::vector<std::optional<float>> fixed_layout_widths(float grid_width) const;
+  bool is_collapsed_column(size_t column) const;
+  void place_columns(const std::vector<float>& column_x, float top, float bottom);
 
   // The steps of run(), in order, and what they share.
   struct Placement {
     float width = 0;              // the table's content width
     float hs = 0, vs = 0;         // border spacing
-    std::vector<float> column_x;  // each column's left edge, and the grid's right one
+    std::vector<float> layout_x;  // each column's left edge as if none were collapsed, and the grid's right one
+    std::vector<float> column_x;  // the same with visibility: collapse applied
     std::vector<float> row_height, row_baseline;
-    std::vector<float> row_y;  // each row's top in the grid, and the grid's bottom
+    std::vector<float> content_based_height;  // by cell: its border box height from its content alone
+    std::vector<float> row_y;                 // each row's top in the grid, and the grid's bottom
+    std::vector<float> row_bottom;            // each row's bottom; a collapsed one's is its top
   };
   float layout_caption(const Box& caption, float y, float width);
   void layout_cells(Placement&);
@@ -231,6 +239,8 @@ class TableFormattingContext {
   std::vector<const Box*> m_row_group_of_row;
   std::vector<Cell> m_cells;
   std::vector<Column> m_columns;
+  // The col (if any) and the column group (if any) of each column.
+  std::vector<std::pair<const Box*, const Box*>> m_column_boxes;
   Edges m_collapsed_table_border;
   bool m_grid_built = false;
   bool m_sizes_computed = false;

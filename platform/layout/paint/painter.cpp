@@ -265,6 +265,7 @@ class Painter {
   void paint_atomic(const Box&);
   void paint_box_decorations(const Box&);
   void paint_background(const Box&, const Rect& border_box, const Rect& padding_box, const Radii&);
+  void paint_column_backgrounds(const Box& table);
   void paint_borders(const Box&, const Rect& border_box);
   void paint_inline_fragment(const layout::InlineBoxFragment&, layout::Point origin);
   void paint_text(const layout::TextFragment&, layout::Point origin);
@@ -489,6 +490,39 @@ void Painter::paint_box_decorations(const Box& box) {
   Radii radii = radii_of(*box.style, border);
   if (&box != m_canvas_background_box) paint_background(box, border, inset(border, used.border), radii);
   paint_borders(box, border);
+  if (box.kind == BoxKind::Table) paint_column_backgrounds(box);
+}
+
+// CSS 2.1 section 17.5.1: column groups, then columns, paint their
+// backgrounds under the cells they hold, above the table's and below the
+// row groups', rows' and cells' own. Each is placed in the column's
+// rectangle and shows only over the part of a cell inside it.
+void Painter::paint_column_backgrounds(const Box& table) {
+  std::vector<const Box*> columns;
+  for (auto& child : table.children) {
+    if (child->kind != BoxKind::TableColumn) continue;
+    columns.push_back(child.get());
+    for (auto& col : child->children) columns.push_back(col.get());
+  }
+  std::vector<const Box*> cells;
+  for (auto& group : table.children)
+    if (group->kind == BoxKind::TableRowGroup)
+      for (auto& row : group->children)
+        for (auto& cell : row->children)
+          if (cell->kind == BoxKind::TableCell) cells.push_back(cell.get());
+  for (const Box* column : columns) {
+    const style::ComputedStyle& s = *column->style;
+    if (!is_visible(*column) || (s.background_color.is_transparent() && s.background_image.empty())) continue;
+    Rect area = border_box(*column);
+    for (const Box* cell : cells) {
+      Rect part = border_box(*cell);
+      float left = std::max(part.x, area.x), right = std::min(part.right(), area.right());
+      if (right <= left || !is_visible(*cell)) continue;
+      part.x = left;
+      part.width = right - left;
+      if (intersects(part, m_dirty)) paint_background(*column, part, area, Radii{});
+    }
+  }
 }
 
 void Painter::paint_background(const Box& box, const Rect& border, const Rect& padding, const Radii& radii) {
