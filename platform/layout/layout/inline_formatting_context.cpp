@@ -17,6 +17,7 @@
 #include "font/font.h"
 #include "image/image.h"
 #include "layout/formatting_context.h"
+#include "layout/invariants.h"
 #include "layout/style_font.h"
 
 namespace layout {
@@ -698,6 +699,9 @@ class LineBuilder {
 
 }  // namespace
 
-void InlineFormattingContext::run() { LineBuilder(m_context, m_bfc, m_container, m_x, m_y).run(); }
+void InlineFormattingContext::run() {
+  if (kLayoutChecks) check_box_invariants(m_container);
+  LineBuilder(m_context, m_bfc, m_container, m_x, m_y).run();
+}
 
 }  // namespace layout

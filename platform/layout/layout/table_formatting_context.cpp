@@ -12,6 +12,7 @@
 #include <numeric>
 
 #include "layout/formatting_context.h"
+#include "layout/invariants.h"
 
 namespace layout {
 
@@ -50,6 +51,13 @@ float TableFormattingContext::cell_baseline(const Box& cell) const {
 void TableFormattingContext::build_grid() {
   if (m_grid_built) return;
   m_grid_built = true;
+  if (kLayoutChecks) {
+    check_box_invariants(m_table);
+    for (const auto& group : m_table.children) {
+      check_box_invariants(*group);
+      for (const auto& row : group->children) check_box_invariants(*row);
+    }
+  }
   // Header groups first, footers last (CSS 2.1 section 17.2).
   std::vector<const Box*> headers, bodies, footers;
   std::vector<std::pair<int, std::optional<float>>> col_widths;
@@ -89,17 +97,14 @@ void TableFormattingContext::build_grid() {
   int columns = 0;
   for (const Box* group : m_row_groups) {
     int group_first_row = int(m_rows.size());
-    int group_rows = 0;
-    for (auto& row : group->children) group_rows += row->kind == BoxKind::TableRow ? 1 : 0;
+    int group_rows = int(group->children.size());
     for (auto& row : group->children) {
-      if (row->kind != BoxKind::TableRow) continue;
       int r = int(m_rows.size());
       m_rows.push_back(row.get());
       m_row_group_of_row.push_back(group);
       if (occupied.size() <= size_t(r)) occupied.resize(size_t(r) + 1);
       int c = 0;
       for (auto& cell : row->children) {
-        if (cell->kind != BoxKind::TableCell) continue;
         while (c < int(occupied[size_t(r)].size()) && occupied[size_t(r)][size_t(c)]) ++c;
         if (c >= kMaximumColumns) break;
         int col_span = std::min(cell->col_span, kMaximumColumns - c);
@@ -305,11 +310,8 @@ void TableFormattingContext::distribute_width(float grid_width) {
     return;
   }
 
-  float min_sum = 0, max_sum = 0;
-  for (const Column& c : m_columns) {
-    min_sum += c.min;
-    max_sum += c.max;
-  }
+  float min_sum = 0;
+  for (const Column& c : m_columns) min_sum += c.min;
   // Percentage columns take their share first, fixed ones their width,
   // the rest grow from their minimum towards their maximum.
   std::vector<float> target(n);
