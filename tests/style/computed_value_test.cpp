@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "font/font.h"
 #include "style_test_support.h"
 
 namespace {
@@ -63,6 +64,22 @@ TEST(ComputedValues, ExUsesTheFontsXHeight) {
       R"(<div id=serif style="width: 1ex"></div><div id=sans style="width: 1ex; font-family: sans-serif"></div>)");
   EXPECT_NEAR(page.style("serif").width.value, 7.34375, 0.05);  // Liberation Serif, 16px
   EXPECT_NEAR(page.style("sans").width.value, 8.45312, 0.05);   // Liberation Sans, 16px
+}
+
+// The style holds the font its font properties pick, found once: a child
+// that changes none shares its parent's; font-size in ex measures the
+// parent's font.
+TEST(ComputedValues, StyleHoldsItsResolvedFont) {
+  StyledPage page(R"(<div id=a style="font: bold 20px sans-serif"><span id=b>x</span>
+                     <span id=c style="font-size: 10px">y</span>
+                     <span id=d style="font-family: serif; font-size: 2ex">z</span></div>)");
+  const style::ComputedStyle& a = page.style("a");
+  ASSERT_TRUE(a.font);
+  EXPECT_STREQ(pango_font_description_get_family(a.font->description.get()), "Liberation Sans");
+  EXPECT_EQ(pango_font_description_get_weight(a.font->description.get()), PANGO_WEIGHT_BOLD);
+  EXPECT_EQ(page.style("b").font, a.font);
+  EXPECT_NE(page.style("c").font, a.font);
+  EXPECT_NEAR(page.style("d").font_size.px, 2 * a.font->metrics.x_height, 0.01);
 }
 
 TEST(ComputedValues, LineHeightKeepsNumbersAndNormal) {

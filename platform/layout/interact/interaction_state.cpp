@@ -60,11 +60,16 @@ void set_state(api::View& view, dom::Element& element, dom::State state, bool on
   set_state(view, one, state, on);
 }
 
-// Painting reads a text control's text from the element, but the box tree
-// copies a select's label when it is built, so a new choice needs new boxes.
+// Layout shapes a text control's text once, so a new text is shaped again;
+// the box tree copies a select's label when it is built, so a new choice
+// needs new boxes.
 void control_changed(api::View& view, dom::Element& element) {
-  if (element.control_kind() == dom::ControlKind::Select)
-    if (layout::ViewLayout* layout = laid_out(view)) layout->invalidate_boxes();
+  if (layout::ViewLayout* layout = laid_out(view)) {
+    if (element.control_kind() == dom::ControlKind::Select)
+      layout->invalidate_boxes();
+    else if (element.is_text_control())
+      layout->control_text_changed(element);
+  }
   invalidate_element(view, element, 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "layout/control_text.h"
 #include "layout/view_layout.h"
 #include "style/style_engine.h"
 #include "view/view.h"
@@ -40,5 +41,17 @@ const style::ComputedStyle* style_of(api::View& view, const dom::Element& elemen
   layout::ViewLayout* layout = laid_out(view);
   return layout ? &layout->styles().style_of(element) : nullptr;
 }
+
+ShownText shown_text(api::View& view, const dom::Element& control) {
+  layout::ViewLayout* layout = laid_out(view);
+  if (!layout) return {};
+  std::optional<layout::ElementBoxes> boxes = layout->element_boxes(control);
+  const layout::ControlText* text = layout->control_text(control);
+  if (!boxes || !text) return {};
+  layout::Point corner = layout->document_to_view({boxes->content.x, boxes->content.y});
+  return {text, corner.x, corner.y};
+}
+
+size_t ShownText::position_at(POINT client) const { return text->position_at(client.x - x, client.y - y); }
 
 }  // namespace interact

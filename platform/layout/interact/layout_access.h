@@ -8,6 +8,10 @@
 #include "style/computed_style.h"
 #include "view/view.h"
 
+namespace layout {
+class ControlText;
+}
+
 namespace interact {
 
 enum class ScrollbarPart { None, Vertical, Horizontal };
@@ -32,5 +36,17 @@ RECT element_client_rect(api::View& view, const dom::Element& element);
 // when the view is not scrolled).
 POINT client_to_document(api::View& view, POINT client);
 const style::ComputedStyle* style_of(api::View& view, const dom::Element& element);
+
+// A text control's shaped text as layout holds it, and where its content
+// box's corner is in client coordinates; text is null when the control has
+// no box.
+struct ShownText {
+  const layout::ControlText* text = nullptr;
+  float x = 0, y = 0;
+
+  // The caret position nearest a client point.
+  size_t position_at(POINT client) const;
+};
+ShownText shown_text(api::View& view, const dom::Element& control);
 
 }  // namespace interact

@@ -1,6 +1,6 @@
 // What painting needs from input: the caret and selection of the focused
-// text control, and the overlays input draws over the page (the focus ring
-// and an open select's list).
+// text control, and what shows over the page (the focus ring and an open
+// select's list), which paint/overlays.h draws.
 #pragma once
 
 #include <cairo.h>

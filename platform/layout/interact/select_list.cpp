@@ -1,7 +1,5 @@
 #include "interact/select_list.h"
 
-#include <pango/pangocairo.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -122,42 +120,19 @@ static std::string option_label(const dom::Element& option) {
   return dom::text_content(option);
 }
 
-void paint_select_list(api::View& view, cairo_t* cr) {
+std::optional<paint::SelectList> select_list_to_paint(api::View& view) {
   dom::Element* select = view_input(view).open_select;
-  if (!select) return;
-  RECT list = open_select_list_rect(view);
-  const int row = row_height(view, *select);
-  const style::ComputedStyle* style = style_of(view, *select);
-  cairo_save(cr);
-  cairo_rectangle(cr, list.left, list.top, list.right - list.left, list.bottom - list.top);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_fill_preserve(cr);
-  cairo_set_source_rgb(cr, 0.46, 0.46, 0.46);
-  cairo_set_line_width(cr, 1);
-  cairo_stroke(cr);
-  PangoLayout* text = pango_cairo_create_layout(cr);
-  if (style) pango_layout_set_font_description(text, layout::font_of(*style).description.get());
-  int y = list.top + 1;
-  for (dom::Element* option : options_of(*select)) {
-    bool chosen = option == select->selected_option();
-    if (chosen) {
-      cairo_rectangle(cr, list.left + 1, y, list.right - list.left - 2, row);
-      cairo_set_source_rgb(cr, 0.12, 0.45, 0.91);
-      cairo_fill(cr);
-    }
-    std::string label = option_label(*option);
-    pango_layout_set_text(text, label.c_str(), int(label.size()));
-    double shade = option->has_state(dom::State::Disabled) ? 0.55 : 0;
-    if (chosen)
-      cairo_set_source_rgb(cr, 1, 1, 1);
-    else
-      cairo_set_source_rgb(cr, shade, shade, shade);
-    cairo_move_to(cr, list.left + 4, y + kRowPadding / 2);
-    pango_cairo_show_layout(cr, text);
-    y += row;
-  }
-  g_object_unref(text);
-  cairo_restore(cr);
+  if (!select) return std::nullopt;
+  RECT rect = open_select_list_rect(view);
+  paint::SelectList list;
+  list.rect = {float(rect.left), float(rect.top), float(rect.right - rect.left), float(rect.bottom - rect.top)};
+  list.row_height = float(row_height(view, *select));
+  list.text_top = float(kRowPadding / 2);
+  list.style = style_of(view, *select);
+  for (dom::Element* option : options_of(*select))
+    list.rows.push_back(
+        {option_label(*option), option == select->selected_option(), option->has_state(dom::State::Disabled)});
+  return list;
 }
 
 }  // namespace interact

@@ -4,8 +4,9 @@
 // room) and takes the presses that fall on it.
 #pragma once
 
-#include <cairo.h>
+#include <optional>
 
+#include "paint/overlays.h"
 #include "view/view.h"
 
 namespace interact {
@@ -24,8 +25,7 @@ bool select_key_down(api::View& view, dom::Element& select, UINT key, UINT alt_s
 
 // Where the open list lies, in client coordinates; empty when closed.
 RECT open_select_list_rect(api::View& view);
-// Paints the open list, if any, over what the page painted; cr is in client
-// coordinates.
-void paint_select_list(api::View& view, cairo_t* cr);
+// What the open list shows, for painting; empty when it is closed.
+std::optional<paint::SelectList> select_list_to_paint(api::View& view);
 
 }  // namespace interact

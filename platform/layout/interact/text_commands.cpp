@@ -3,12 +3,12 @@
 #include <optional>
 
 #include "interact/caret.h"
-#include "interact/control_text_layout.h"
 #include "interact/interaction_state.h"
 #include "interact/layout_access.h"
 #include "interact/posted_events.h"
 #include "interact/text_control.h"
 #include "interact/view_input.h"
+#include "layout/control_text.h"
 #include "text/utf.h"
 
 namespace interact {
@@ -87,9 +87,9 @@ Delivery text_key_down(DocumentRef ref, dom::Element& control, UINT key, UINT al
   };
   // Up and Down go by the lines as shown, wrapped ones included.
   auto move_line = [&](int lines) {
-    std::optional<ControlTextLayout> shown = ControlTextLayout::of(*view, control);
-    if (!shown) return move(lines < 0 ? CaretMove::LineUp : CaretMove::LineDown);
-    size_t position = shown->position_on_line(selection.caret, lines);
+    ShownText shown = shown_text(*view, control);
+    if (!shown.text) return move(lines < 0 ? CaretMove::LineUp : CaretMove::LineDown);
+    size_t position = shown.text->position_on_line(selection.caret, lines);
     set_selection(*view, control, place_caret(text, selection, position, extend));
     return Delivery::Default;
   };
@@ -164,9 +164,9 @@ Delivery text_char(DocumentRef ref, dom::Element& control, char16_t unit) {
 
 void place_caret_at(api::View& view, dom::Element& control, POINT client, Extend extend) {
   const std::u16string text = control_text16(control);
-  std::optional<ControlTextLayout> shown = ControlTextLayout::of(view, control);
-  if (!shown) return;
-  size_t position = shown->position_at(client);
+  ShownText shown = shown_text(view, control);
+  if (!shown.text) return;
+  size_t position = shown.position_at(client);
   set_selection(view, control, place_caret(text, view_input(view).selection, position, extend));
 }
 

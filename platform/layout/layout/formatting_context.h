@@ -214,6 +214,24 @@ class TableFormattingContext {
   bool is_collapsed_column(size_t column) const;
   void place_columns(const std::vector<float>& column_x, float top, float bottom);
 
+  // The steps of run(), in order, and what they share.
+  struct Placement {
+    float width = 0;              // the table's content width
+    float hs = 0, vs = 0;         // border spacing
+    std::vector<float> layout_x;  // each column's left edge as if none were collapsed, and the grid's right one
+    std::vector<float> column_x;  // the same with visibility: collapse applied
+    std::vector<float> row_height, row_baseline;
+    std::vector<float> content_based_height;  // by cell: its border box height from its content alone
+    std::vector<float> row_y;                 // each row's top in the grid, and the grid's bottom
+    std::vector<float> row_bottom;            // each row's bottom; a collapsed one's is its top
+  };
+  float layout_caption(const Box& caption, float y, float width);
+  void layout_cells(Placement&);
+  void grow_rows_for_cells(Placement&);
+  void grow_rows_to_table_height(Placement&, float captions_height);
+  float place_rows(Placement&, float grid_top);
+  void place_cells(const Placement&);
+
   LayoutContext& m_context;
   const Box& m_table;
   std::vector<const Box*> m_row_groups;

@@ -60,6 +60,8 @@ float measure_text(const style::ComputedStyle& style, std::string_view text) {
 
 namespace {
 
+// An "aligned unit" of a line (an inline box or an atomic inline): its
+// extent around its baseline and its shift from its parent's baseline.
 struct Unit {
   const Box* box = nullptr;  // null: the root inline box (the container's strut)
   int parent = -1;
@@ -71,17 +73,27 @@ struct Unit {
   bool has_text = false;  // text or a forced break of its own on this line
 };
 
+// Placements on the line before alignment; `spaces...` count the spaces of
+// the line's text before a place, which justification widens.
+struct PlacedText {
+  TextFragment fragment;
+  int unit;
+  int spaces_before, spaces;
+};
+
 struct PlacedInline {
   const Box* box;
   int unit;
   float start, end;
   bool is_first, is_last;
+  int spaces_before_start = 0, spaces_before_end = 0;
 };
 
 struct PlacedAtomic {
   const Box* box;
   int unit;
   float x;  // margin box left
+  int spaces_before = 0;
 };
 
 float baseline_shift(const Box& box, const Unit& unit, const style::ComputedStyle& parent_style) {
@@ -113,368 +125,417 @@ float baseline_shift(const Box& box, const Unit& unit, const style::ComputedStyl
   return 0;
 }
 
-}  // namespace
+bool is_top_or_bottom(style::VerticalAlignKeyword align) {
+  return align == style::VerticalAlignKeyword::Top || align == style::VerticalAlignKeyword::Bottom;
+}
 
-void InlineFormattingContext::run() {
-  if (kLayoutChecks) check_box_invariants(m_container);
-  const ShapedParagraph& paragraph = m_context.paragraphs.paragraph(m_container);
-  const std::vector<InlineItem>& items = paragraph.items();
-  const std::vector<Piece>& pieces = paragraph.pieces();
-  InlineLayout& result = m_context.state.make_inline_layout(m_container);
-  UsedValues& container_used = m_context.state.used(m_container);
-  float width = container_used.content_width;
-  const style::ComputedStyle& container_style = *m_container.style;
-  LineMetrics strut = line_metrics_of(container_style);
+// Builds the line boxes of one inline formatting context, a line at a
+// time: break the pieces into a line around the floats, place the line's
+// items left to right, align (and justify) it, align its units
+// vertically, emit its fragments, and move down.
+//
+// Invariants: pieces before m_first sit on lines already emitted; the
+// floats of items before m_floats_done are placed or deferred to below the
+// current line, so a line taken again lower down places none twice; m_y
+// only grows.
+class LineBuilder {
+ public:
+  LineBuilder(LayoutContext& context, BlockFormattingContext& bfc, const Box& container, float x, float y)
+      : m_context(context),
+        m_bfc(bfc),
+        m_x(x),
+        m_y_origin(y),
+        m_paragraph(context.paragraphs.paragraph(container)),
+        m_items(m_paragraph.items()),
+        m_pieces(m_paragraph.pieces()),
+        m_result(context.state.make_inline_layout(container)),
+        m_container_used(context.state.used(container)),
+        m_style(*container.style),
+        m_width(m_container_used.content_width),
+        m_strut(line_metrics_of(m_style)),
+        m_justifies(m_style.text_align == style::TextAlign::Justify) {}
 
-  // Sizes that do not depend on where a line falls: atomic inlines,
-  // floats, inline box edges.
-  std::vector<float> item_width(items.size(), 0);
-  for (size_t i = 0; i < items.size(); ++i) {
-    const InlineItem& item = items[i];
-    switch (item.type) {
-      case InlineItem::Type::Atomic:
-        if (item.box->kind == BoxKind::ListMarker) {
-          UsedValues& used = m_context.state.used(*item.box);
-          used = UsedValues{};
-          used.content_width =
-              item.box->image ? float(item.box->image->width()) : measure_text(*item.box->style, item.box->text);
-          const FontMetrics& metrics = font_of(*item.box->style).metrics;
-          used.content_height = metrics.ascent + metrics.descent;
-          used.has_baseline = true;
-          used.first_baseline = used.last_baseline = metrics.ascent;
-          bool outside = m_container.style->list_style_position == style::ListStylePosition::Outside ||
-                         item.box->parent->style->list_style_position == style::ListStylePosition::Outside;
-          item_width[i] = outside ? 0 : used.content_width;
-        } else {
-          layout_shrink_to_fit_box(m_context, *item.box, width);
-          item_width[i] = m_context.state.used(*item.box).margin_box_width();
+  void run() {
+    collect_items();
+    m_indent = m_style.text_indent.resolve(m_width);
+    while (m_first < m_pieces.size()) {
+      if (!break_line()) continue;  // moved below a float: break again there
+      place_horizontally();
+      align_horizontally();
+      align_vertically();
+      emit_line();
+      finish_line();
+    }
+    m_container_used.content_height = m_y;
+    m_container_used.scroll_height =
+        std::max(m_container_used.scroll_height, m_y + m_container_used.padding.top + m_container_used.padding.bottom);
+  }
+
+ private:
+  // ---- collect items: sizes that do not depend on where a line falls
+
+  void collect_items() {
+    m_item_width.assign(m_items.size(), 0);
+    for (size_t i = 0; i < m_items.size(); ++i) {
+      const InlineItem& item = m_items[i];
+      switch (item.type) {
+        case InlineItem::Type::Atomic:
+          if (item.box->kind == BoxKind::ListMarker) {
+            m_item_width[i] = measure_list_marker(*item.box);
+          } else {
+            layout_shrink_to_fit_box(m_context, *item.box, m_width);
+            m_item_width[i] = used(*item.box).margin_box_width();
+          }
+          break;
+        case InlineItem::Type::Float:
+          layout_shrink_to_fit_box(m_context, *item.box, m_width);
+          break;
+        case InlineItem::Type::OpenBox: {
+          compute_edges(m_context, *item.box, m_width);
+          const UsedValues& u = used(*item.box);
+          m_item_width[i] = u.margin.left + u.border.left + u.padding.left;
+          break;
         }
-        break;
-      case InlineItem::Type::Float:
-        layout_shrink_to_fit_box(m_context, *item.box, width);
-        break;
-      case InlineItem::Type::OpenBox: {
-        compute_edges(m_context, *item.box, width);
-        const UsedValues& used = m_context.state.used(*item.box);
-        item_width[i] = used.margin.left + used.border.left + used.padding.left;
-        break;
+        case InlineItem::Type::CloseBox: {
+          const UsedValues& u = used(*item.box);
+          m_item_width[i] = u.margin.right + u.border.right + u.padding.right;
+          break;
+        }
+        default:
+          break;
       }
-      case InlineItem::Type::CloseBox: {
-        const UsedValues& used = m_context.state.used(*item.box);
-        item_width[i] = used.margin.right + used.border.right + used.padding.right;
-        break;
-      }
-      default:
-        break;
     }
   }
-  auto piece_width = [&](const Piece& piece) {
+
+  // A list marker's box is its text or image; outside the line, it takes
+  // no room on it.
+  float measure_list_marker(const Box& marker) {
+    UsedValues& u = used(marker);
+    u = UsedValues{};
+    u.content_width = marker.image ? float(marker.image->width()) : measure_text(*marker.style, marker.text);
+    const FontMetrics& metrics = font_of(*marker.style).metrics;
+    u.content_height = metrics.ascent + metrics.descent;
+    u.has_baseline = true;
+    u.first_baseline = u.last_baseline = metrics.ascent;
+    bool outside = m_style.list_style_position == style::ListStylePosition::Outside ||
+                   marker.parent->style->list_style_position == style::ListStylePosition::Outside;
+    return outside ? 0 : u.content_width;
+  }
+
+  float piece_width(const Piece& piece) const {
     float w = piece.text_width;
     if (piece.has_dynamic_width)
       for (uint32_t i = piece.first_item; i < piece.end_item; ++i)
-        if (items[i].type != InlineItem::Type::Float) w += item_width[i];
+        if (m_items[i].type != InlineItem::Type::Float) w += m_item_width[i];
     return w;
-  };
+  }
 
-  float indent = container_style.text_indent.resolve(width);
-  float y = 0;
-  std::vector<const Box*> open;  // inline boxes that continue from the previous line
-  size_t p = 0;
-  bool first_line = true;
-  std::vector<const Box*> deferred_floats;
-  // Items before this one have had their floats placed or deferred: a
-  // line that is taken again lower down, or a piece that starts the next
-  // line, must not place them a second time.
-  uint32_t floats_done = 0;
+  // ---- break lines around floats
 
-  auto place_float_item = [&](const Box& box, float top) {
-    Rect rect = m_bfc.place_float(box, m_y + top, m_x, m_x + width);
-    UsedValues& used = m_context.state.used(box);
-    used.offset_x = rect.x - m_x + used.margin.left + used.border.left + used.padding.left;
-    used.offset_y = rect.y - m_y + used.margin.top + used.border.top + used.padding.top;
-    result.atomics.push_back(&box);
-  };
+  void find_room() {
+    BlockFormattingContext::Space space =
+        m_bfc.space_at(m_y_origin + m_y, m_strut.ascent + m_strut.descent, m_x, m_x + m_width);
+    m_line.left = space.left - m_x;
+    m_line.right = space.right - m_x;
+  }
 
-  // Per line, kept across lines to spare allocations.
-  std::vector<Unit> units;
-  std::vector<int> unit_stack;
-  std::vector<PlacedInline> inlines;
-  std::vector<PlacedAtomic> atomics;
-  std::vector<std::pair<TextFragment, int>> texts;
-  std::vector<std::pair<const Box*, float>> absolutes;
-  std::vector<PlacedAtomic> breaks;
-  std::vector<std::pair<size_t, float>> open_starts;  // index into inlines, start x
-  while (p < pieces.size()) {
-    float line_left = 0, line_right = width;
-    auto find_room = [&] {
-      BlockFormattingContext::Space space = m_bfc.space_at(m_y + y, strut.ascent + strut.descent, m_x, m_x + width);
-      line_left = space.left - m_x;
-      line_right = space.right - m_x;
-    };
+  float room() const { return m_line.right - m_line.left - m_line.start_indent; }
+
+  // Takes pieces from m_first while they fit; false when the line is to
+  // be taken again lower down: a piece wider than the room beside floats
+  // goes below them (m_y moves to where a float ends, so this ends).
+  bool break_line() {
     find_room();
-    float start_indent = first_line ? indent : 0;
-
-    // Take pieces while they fit.
-    size_t q = p;
+    m_line.start_indent = m_first_line ? m_indent : 0;
+    size_t q = m_first;
     float used_width = 0;
-    while (q < pieces.size()) {
-      const Piece& piece = pieces[q];
-      // A float goes on this line when it fits beside what the line holds
-      // before it (spaces that would hang left out), or when the line holds
-      // nothing yet; else below the line.
-      float edges_before = 0;
-      for (uint32_t i = piece.first_item; i < piece.end_item; ++i) {
-        if (items[i].type != InlineItem::Type::Float) {
-          edges_before += item_width[i];
-          continue;
-        }
-        if (i < floats_done) continue;
-        uint32_t text_end = std::clamp(items[i].start, piece.start, piece.end);
-        while (text_end > piece.start && paragraph.is_space(text_end - 1)) --text_end;
-        float before = used_width + paragraph.width(piece.start, text_end) + edges_before;
-        if (text_end == piece.start && q > p) before -= pieces[q - 1].trailing_space;
-        bool line_is_empty = q == p && text_end == piece.start && edges_before == 0;
-        const Box& box = *items[i].box;
-        float float_width = m_context.state.used(box).margin_box_width();
-        if (line_is_empty || before + float_width <= line_right - line_left - start_indent + 0.01f) {
-          place_float_item(box, y);
-          find_room();
-        } else {
-          deferred_floats.push_back(&box);
-        }
-      }
-      floats_done = std::max(floats_done, piece.end_item);
+    while (q < m_pieces.size()) {
+      const Piece& piece = m_pieces[q];
+      place_floats_of(piece, q, used_width);
+      m_floats_done = std::max(m_floats_done, piece.end_item);
       float w = piece_width(piece);
-      float available = line_right - line_left - start_indent;
-      if (q > p && used_width + w - piece.trailing_space > available + 0.01f) break;
+      if (q > m_first && used_width + w - piece.trailing_space > room() + 0.01f) break;
       used_width += w;
       ++q;
       if (piece.forced_break_after) break;
     }
-    // A piece wider than the room beside floats goes below them; y only
-    // moves down, to where a float ends, so this ends.
-    if (q == p + 1 && used_width - pieces[p].trailing_space > line_right - line_left - start_indent + 0.01f &&
-        (line_left > 0 || line_right < width)) {
-      if (std::optional<float> next = m_bfc.next_float_bottom(m_y + y)) {
-        y = *next - m_y;
+    m_line.end = q;
+    if (q == m_first + 1 && used_width - m_pieces[m_first].trailing_space > room() + 0.01f &&
+        (m_line.left > 0 || m_line.right < m_width)) {
+      if (std::optional<float> next = m_bfc.next_float_bottom(m_y_origin + m_y)) {
+        m_y = *next - m_y_origin;
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // A float goes on this line when it fits beside what the line holds
+  // before it (spaces that would hang left out), or when the line holds
+  // nothing yet; else below the line.
+  void place_floats_of(const Piece& piece, size_t q, float used_width) {
+    float edges_before = 0;
+    for (uint32_t i = piece.first_item; i < piece.end_item; ++i) {
+      if (m_items[i].type != InlineItem::Type::Float) {
+        edges_before += m_item_width[i];
         continue;
       }
-    }
-
-    // Horizontal placement.
-    uint32_t line_start = pieces[p].start;
-    uint32_t line_end = pieces[q - 1].end;
-    if (pieces[q - 1].trailing_space > 0)
-      while (line_end > line_start && paragraph.text()[line_end - 1] == ' ') --line_end;
-    units.clear();
-    units.push_back({nullptr, -1, strut.ascent, strut.descent});
-    unit_stack.assign(1, 0);
-    inlines.clear();
-    atomics.clear();
-    texts.clear();
-    absolutes.clear();
-    breaks.clear();
-    bool has_content = false;
-    float x = 0;
-
-    auto open_unit = [&](const Box& box) {
-      Unit unit;
-      unit.box = &box;
-      unit.parent = unit_stack.back();
-      LineMetrics m = line_metrics_of(*box.style);
-      unit.ascent = m.ascent;
-      unit.descent = m.descent;
-      unit.align = box.style->vertical_align.keyword;
-      const style::ComputedStyle& parent_style =
-          unit.parent == 0 ? container_style : *units[size_t(unit.parent)].box->style;
-      unit.shift = baseline_shift(box, unit, parent_style);
-      units.push_back(unit);
-      unit_stack.push_back(int(units.size() - 1));
-      return int(units.size() - 1);
-    };
-    open_starts.clear();
-    // Only the box that holds the text directly, as Chromium counts it for
-    // the quirk.
-    auto mark_text = [&](int unit) { units[size_t(unit)].has_text = true; };
-    for (const Box* box : open) {
-      int unit = open_unit(*box);
-      inlines.push_back({box, unit, 0, 0, false, false});
-      open_starts.emplace_back(inlines.size() - 1, 0);
-    }
-
-    for (uint32_t i = pieces[p].first_item; i < pieces[q - 1].end_item; ++i) {
-      const InlineItem& item = items[i];
-      switch (item.type) {
-        case InlineItem::Type::OpenBox: {
-          const UsedValues& used = m_context.state.used(*item.box);
-          x += used.margin.left;
-          int unit = open_unit(*item.box);
-          inlines.push_back({item.box, unit, x, x, true, false});
-          open_starts.emplace_back(inlines.size() - 1, x);
-          x += used.border.left + used.padding.left;
-          if (used.border.left + used.padding.left + used.margin.left != 0) has_content = true;
-          open.push_back(item.box);
-          break;
-        }
-        case InlineItem::Type::CloseBox: {
-          const UsedValues& used = m_context.state.used(*item.box);
-          x += used.padding.right + used.border.right;
-          if (!open_starts.empty()) {
-            inlines[open_starts.back().first].end = x;
-            inlines[open_starts.back().first].is_last = true;
-            open_starts.pop_back();
-          }
-          if (unit_stack.size() > 1) unit_stack.pop_back();
-          if (!open.empty()) open.pop_back();
-          x += used.margin.right;
-          if (used.border.right + used.padding.right + used.margin.right != 0) has_content = true;
-          break;
-        }
-        case InlineItem::Type::Text: {
-          uint32_t s = std::max(item.start, line_start), e = std::min(item.end, line_end);
-          while (s < e) {
-            const ShapedRun* run = paragraph.run_at(s);
-            if (!run) break;
-            uint32_t run_end = std::min(e, run->end);
-            TextFragment fragment;
-            fragment.box = item.box;
-            fragment.text = &paragraph.text();
-            fragment.glyphs = run->glyphs.get();
-            fragment.font = run->item->analysis.font;
-            auto [first, count] = paragraph.glyph_range(*run, s, run_end);
-            fragment.run_start = run->start;
-            fragment.first_glyph = first;
-            fragment.glyph_count = count;
-            fragment.start = s;
-            fragment.end = run_end;
-            fragment.x = x;
-            fragment.width = paragraph.width(s, run_end);
-            const FontMetrics& metrics = font_of(*item.box->style).metrics;
-            fragment.ascent = metrics.ascent;
-            fragment.descent = metrics.descent;
-            x += fragment.width;
-            texts.emplace_back(fragment, unit_stack.back());
-            mark_text(unit_stack.back());
-            has_content = true;
-            s = run_end;
-          }
-          break;
-        }
-        case InlineItem::Type::Atomic: {
-          const Box& box = *item.box;
-          UsedValues& used = m_context.state.used(box);
-          Unit unit;
-          unit.box = &box;
-          unit.parent = unit_stack.back();
-          unit.align = box.style->vertical_align.keyword;
-          float height = used.margin_box_height();
-          bool has_inner_baseline =
-              used.has_baseline && !(box.kind == BoxKind::BlockContainer && box.is_scroll_container());
-          unit.ascent =
-              has_inner_baseline ? used.margin.top + used.border.top + used.padding.top + used.last_baseline : height;
-          unit.descent = height - unit.ascent;
-          const style::ComputedStyle& parent_style =
-              unit.parent == 0 ? container_style : *units[size_t(unit.parent)].box->style;
-          unit.shift = baseline_shift(box, unit, parent_style);
-          unit.is_atomic = true;
-          if (box.kind == BoxKind::ListMarker) {
-            unit.shift = 0;
-            unit.align = style::VerticalAlignKeyword::Baseline;
-          }
-          units.push_back(unit);
-          if (box.kind == BoxKind::ListMarker && item_width[i] == 0)
-            atomics.push_back({&box, int(units.size() - 1), x - used.content_width});
-          else
-            atomics.push_back({&box, int(units.size() - 1), x});
-          x += item_width[i];
-          has_content = true;
-          break;
-        }
-        case InlineItem::Type::ForcedBreak:
-          // A br has a place too: no width, the height of its font.
-          breaks.push_back({item.box, unit_stack.back(), x});
-          mark_text(unit_stack.back());
-          has_content = true;
-          break;
-        case InlineItem::Type::Absolute:
-          absolutes.emplace_back(item.box, x);
-          break;
-        case InlineItem::Type::Float:
-          break;
+      if (i < m_floats_done) continue;
+      uint32_t text_end = std::clamp(m_items[i].start, piece.start, piece.end);
+      while (text_end > piece.start && m_paragraph.is_space(text_end - 1)) --text_end;
+      float before = used_width + m_paragraph.width(piece.start, text_end) + edges_before;
+      if (text_end == piece.start && q > m_first) before -= m_pieces[q - 1].trailing_space;
+      bool line_is_empty = q == m_first && text_end == piece.start && edges_before == 0;
+      const Box& box = *m_items[i].box;
+      if (line_is_empty || before + used(box).margin_box_width() <= room() + 0.01f) {
+        place_float(box, m_y);
+        find_room();
+      } else {
+        m_deferred_floats.push_back(&box);
       }
     }
-    for (auto& [index, start] : open_starts) inlines[index].end = x;
+  }
 
-    // Alignment (CSS 2.1 section 16.2), and justification where asked.
-    float available = line_right - line_left - start_indent;
-    float line_width = x;
-    float shift = line_left + start_indent;
-    bool is_last_line = q == pieces.size() || pieces[q - 1].forced_break_after;
-    float justify_space = 0;
-    switch (container_style.text_align) {
+  void place_float(const Box& box, float top) {
+    Rect rect = m_bfc.place_float(box, m_y_origin + top, m_x, m_x + m_width);
+    UsedValues& u = used(box);
+    u.offset_x = rect.x - m_x + u.margin.left + u.border.left + u.padding.left;
+    u.offset_y = rect.y - m_y_origin + u.margin.top + u.border.top + u.padding.top;
+    m_result.atomics.push_back(&box);
+  }
+
+  // ---- place horizontally: the line's items from x = 0
+
+  void place_horizontally() {
+    m_line.text_start = m_pieces[m_first].start;
+    m_line.text_end = m_pieces[m_line.end - 1].end;
+    if (m_pieces[m_line.end - 1].trailing_space > 0)
+      while (m_line.text_end > m_line.text_start && m_paragraph.text()[m_line.text_end - 1] == ' ') --m_line.text_end;
+    m_units.clear();
+    m_units.push_back({nullptr, -1, m_strut.ascent, m_strut.descent});
+    m_unit_stack.assign(1, 0);
+    m_inlines.clear();
+    m_atomics.clear();
+    m_texts.clear();
+    m_absolutes.clear();
+    m_breaks.clear();
+    m_open_starts.clear();
+    m_line.has_content = false;
+    m_line.pen = 0;
+    m_line.spaces = 0;
+    for (const Box* box : m_open) {
+      int unit = open_unit(*box);
+      m_inlines.push_back({box, unit, 0, 0, false, false});
+      m_open_starts.push_back(m_inlines.size() - 1);
+    }
+    for (uint32_t i = m_pieces[m_first].first_item; i < m_pieces[m_line.end - 1].end_item; ++i) place_item(i);
+    for (size_t index : m_open_starts) {
+      m_inlines[index].end = m_line.pen;
+      m_inlines[index].spaces_before_end = m_line.spaces;
+    }
+  }
+
+  void place_item(uint32_t i) {
+    const InlineItem& item = m_items[i];
+    switch (item.type) {
+      case InlineItem::Type::OpenBox:
+        place_open_box(*item.box);
+        break;
+      case InlineItem::Type::CloseBox:
+        place_close_box(*item.box);
+        break;
+      case InlineItem::Type::Text:
+        place_text(item);
+        break;
+      case InlineItem::Type::Atomic:
+        place_atomic(*item.box, m_item_width[i]);
+        break;
+      case InlineItem::Type::ForcedBreak:
+        // A br has a place too: no width, the height of its font.
+        m_breaks.push_back({item.box, m_unit_stack.back(), m_line.pen});
+        mark_text(m_unit_stack.back());
+        m_line.has_content = true;
+        break;
+      case InlineItem::Type::Absolute:
+        m_absolutes.emplace_back(item.box, m_line.pen);
+        break;
+      case InlineItem::Type::Float:
+        break;
+    }
+  }
+
+  const style::ComputedStyle& parent_style_of(const Unit& unit) const {
+    return unit.parent == 0 ? m_style : *m_units[size_t(unit.parent)].box->style;
+  }
+
+  int open_unit(const Box& box) {
+    Unit unit;
+    unit.box = &box;
+    unit.parent = m_unit_stack.back();
+    LineMetrics m = line_metrics_of(*box.style);
+    unit.ascent = m.ascent;
+    unit.descent = m.descent;
+    unit.align = box.style->vertical_align.keyword;
+    unit.shift = baseline_shift(box, unit, parent_style_of(unit));
+    m_units.push_back(unit);
+    m_unit_stack.push_back(int(m_units.size() - 1));
+    return int(m_units.size() - 1);
+  }
+
+  // Only the box that holds the text directly, as Chromium counts it for
+  // the line height quirk.
+  void mark_text(int unit) { m_units[size_t(unit)].has_text = true; }
+
+  void place_open_box(const Box& box) {
+    const UsedValues& u = used(box);
+    m_line.pen += u.margin.left;
+    int unit = open_unit(box);
+    m_inlines.push_back({&box, unit, m_line.pen, m_line.pen, true, false, m_line.spaces, 0});
+    m_open_starts.push_back(m_inlines.size() - 1);
+    m_line.pen += u.border.left + u.padding.left;
+    if (u.border.left + u.padding.left + u.margin.left != 0) m_line.has_content = true;
+    m_open.push_back(&box);
+  }
+
+  void place_close_box(const Box& box) {
+    const UsedValues& u = used(box);
+    m_line.pen += u.padding.right + u.border.right;
+    if (!m_open_starts.empty()) {
+      PlacedInline& placed = m_inlines[m_open_starts.back()];
+      placed.end = m_line.pen;
+      placed.spaces_before_end = m_line.spaces;
+      placed.is_last = true;
+      m_open_starts.pop_back();
+    }
+    if (m_unit_stack.size() > 1) m_unit_stack.pop_back();
+    if (!m_open.empty()) m_open.pop_back();
+    m_line.pen += u.margin.right;
+    if (u.border.right + u.padding.right + u.margin.right != 0) m_line.has_content = true;
+  }
+
+  // The item's text on this line, a fragment for each shaped run.
+  void place_text(const InlineItem& item) {
+    uint32_t s = std::max(item.start, m_line.text_start), e = std::min(item.end, m_line.text_end);
+    const FontMetrics& metrics = font_of(*item.box->style).metrics;
+    while (s < e) {
+      const ShapedRun* run = m_paragraph.run_at(s);
+      if (!run) break;
+      uint32_t run_end = std::min(e, run->end);
+      TextFragment fragment;
+      fragment.box = item.box;
+      fragment.text = &m_paragraph.text();
+      fragment.glyphs = run->glyphs.get();
+      fragment.font = run->item->analysis.font;
+      auto [first, count] = m_paragraph.glyph_range(*run, s, run_end);
+      fragment.run_start = run->start;
+      fragment.first_glyph = first;
+      fragment.glyph_count = count;
+      fragment.start = s;
+      fragment.end = run_end;
+      fragment.x = m_line.pen;
+      fragment.width = m_paragraph.width(s, run_end);
+      fragment.ascent = metrics.ascent;
+      fragment.descent = metrics.descent;
+      m_line.pen += fragment.width;
+      int spaces = m_justifies ? count_spaces(s, run_end) : 0;
+      m_texts.push_back({fragment, m_unit_stack.back(), m_line.spaces, spaces});
+      m_line.spaces += spaces;
+      mark_text(m_unit_stack.back());
+      m_line.has_content = true;
+      s = run_end;
+    }
+  }
+
+  int count_spaces(uint32_t start, uint32_t end) const {
+    int spaces = 0;
+    for (uint32_t b = start; b < end; ++b) spaces += m_paragraph.is_space(b) ? 1 : 0;
+    return spaces;
+  }
+
+  void place_atomic(const Box& box, float width) {
+    const UsedValues& u = used(box);
+    Unit unit;
+    unit.box = &box;
+    unit.parent = m_unit_stack.back();
+    unit.align = box.style->vertical_align.keyword;
+    float height = u.margin_box_height();
+    bool has_inner_baseline = u.has_baseline && !(box.kind == BoxKind::BlockContainer && box.is_scroll_container());
+    unit.ascent = has_inner_baseline ? u.margin.top + u.border.top + u.padding.top + u.last_baseline : height;
+    unit.descent = height - unit.ascent;
+    unit.shift = baseline_shift(box, unit, parent_style_of(unit));
+    unit.is_atomic = true;
+    if (box.kind == BoxKind::ListMarker) {
+      unit.shift = 0;
+      unit.align = style::VerticalAlignKeyword::Baseline;
+    }
+    m_units.push_back(unit);
+    // An outside marker hangs before the line's start.
+    float x = box.kind == BoxKind::ListMarker && width == 0 ? m_line.pen - u.content_width : m_line.pen;
+    m_atomics.push_back({&box, int(m_units.size() - 1), x, m_line.spaces});
+    m_line.pen += width;
+    m_line.has_content = true;
+  }
+
+  // ---- align horizontally (CSS 2.1 section 16.2), and justify
+
+  void align_horizontally() {
+    float available = room();
+    m_line.width = m_line.pen;
+    m_line.shift = m_line.left + m_line.start_indent;
+    bool is_last_line = m_line.end == m_pieces.size() || m_pieces[m_line.end - 1].forced_break_after;
+    switch (m_style.text_align) {
       case style::TextAlign::Right:
       case style::TextAlign::WebkitRight:
-        shift += available - line_width;
+        m_line.shift += available - m_line.width;
         break;
       case style::TextAlign::Center:
       case style::TextAlign::WebkitCenter:
-        shift += (available - line_width) / 2;
+        m_line.shift += (available - m_line.width) / 2;
         break;
       case style::TextAlign::Justify:
-        if (!is_last_line && available > line_width) {
-          int spaces = 0;
-          for (auto& [fragment, unit] : texts)
-            for (uint32_t b = fragment.start; b < fragment.end; ++b) spaces += paragraph.is_space(b) ? 1 : 0;
-          if (spaces > 0) justify_space = (available - line_width) / float(spaces);
-        }
+        if (!is_last_line && available > m_line.width && m_line.spaces > 0)
+          justify((available - m_line.width) / float(m_line.spaces));
         break;
       default:
         break;
     }
-    if (container_style.text_align != style::TextAlign::Justify && available < line_width &&
-        container_style.text_align != style::TextAlign::Left)
-      shift = std::max(shift, line_left + start_indent);
-    if (justify_space > 0) {
-      // Each space widens; everything after it moves right.
-      float added = 0;
-      std::vector<std::pair<float, float>> moves;  // (end x, extra up to there)
-      for (auto& [fragment, unit] : texts) {
-        fragment.x += added;
-        fragment.justify_space = justify_space;
-        int spaces = 0;
-        for (uint32_t b = fragment.start; b < fragment.end; ++b) spaces += paragraph.is_space(b) ? 1 : 0;
-        moves.emplace_back(fragment.x - added + fragment.width, added + spaces * justify_space);
-        fragment.width += spaces * justify_space;
-        added += spaces * justify_space;
-      }
-      auto extra_at = [&](float at) {
-        float extra = 0;
-        for (auto& [end, cumulative] : moves)
-          if (end <= at + 0.01f) extra = cumulative;
-        return extra;
-      };
-      for (auto& placed : atomics) placed.x += extra_at(placed.x);
-      for (auto& placed : inlines) {
-        placed.start += extra_at(placed.start);
-        placed.end += extra_at(placed.end);
-      }
-      line_width += added;
-    }
+    if (!m_justifies && available < m_line.width && m_style.text_align != style::TextAlign::Left)
+      m_line.shift = std::max(m_line.shift, m_line.left + m_line.start_indent);
+  }
 
-    // Vertical placement (CSS 2.1 section 10.8.1).
-    auto has_vertical_edges = [&](const Box* box) {
-      if (!box) return false;
-      const UsedValues& used = m_context.state.used(*box);
-      return used.border.top + used.border.bottom + used.padding.top + used.padding.bottom > 0;
-    };
+  // Each space widens by `extra`; everything after it moves right by the
+  // spaces before it, which placement counted.
+  void justify(float extra) {
+    for (PlacedText& placed : m_texts) {
+      placed.fragment.x += float(placed.spaces_before) * extra;
+      placed.fragment.width += float(placed.spaces) * extra;
+      placed.fragment.justify_space = extra;
+    }
+    for (PlacedAtomic& placed : m_atomics) placed.x += float(placed.spaces_before) * extra;
+    for (PlacedInline& placed : m_inlines) {
+      placed.start += float(placed.spaces_before_start) * extra;
+      placed.end += float(placed.spaces_before_end) * extra;
+    }
+    m_line.width += float(m_line.spaces) * extra;
+  }
+
+  // ---- align vertically (CSS 2.1 section 10.8.1)
+
+  bool has_vertical_edges(const Box* box) const {
+    if (!box) return false;
+    const UsedValues& u = m_context.state.used(*box);
+    return u.border.top + u.border.bottom + u.padding.top + u.padding.bottom > 0;
+  }
+
+  void align_vertically() {
     // In quirks mode a line of boxes without text may have no root strut
     // at all: start from the first unit that counts.
     bool started = !m_context.quirks_mode;
     float top = 0, bottom = 0;
-    for (size_t u = 0; u < units.size(); ++u) {
-      Unit& unit = units[u];
-      unit.baseline = u == 0 ? 0 : units[size_t(unit.parent)].baseline + unit.shift;
-      if (unit.align == style::VerticalAlignKeyword::Top || unit.align == style::VerticalAlignKeyword::Bottom) continue;
+    for (size_t i = 0; i < m_units.size(); ++i) {
+      Unit& unit = m_units[i];
+      unit.baseline = i == 0 ? 0 : m_units[size_t(unit.parent)].baseline + unit.shift;
+      if (is_top_or_bottom(unit.align)) continue;
       if (m_context.quirks_mode && !unit.is_atomic && !unit.has_text && !has_vertical_edges(unit.box))
         continue;  // the HTML Standard's line height calculation quirk
       if (!started) {
@@ -485,8 +546,8 @@ void InlineFormattingContext::run() {
       top = std::min(top, unit.baseline - unit.ascent);
       bottom = std::max(bottom, unit.baseline + unit.descent);
     }
-    for (Unit& unit : units) {
-      if (unit.align != style::VerticalAlignKeyword::Top && unit.align != style::VerticalAlignKeyword::Bottom) continue;
+    for (Unit& unit : m_units) {
+      if (!is_top_or_bottom(unit.align)) continue;
       float height = unit.ascent + unit.descent;
       if (unit.align == style::VerticalAlignKeyword::Top) {
         bottom = std::max(bottom, top + height);
@@ -497,81 +558,150 @@ void InlineFormattingContext::run() {
       }
     }
     // CSS 2.1 section 9.4.2: a line with nothing on it takes no room.
-    float line_height = has_content ? bottom - top : 0;
-    float baseline = y + (has_content ? -top : 0);
+    m_line.height = m_line.has_content ? bottom - top : 0;
+    m_line.baseline = m_y + (m_line.has_content ? -top : 0);
+  }
 
+  // ---- emit fragments: the line box, its fragments and boxes' places
+
+  void emit_line() {
     LineBox line;
-    line.y = y;
-    line.height = line_height;
-    line.baseline = baseline;
-    line.x = shift;
-    line.width = line_width;
-    line.first_text = uint32_t(result.texts.size());
-    line.first_inline = uint32_t(result.inline_boxes.size());
-    for (auto& [fragment, unit] : texts) {
-      fragment.x += shift;
-      fragment.baseline = baseline + units[size_t(unit)].baseline;
-      result.texts.push_back(fragment);
+    line.y = m_y;
+    line.height = m_line.height;
+    line.baseline = m_line.baseline;
+    line.x = m_line.shift;
+    line.width = m_line.width;
+    line.first_text = uint32_t(m_result.texts.size());
+    line.first_inline = uint32_t(m_result.inline_boxes.size());
+    emit_text_and_inline_fragments();
+    place_atomics_and_absolutes();
+    line.text_count = uint32_t(m_result.texts.size()) - line.first_text;
+    line.inline_count = uint32_t(m_result.inline_boxes.size()) - line.first_inline;
+    m_result.lines.push_back(line);
+    if (m_line.has_content) {
+      if (!m_container_used.has_baseline) m_container_used.first_baseline = m_line.baseline;
+      m_container_used.has_baseline = true;
+      m_container_used.last_baseline = m_line.baseline;
+      m_first_line = false;
     }
-    for (const PlacedInline& placed : inlines) {
-      const UsedValues& used = m_context.state.used(*placed.box);
+    m_container_used.scroll_width =
+        std::max(m_container_used.scroll_width,
+                 m_line.shift + m_line.width + m_container_used.padding.left + m_container_used.padding.right);
+  }
+
+  float baseline_of(int unit) const { return m_line.baseline + m_units[size_t(unit)].baseline; }
+
+  void emit_text_and_inline_fragments() {
+    for (PlacedText& placed : m_texts) {
+      placed.fragment.x += m_line.shift;
+      placed.fragment.baseline = baseline_of(placed.unit);
+      m_result.texts.push_back(placed.fragment);
+    }
+    for (const PlacedInline& placed : m_inlines) {
+      const UsedValues& u = used(*placed.box);
       const FontMetrics& metrics = font_of(*placed.box->style).metrics;
-      float box_baseline = baseline + units[size_t(placed.unit)].baseline;
       Rect rect;
-      rect.x = placed.start + shift;
+      rect.x = placed.start + m_line.shift;
       rect.width = placed.end - placed.start;
-      rect.y = box_baseline - metrics.ascent - used.padding.top - used.border.top;
-      rect.height = metrics.ascent + metrics.descent + used.padding.top + used.padding.bottom + used.border.top +
-                    used.border.bottom;
-      result.inline_boxes.push_back({placed.box, rect, placed.is_first, placed.is_last});
+      rect.y = baseline_of(placed.unit) - metrics.ascent - u.padding.top - u.border.top;
+      rect.height =
+          metrics.ascent + metrics.descent + u.padding.top + u.padding.bottom + u.border.top + u.border.bottom;
+      m_result.inline_boxes.push_back({placed.box, rect, placed.is_first, placed.is_last});
     }
-    for (const PlacedAtomic& placed : breaks) {
+    for (const PlacedAtomic& placed : m_breaks) {
       const FontMetrics& metrics = font_of(*placed.box->style).metrics;
-      float box_baseline = baseline + units[size_t(placed.unit)].baseline;
-      Rect rect{placed.x + shift, box_baseline - metrics.ascent, 0, metrics.ascent + metrics.descent};
+      float box_baseline = baseline_of(placed.unit);
+      Rect rect{placed.x + m_line.shift, box_baseline - metrics.ascent, 0, metrics.ascent + metrics.descent};
       if (m_context.quirks_mode)
-        rect = {placed.x + shift, box_baseline, 0, 0};  // a box of line-height zero, at its baseline
-      result.inline_boxes.push_back({placed.box, rect, true, true});
+        rect = {placed.x + m_line.shift, box_baseline, 0, 0};  // a box of line-height zero, at its baseline
+      m_result.inline_boxes.push_back({placed.box, rect, true, true});
     }
-    for (const PlacedAtomic& placed : atomics) {
-      UsedValues& used = m_context.state.used(*placed.box);
-      const Unit& unit = units[size_t(placed.unit)];
-      float margin_top = baseline + unit.baseline - unit.ascent;
-      used.offset_x = placed.x + shift + used.margin.left + used.border.left + used.padding.left;
-      used.offset_y = margin_top + used.margin.top + used.border.top + used.padding.top;
-      result.atomics.push_back(placed.box);
+  }
+
+  void place_atomics_and_absolutes() {
+    for (const PlacedAtomic& placed : m_atomics) {
+      UsedValues& u = used(*placed.box);
+      const Unit& unit = m_units[size_t(placed.unit)];
+      float margin_top = m_line.baseline + unit.baseline - unit.ascent;
+      u.offset_x = placed.x + m_line.shift + u.margin.left + u.border.left + u.padding.left;
+      u.offset_y = margin_top + u.margin.top + u.border.top + u.padding.top;
+      m_result.atomics.push_back(placed.box);
     }
-    for (auto& [box, at] : absolutes) {
-      UsedValues& used = m_context.state.used(*box);
-      compute_edges(m_context, *box, width);
-      used.offset_x = at + shift + used.margin.left + used.border.left + used.padding.left;
-      used.offset_y = y + used.margin.top + used.border.top + used.padding.top;
+    for (auto& [box, at] : m_absolutes) {
+      UsedValues& u = used(*box);
+      compute_edges(m_context, *box, m_width);
+      u.offset_x = at + m_line.shift + u.margin.left + u.border.left + u.padding.left;
+      u.offset_y = m_y + u.margin.top + u.border.top + u.padding.top;
       m_context.absolutes.push_back(box);
     }
-    line.text_count = uint32_t(result.texts.size()) - line.first_text;
-    line.inline_count = uint32_t(result.inline_boxes.size()) - line.first_inline;
-    result.lines.push_back(line);
-    if (has_content) {
-      if (!container_used.has_baseline) container_used.first_baseline = baseline;
-      container_used.has_baseline = true;
-      container_used.last_baseline = baseline;
-      first_line = false;
-    }
-    container_used.scroll_width = std::max(
-        container_used.scroll_width, shift + line_width + container_used.padding.left + container_used.padding.right);
-    y += line_height;
-    for (const Box* box : deferred_floats) place_float_item(*box, y);
-    deferred_floats.clear();
+  }
+
+  // ---- move down to the next line
+
+  void finish_line() {
+    m_y += m_line.height;
+    for (const Box* box : m_deferred_floats) place_float(*box, m_y);
+    m_deferred_floats.clear();
     // A br with clear (<br clear=all>) starts the next line below the
     // floats it names (CSS 2.1 section 9.5.2 applied to the break).
-    for (const PlacedAtomic& placed : breaks)
+    for (const PlacedAtomic& placed : m_breaks)
       if (placed.box->style->clear != style::Clear::None)
-        y = std::max(y, m_bfc.clearance_position(placed.box->style->clear) - m_y);
-    p = q;
+        m_y = std::max(m_y, m_bfc.clearance_position(placed.box->style->clear) - m_y_origin);
+    m_first = m_line.end;
   }
-  container_used.content_height = y;
-  container_used.scroll_height =
-      std::max(container_used.scroll_height, y + container_used.padding.top + container_used.padding.bottom);
+
+  UsedValues& used(const Box& box) { return m_context.state.used(box); }
+
+  LayoutContext& m_context;
+  BlockFormattingContext& m_bfc;
+  float m_x, m_y_origin;  // the container's content box in the BFC root's coordinates
+  const ShapedParagraph& m_paragraph;
+  const std::vector<InlineItem>& m_items;
+  const std::vector<Piece>& m_pieces;
+  InlineLayout& m_result;
+  UsedValues& m_container_used;
+  const style::ComputedStyle& m_style;  // the container's
+  float m_width;                        // the container's content width
+  LineMetrics m_strut;
+  bool m_justifies;
+  float m_indent = 0;
+  std::vector<float> m_item_width;  // atomics' margin boxes, inline box edges
+
+  float m_y = 0;  // the next line's top, in the container's content box
+  size_t m_first = 0;
+  bool m_first_line = true;
+  uint32_t m_floats_done = 0;
+  std::vector<const Box*> m_open;  // inline boxes that continue from the previous line
+  std::vector<const Box*> m_deferred_floats;
+
+  // The line being built.
+  struct Line {
+    size_t end = 0;                         // one past its last piece
+    float left = 0, right = 0;              // the room floats leave
+    float start_indent = 0;                 // text-indent, on the first line
+    uint32_t text_start = 0, text_end = 0;  // its text, trailing spaces left out
+    float pen = 0;                          // where the next item goes, before alignment
+    int spaces = 0;                         // spaces of its text so far, when justifying
+    bool has_content = false;
+    float shift = 0, width = 0;  // after alignment
+    float height = 0, baseline = 0;
+  } m_line;
+  // Per line, kept across lines to spare allocations.
+  std::vector<Unit> m_units;
+  std::vector<int> m_unit_stack;
+  std::vector<PlacedInline> m_inlines;
+  std::vector<size_t> m_open_starts;  // m_inlines of the boxes open at the pen
+  std::vector<PlacedAtomic> m_atomics;
+  std::vector<PlacedText> m_texts;
+  std::vector<std::pair<const Box*, float>> m_absolutes;
+  std::vector<PlacedAtomic> m_breaks;
+};
+
+}  // namespace
+
+void InlineFormattingContext::run() {
+  if (kLayoutChecks) check_box_invariants(m_container);
+  LineBuilder(m_context, m_bfc, m_container, m_x, m_y).run();
 }
 
 }  // namespace layout

@@ -111,9 +111,12 @@ struct PlacedFloat {
   bool is_left = true;
 };
 
+class ControlText;
+
 class LayoutState {
  public:
-  explicit LayoutState(size_t box_count) : m_used(box_count), m_inline(box_count) {}
+  explicit LayoutState(size_t box_count);
+  ~LayoutState();
 
   UsedValues& used(const Box& box) { return m_used[box.index]; }
   const UsedValues& used(const Box& box) const { return m_used[box.index]; }
@@ -134,8 +137,17 @@ class LayoutState {
     m_collapsed_borders[cell.index] = sides;
   }
 
+  // The shaped text of a text control or select (layout/control_text.h);
+  // null for other boxes and in measuring passes.
+  const ControlText* control_text(const Box& control) const {
+    auto found = m_control_texts.find(control.index);
+    return found == m_control_texts.end() ? nullptr : found->second.get();
+  }
+  void set_control_text(const Box& control, std::unique_ptr<ControlText> text);
+
  private:
   std::unordered_map<uint32_t, std::array<style::BorderSide, 4>> m_collapsed_borders;
+  std::unordered_map<uint32_t, std::unique_ptr<ControlText>> m_control_texts;
   std::vector<UsedValues> m_used;
   std::vector<std::unique_ptr<InlineLayout>> m_inline;
 };

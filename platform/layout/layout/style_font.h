@@ -6,7 +6,7 @@
 
 namespace layout {
 
-// The font a computed style asks for.
-const Font& font_of(const style::ComputedStyle&);
+// The font a computed style asks for, which computing the style resolved.
+inline const Font& font_of(const style::ComputedStyle& style) { return *style.font; }
 
 }  // namespace layout

@@ -452,75 +452,51 @@ void TableFormattingContext::resolve_collapsed_borders() {
   m_collapsed_table_border = table_border;
 }
 
-void TableFormattingContext::run() {
-  compute_column_sizes();
-  UsedValues& table_used = m_context.state.used(m_table);
-  if (is_collapsed()) {
-    table_used.border = m_collapsed_table_border;
-    table_used.padding = {};
-  }
-  float width = table_used.content_width;
-  float hs = border_spacing_x(), vs = border_spacing_y();
-  size_t n = m_columns.size();
-  distribute_width(std::max(0.0f, width - (n ? hs * float(n + 1) : 0)));
-  // Cells are laid out in their columns as if none were collapsed
-  // (layout_x); then visibility: collapse takes a column out with its
-  // spacing (column_x), and the table narrows by as much.
-  std::vector<float> layout_x(n + 1, hs), column_x(n + 1, hs);
-  for (size_t i = 0; i < n; ++i) {
-    layout_x[i + 1] = layout_x[i] + m_columns[i].width + hs;
-    column_x[i + 1] = column_x[i] + (is_collapsed_column(i) ? 0 : m_columns[i].width + hs);
-  }
-  width -= layout_x[n] - column_x[n];
-  table_used.content_width = width;
+// Captions on top (or below, with caption-side: bottom) of the grid. A
+// top caption sits above the table's border, across its whole border box,
+// as Chromium places it; the grid's border and padding come below. Bottom
+// captions stay inside, below the grid. Answers the y below it.
+float TableFormattingContext::layout_caption(const Box& caption, float y, float width) {
+  const UsedValues& table_used = m_context.state.used(m_table);
+  bool above = caption.style->caption_side == style::CaptionSide::Top;
+  float outside_left = above ? table_used.border.left + table_used.padding.left : 0;
+  float outside_top = above ? table_used.border.top + table_used.padding.top : 0;
+  float caption_width = width + (above ? outside_left + table_used.border.right + table_used.padding.right : 0);
+  compute_edges(m_context, caption, caption_width);
+  UsedValues& used = m_context.state.used(caption);
+  used.content_width = std::max(0.0f, caption_width - used.margin.left - used.margin.right - used.padding.left -
+                                          used.padding.right - used.border.left - used.border.right);
+  used.offset_x = used.margin.left + used.border.left + used.padding.left - outside_left;
+  used.offset_y = y + used.margin.top + used.border.top + used.padding.top - outside_top;
+  layout_inside(m_context, caption, nullptr, 0, 0);
+  return y + used.margin_box_height();
+}
 
-  float y = 0;
-  // Captions on top (or below, with caption-side: bottom) of the grid.
-  // A top caption sits above the table's border, across its whole border
-  // box, as Chromium places it; the grid's border and padding come below.
-  // Bottom captions stay inside, below the grid.
-  auto layout_caption = [&](const Box& caption) {
-    bool above = caption.style->caption_side == style::CaptionSide::Top;
-    float outside_left = above ? table_used.border.left + table_used.padding.left : 0;
-    float outside_top = above ? table_used.border.top + table_used.padding.top : 0;
-    float caption_width = width + (above ? outside_left + table_used.border.right + table_used.padding.right : 0);
-    compute_edges(m_context, caption, caption_width);
-    UsedValues& used = m_context.state.used(caption);
-    used.content_width = std::max(0.0f, caption_width - used.margin.left - used.margin.right - used.padding.left -
-                                            used.padding.right - used.border.left - used.border.right);
-    used.offset_x = used.margin.left + used.border.left + used.padding.left - outside_left;
-    used.offset_y = y + used.margin.top + used.border.top + used.padding.top - outside_top;
-    layout_inside(m_context, caption, nullptr, 0, 0);
-    y += used.margin_box_height();
-  };
-  for (auto& child : m_table.children)
-    if (child->kind == BoxKind::TableCaption && child->style->caption_side == style::CaptionSide::Top)
-      layout_caption(*child);
-
-  // Cells: width from their columns, content laid out, heights gathered.
+// Cells: width from their columns, content laid out, the heights and
+// baselines of their rows gathered.
+void TableFormattingContext::layout_cells(Placement& grid) {
   size_t rows = m_rows.size();
-  std::vector<float> row_height(rows, 0);
+  grid.row_height.assign(rows, 0);
+  grid.row_baseline.assign(rows, 0);
+  grid.content_based_height.assign(m_cells.size(), 0);
   for (size_t r = 0; r < rows; ++r) {
     const Box& row = *m_rows[r];
     if (auto h = content_height_from(row.style->height, row, m_context.state.used(row), std::nullopt))
-      row_height[r] = *h;
+      grid.row_height[r] = *h;
   }
-  std::vector<float> row_baseline(rows, 0);
-  // Each cell's border box height from its content alone: a baseline
-  // shift comes on top of this, not of a height the cell asks for.
-  std::vector<float> content_based_height(m_cells.size(), 0);
   for (const Cell& cell : m_cells) {
     const Box& box = *cell.box;
     UsedValues& used = m_context.state.used(box);
     Edges collapsed = used.border;
-    compute_edges(m_context, box, width);
+    compute_edges(m_context, box, grid.width);
     if (is_collapsed()) used.border = collapsed;
-    float cell_width = layout_x[size_t(cell.column + cell.col_span)] - layout_x[size_t(cell.column)] - hs;
+    float cell_width =
+        grid.layout_x[size_t(cell.column + cell.col_span)] - grid.layout_x[size_t(cell.column)] - grid.hs;
     used.content_width =
         std::max(0.0f, cell_width - used.padding.left - used.padding.right - used.border.left - used.border.right);
     layout_inside(m_context, box, nullptr, 0, 0);
     float height = used.border_box_height();
-    content_based_height[size_t(&cell - m_cells.data())] = height;
+    grid.content_based_height[size_t(&cell - m_cells.data())] = height;
     // A cell's height holds its padding and borders in quirks mode, as
     // browsers have always done there.
     if (auto h = content_height_from(box.style->height, box, used, std::nullopt))
@@ -529,118 +505,133 @@ void TableFormattingContext::run() {
                                                             used.border.bottom);
     used.content_height = height - used.padding.top - used.padding.bottom - used.border.top - used.border.bottom;
     if (cell.row_span == 1) {
-      row_height[size_t(cell.row)] = std::max(row_height[size_t(cell.row)], height);
+      float& row_height = grid.row_height[size_t(cell.row)];
+      row_height = std::max(row_height, height);
       if (box.style->vertical_align.keyword == style::VerticalAlignKeyword::Baseline)
-        row_baseline[size_t(cell.row)] =
-            std::max(row_baseline[size_t(cell.row)], used.border.top + used.padding.top + cell_baseline(box));
+        grid.row_baseline[size_t(cell.row)] =
+            std::max(grid.row_baseline[size_t(cell.row)], used.border.top + used.padding.top + cell_baseline(box));
     }
   }
+}
+
+void TableFormattingContext::grow_rows_for_cells(Placement& grid) {
   // Baseline-aligned cells sit lower by what their baseline lacks, and
-  // the row holds them there (CSS 2.1 section 17.5.3).
+  // the row holds them there (CSS 2.1 section 17.5.3); a baseline shift
+  // comes on top of the cell's content, not of a height it asks for.
   for (const Cell& cell : m_cells) {
     const Box& box = *cell.box;
     if (cell.row_span != 1 || box.style->vertical_align.keyword != style::VerticalAlignKeyword::Baseline) continue;
     const UsedValues& used = m_context.state.used(box);
     float baseline = used.border.top + used.padding.top + cell_baseline(box);
-    row_height[size_t(cell.row)] =
-        std::max(row_height[size_t(cell.row)],
-                 row_baseline[size_t(cell.row)] - baseline + content_based_height[size_t(&cell - m_cells.data())]);
+    float& row_height = grid.row_height[size_t(cell.row)];
+    row_height = std::max(row_height, grid.row_baseline[size_t(cell.row)] - baseline +
+                                          grid.content_based_height[size_t(&cell - m_cells.data())]);
   }
   for (const Cell& cell : m_cells) {
     if (cell.row_span == 1) continue;
-    float spanned = vs * float(cell.row_span - 1);
-    for (int r = cell.row; r < cell.row + cell.row_span; ++r) spanned += row_height[size_t(r)];
+    float spanned = grid.vs * float(cell.row_span - 1);
+    for (int r = cell.row; r < cell.row + cell.row_span; ++r) spanned += grid.row_height[size_t(r)];
     // What the spanned rows lack goes to them in proportion to their
     // heights, or evenly when they have none.
     float height = m_context.state.used(*cell.box).border_box_height();
     if (height <= spanned) continue;
-    float extra = height - spanned, rows_height = spanned - vs * float(cell.row_span - 1);
+    float extra = height - spanned, rows_height = spanned - grid.vs * float(cell.row_span - 1);
     for (int r = cell.row; r < cell.row + cell.row_span; ++r)
-      row_height[size_t(r)] +=
-          rows_height > 0 ? extra * row_height[size_t(r)] / rows_height : extra / float(cell.row_span);
+      grid.row_height[size_t(r)] +=
+          rows_height > 0 ? extra * grid.row_height[size_t(r)] / rows_height : extra / float(cell.row_span);
   }
+}
 
-  // A table's height is its border box's; the rows share what the grid
-  // lacks of it in proportion to their heights (evenly when they have none).
+// A table's height is its border box's; the rows share what the grid
+// lacks of it in proportion to their heights (evenly when they have none).
+void TableFormattingContext::grow_rows_to_table_height(Placement& grid, float captions_height) {
+  const UsedValues& table_used = m_context.state.used(m_table);
+  size_t rows = m_rows.size();
   std::optional<float> base;
   if (m_table.style->height.has_percent()) base = definite_containing_block_height(m_context, m_table);
-  if (rows > 0 && m_table.style->height.is_definite() && (!m_table.style->height.has_percent() || base)) {
-    float wanted = m_table.style->height.resolve(base.value_or(0)) - table_used.border.top - table_used.border.bottom -
-                   table_used.padding.top - table_used.padding.bottom;
-    float grid = vs, rows_height = 0;
-    for (float h : row_height) {
-      grid += h + vs;
-      rows_height += h;
-    }
-    float extra = wanted - y - grid;
-    if (extra > 0)
-      for (float& h : row_height) h += rows_height > 0 ? extra * h / rows_height : extra / float(rows);
+  if (rows == 0 || !m_table.style->height.is_definite() || (m_table.style->height.has_percent() && !base)) return;
+  float wanted = m_table.style->height.resolve(base.value_or(0)) - table_used.border.top - table_used.border.bottom -
+                 table_used.padding.top - table_used.padding.bottom;
+  float grid_height = grid.vs, rows_height = 0;
+  for (float h : grid.row_height) {
+    grid_height += h + grid.vs;
+    rows_height += h;
   }
+  float extra = wanted - captions_height - grid_height;
+  if (extra > 0)
+    for (float& h : grid.row_height) h += rows_height > 0 ? extra * h / rows_height : extra / float(rows);
+}
 
-  // Rows in their groups, cells in their rows.
-  std::vector<float> row_y(rows + 1, 0);
-  float grid_top = y;
-  float cursor = vs;
+// Rows in their groups; answers the grid's height.
+float TableFormattingContext::place_rows(Placement& grid, float grid_top) {
+  size_t rows = m_rows.size();
+  float inner_width = std::max(0.0f, grid.column_x.back() - 2 * grid.hs);
+  grid.row_y.assign(rows + 1, 0);
+  float cursor = grid.vs;
   const Box* current_group = nullptr;
   float group_top = 0;
   auto close_group = [&](float bottom) {
-    if (!current_group) return;
-    UsedValues& used = m_context.state.used(*current_group);
-    used.content_height = bottom - group_top;
+    if (current_group) m_context.state.used(*current_group).content_height = bottom - group_top;
   };
   for (size_t r = 0; r < rows; ++r) {
     const Box* group = m_row_group_of_row[r];
     if (group != current_group) {
-      close_group(grid_top + cursor - vs);
+      close_group(grid_top + cursor - grid.vs);
       current_group = group;
       group_top = grid_top + cursor;
       UsedValues& used = m_context.state.used(*group);
       used = UsedValues{};
-      used.offset_x = hs;
+      used.offset_x = grid.hs;
       used.offset_y = group_top;
-      used.content_width = std::max(0.0f, column_x[n] - 2 * hs);
+      used.content_width = inner_width;
       used.laid_out = true;
     }
     // visibility: collapse takes a row out, with its spacing: it sits
     // where the row before it ends, as high as nothing.
     bool collapsed = m_rows[r]->style->visibility == style::Visibility::Collapse;
-    row_y[r] = collapsed ? cursor - vs : cursor;
+    grid.row_y[r] = collapsed ? cursor - grid.vs : cursor;
     UsedValues& row_used = m_context.state.used(*m_rows[r]);
     row_used = UsedValues{};
-    row_used.offset_x = 0;
-    row_used.offset_y = grid_top + row_y[r] - group_top;
-    row_used.content_width = std::max(0.0f, column_x[n] - 2 * hs);
-    row_used.content_height = collapsed ? 0 : row_height[r];
+    row_used.offset_y = grid_top + grid.row_y[r] - group_top;
+    row_used.content_width = inner_width;
+    row_used.content_height = collapsed ? 0 : grid.row_height[r];
     row_used.laid_out = true;
-    if (!collapsed) cursor += row_height[r] + vs;
+    if (!collapsed) cursor += grid.row_height[r] + grid.vs;
   }
-  close_group(grid_top + cursor - vs);
-  row_y[rows] = cursor;
+  close_group(grid_top + cursor - grid.vs);
+  grid.row_y[rows] = cursor;
   // Where each row ends: a collapsed one where it starts.
-  std::vector<float> row_bottom(rows, 0);
+  grid.row_bottom.assign(rows, 0);
   for (size_t r = 0; r < rows; ++r)
-    row_bottom[r] = row_y[r] + (m_rows[r]->style->visibility == style::Visibility::Collapse ? 0 : row_height[r]);
+    grid.row_bottom[r] =
+        grid.row_y[r] + (m_rows[r]->style->visibility == style::Visibility::Collapse ? 0 : grid.row_height[r]);
   // Groups that hold no row still get a place.
   for (const Box* group : m_row_groups) {
     UsedValues& used = m_context.state.used(*group);
     if (!used.laid_out) {
-      used.offset_x = hs;
+      used.offset_x = grid.hs;
       used.offset_y = grid_top + cursor;
       used.laid_out = true;
     }
   }
+  return rows ? cursor : 0;
+}
 
+// Each cell fills its rows and shown columns, its content placed by
+// vertical-align.
+void TableFormattingContext::place_cells(const Placement& grid) {
+  const std::vector<float>& column_x = grid.column_x;
   for (const Cell& cell : m_cells) {
     const Box& box = *cell.box;
     UsedValues& used = m_context.state.used(box);
-    float height = std::max(0.0f, row_bottom[size_t(cell.row + cell.row_span - 1)] - row_y[size_t(cell.row)]);
+    float height = std::max(0.0f, grid.row_bottom[size_t(cell.row + cell.row_span - 1)] - grid.row_y[size_t(cell.row)]);
     float shown_width =
-        std::max(0.0f, column_x[size_t(cell.column + cell.col_span)] - column_x[size_t(cell.column)] - hs);
+        std::max(0.0f, column_x[size_t(cell.column + cell.col_span)] - column_x[size_t(cell.column)] - grid.hs);
     // A cell that lies wholly in collapsed rows or columns has no size there.
     if (height == 0) used.border.top = used.border.bottom = used.padding.top = used.padding.bottom = 0;
     if (shown_width == 0) used.border.left = used.border.right = used.padding.left = used.padding.right = 0;
-    float content_height = content_based_height[size_t(&cell - m_cells.data())] - used.border.top - used.border.bottom -
-                           used.padding.top - used.padding.bottom;
+    float content_height = grid.content_based_height[size_t(&cell - m_cells.data())] - used.border.top -
+                           used.border.bottom - used.padding.top - used.padding.bottom;
     float free =
         height - used.border.top - used.border.bottom - used.padding.top - used.padding.bottom - content_height;
     float shift = 0;
@@ -652,8 +643,8 @@ void TableFormattingContext::run() {
         break;
       case style::VerticalAlignKeyword::Baseline:
         if (cell.row_span == 1)
-          shift = std::min(free,
-                           row_baseline[size_t(cell.row)] - (used.border.top + used.padding.top + cell_baseline(box)));
+          shift = std::min(
+              free, grid.row_baseline[size_t(cell.row)] - (used.border.top + used.padding.top + cell_baseline(box)));
         break;
       default:
         shift = free / 2;
@@ -668,23 +659,60 @@ void TableFormattingContext::run() {
     // In its row's content box; a spanning cell reaches into later rows.
     // A collapsed column sits where the one before it ends.
     float left =
-        column_x[size_t(cell.column)] - (shown_width == 0 && is_collapsed_column(size_t(cell.column)) ? hs : 0);
-    used.offset_x = left - hs + used.border.left + used.padding.left;
+        column_x[size_t(cell.column)] - (shown_width == 0 && is_collapsed_column(size_t(cell.column)) ? grid.hs : 0);
+    used.offset_x = left - grid.hs + used.border.left + used.padding.left;
     used.offset_y = used.border.top + used.padding.top;
   }
-  place_columns(column_x, grid_top + (rows ? row_y[0] : vs), grid_top + (rows ? row_y[rows] - vs : vs));
-  float grid_height = rows ? cursor : 0;
-  y = grid_top + grid_height;
+}
+
+void TableFormattingContext::run() {
+  compute_column_sizes();
+  UsedValues& table_used = m_context.state.used(m_table);
+  if (is_collapsed()) {
+    table_used.border = m_collapsed_table_border;
+    table_used.padding = {};
+  }
+  Placement grid;
+  grid.width = table_used.content_width;
+  grid.hs = border_spacing_x();
+  grid.vs = border_spacing_y();
+  size_t n = m_columns.size();
+  distribute_width(std::max(0.0f, grid.width - (n ? grid.hs * float(n + 1) : 0)));
+  // Cells are laid out in their columns as if none were collapsed
+  // (layout_x); then visibility: collapse takes a column out with its
+  // spacing (column_x), and the table narrows by as much.
+  grid.layout_x.assign(n + 1, grid.hs);
+  grid.column_x.assign(n + 1, grid.hs);
+  for (size_t i = 0; i < n; ++i) {
+    grid.layout_x[i + 1] = grid.layout_x[i] + m_columns[i].width + grid.hs;
+    grid.column_x[i + 1] = grid.column_x[i] + (is_collapsed_column(i) ? 0 : m_columns[i].width + grid.hs);
+  }
+  grid.width -= grid.layout_x[n] - grid.column_x[n];
+  table_used.content_width = grid.width;
+
+  float y = 0;
+  for (auto& child : m_table.children)
+    if (child->kind == BoxKind::TableCaption && child->style->caption_side == style::CaptionSide::Top)
+      y = layout_caption(*child, y, grid.width);
+  layout_cells(grid);
+  grow_rows_for_cells(grid);
+  grow_rows_to_table_height(grid, y);
+  float grid_top = y;
+  y += place_rows(grid, grid_top);
+  place_cells(grid);
+  size_t rows = m_rows.size();
+  place_columns(grid.column_x, grid_top + (rows ? grid.row_y[0] : grid.vs),
+                grid_top + (rows ? grid.row_y[rows] - grid.vs : grid.vs));
   for (auto& child : m_table.children)
     if (child->kind == BoxKind::TableCaption && child->style->caption_side == style::CaptionSide::Bottom)
-      layout_caption(*child);
+      y = layout_caption(*child, y, grid.width);
 
   table_used.content_height = y;
   table_used.laid_out = true;
   // The table's baseline is its first row's (CSS 2.1 section 17.5.3).
   if (!m_rows.empty()) {
     table_used.has_baseline = true;
-    table_used.first_baseline = table_used.last_baseline = grid_top + row_y[0] + row_baseline[0];
+    table_used.first_baseline = table_used.last_baseline = grid_top + grid.row_y[0] + grid.row_baseline[0];
   }
 }
 

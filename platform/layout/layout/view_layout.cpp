@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "document/dom.h"
+#include "layout/control_text.h"
 #include "style/style_engine.h"
 
 namespace layout {
@@ -176,6 +177,7 @@ void ViewLayout::layout(int view_width, int view_height) {
     m_horizontal_scrollbar = horizontal;
   }
   compute_origins();
+  for (const Box* box : m_tree->boxes()) shape_control_text(*box);
   m_laid_out = true;
   set_scroll_offset(nullptr, m_root_scroll);
   for (auto& [order, offset] : m_scroll)
@@ -233,6 +235,25 @@ void ViewLayout::compute_origins() {
     }
     m_origins[box->index] = origin;
   }
+}
+
+// Text inputs, textareas and selects show a text of their own.
+void ViewLayout::shape_control_text(const Box& box) {
+  if (box.kind != BoxKind::Control || box.control == ControlKind::Checkbox || box.control == ControlKind::Radio) return;
+  std::string text =
+      box.control == ControlKind::Select || !box.element ? box.control_label : box.element->control_text();
+  const UsedValues& used = m_state->used(box);
+  m_state->set_control_text(box, std::make_unique<ControlText>(box, std::move(text), used.content_rect()));
+}
+
+const ControlText* ViewLayout::control_text(const dom::Element& control) const {
+  const Box* box = box_of(control);
+  return box && m_laid_out ? m_state->control_text(*box) : nullptr;
+}
+
+void ViewLayout::control_text_changed(const dom::Element& control) {
+  const Box* box = box_of(control);
+  if (box && m_laid_out) shape_control_text(*box);
 }
 
 const Box* ViewLayout::box_of(const dom::Element& element) const {

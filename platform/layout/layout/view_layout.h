@@ -92,6 +92,11 @@ class ViewLayout {
   // The view less the root's scrollbars.
   Rect view_rect() const;
 
+  // The shaped text of a text control or select; null when it has no box.
+  const ControlText* control_text(const dom::Element& control) const;
+  // After a text control's text changed: shapes it again.
+  void control_text_changed(const dom::Element& control);
+
   // ---- scrolling; a null element means the root
   bool is_scroller(const dom::Element*) const;
   ScrollGeometry scroll_geometry(const dom::Element*) const;
@@ -106,6 +111,7 @@ class ViewLayout {
   void ensure_box_tree();
   void run_layout(LayoutState&, float width, float height, float& document_width, float& document_height);
   void compute_origins();
+  void shape_control_text(const Box&);
   Point scroll_of_box(const Box&) const;
 
   const dom::Document& m_document;

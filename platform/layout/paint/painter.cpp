@@ -21,8 +21,8 @@
 #include "document/dom.h"
 #include "font/font.h"
 #include "image/image.h"
+#include "layout/control_text.h"
 #include "layout/style_font.h"
-#include "text/utf.h"
 
 namespace paint {
 
@@ -271,6 +271,8 @@ class Painter {
   void paint_text(const layout::TextFragment&, layout::Point origin);
   void paint_replaced(const Box&);
   void paint_control(const Box&, const Rect& content);
+  void paint_check_mark(const Box&, const Rect& content);
+  void paint_control_text(const Box&, const Rect& content);
   void paint_marker(const Box&);
   void paint_scrollbars(const Box*);
   void push_clips_to(const Box& layer, const Box& stacking_root);
@@ -787,113 +789,78 @@ void Painter::paint_replaced(const Box& box) {
 }
 
 void Painter::paint_control(const Box& box, const Rect& content) {
-  const style::ComputedStyle& s = *box.style;
-  switch (box.control) {
-    case layout::ControlKind::Checkbox:
-    case layout::ControlKind::Radio: {
-      bool checked = box.element && box.element->has_state(dom::State::Checked);
-      bool radio = box.control == layout::ControlKind::Radio;
-      cairo_save(m_cr);
-      cairo_new_path(m_cr);
-      float r = radio ? content.width / 2 : 2;
-      Radii radii;
-      for (int c = 0; c < 4; ++c) radii.h[c] = radii.v[c] = r;
-      Rect frame = inset(content, {0.5, 0.5, 0.5, 0.5});
-      rounded_rect_path(m_cr, frame, radii);
-      if (checked)
-        cairo_set_source_rgb(m_cr, 0, 0.46, 1);
-      else
-        cairo_set_source_rgb(m_cr, 1, 1, 1);
-      cairo_fill_preserve(m_cr);
-      cairo_set_line_width(m_cr, 1);
-      if (checked)
-        cairo_set_source_rgb(m_cr, 0, 0.46, 1);
-      else
-        cairo_set_source_rgb(m_cr, 0.46, 0.46, 0.46);
+  if (box.control == layout::ControlKind::Checkbox || box.control == layout::ControlKind::Radio)
+    paint_check_mark(box, content);
+  else
+    paint_control_text(box, content);
+}
+
+// A checkbox or radio button as Chromium draws them: a grey frame, blue
+// with a white mark when checked.
+void Painter::paint_check_mark(const Box& box, const Rect& content) {
+  bool checked = box.element && box.element->has_state(dom::State::Checked);
+  bool radio = box.control == layout::ControlKind::Radio;
+  cairo_save(m_cr);
+  cairo_new_path(m_cr);
+  float r = radio ? content.width / 2 : 2;
+  Radii radii;
+  for (int c = 0; c < 4; ++c) radii.h[c] = radii.v[c] = r;
+  Rect frame = inset(content, {0.5, 0.5, 0.5, 0.5});
+  rounded_rect_path(m_cr, frame, radii);
+  if (checked)
+    cairo_set_source_rgb(m_cr, 0, 0.46, 1);
+  else
+    cairo_set_source_rgb(m_cr, 1, 1, 1);
+  cairo_fill_preserve(m_cr);
+  cairo_set_line_width(m_cr, 1);
+  if (checked)
+    cairo_set_source_rgb(m_cr, 0, 0.46, 1);
+  else
+    cairo_set_source_rgb(m_cr, 0.46, 0.46, 0.46);
+  cairo_stroke(m_cr);
+  if (checked) {
+    cairo_set_source_rgb(m_cr, 1, 1, 1);
+    if (radio) {
+      cairo_arc(m_cr, content.x + content.width / 2, content.y + content.height / 2, content.width / 4, 0, 2 * M_PI);
+      cairo_fill(m_cr);
+    } else {
+      cairo_set_line_width(m_cr, 2);
+      cairo_move_to(m_cr, content.x + content.width * 0.22, content.y + content.height * 0.52);
+      cairo_line_to(m_cr, content.x + content.width * 0.42, content.y + content.height * 0.72);
+      cairo_line_to(m_cr, content.x + content.width * 0.78, content.y + content.height * 0.3);
       cairo_stroke(m_cr);
-      if (checked) {
-        cairo_set_source_rgb(m_cr, 1, 1, 1);
-        if (radio) {
-          cairo_arc(m_cr, content.x + content.width / 2, content.y + content.height / 2, content.width / 4, 0,
-                    2 * M_PI);
-          cairo_fill(m_cr);
-        } else {
-          cairo_set_line_width(m_cr, 2);
-          cairo_move_to(m_cr, content.x + content.width * 0.22, content.y + content.height * 0.52);
-          cairo_line_to(m_cr, content.x + content.width * 0.42, content.y + content.height * 0.72);
-          cairo_line_to(m_cr, content.x + content.width * 0.78, content.y + content.height * 0.3);
-          cairo_stroke(m_cr);
-        }
-      }
-      cairo_restore(m_cr);
-      return;
     }
-    default:
-      break;
   }
-  std::string text = box.element ? box.element->control_text() : box.control_label;
-  if (box.control == layout::ControlKind::Select) text = box.control_label;
-  if (box.control == layout::ControlKind::Password) {
-    glong length = g_utf8_strlen(text.data(), glong(text.size()));
-    std::string bullets;
-    for (glong i = 0; i < length; ++i) bullets += "\u2022";
-    text = bullets;
-  }
+  cairo_restore(m_cr);
+}
+
+// The control's shaped text (layout/control_text.h) with the focused
+// control's selection and caret, and a select's drop-down arrow.
+void Painter::paint_control_text(const Box& box, const Rect& content) {
+  const layout::ControlText* shown = m_state.control_text(box);
+  if (!shown) return;
+  const style::ComputedStyle& s = *box.style;
   cairo_save(m_cr);
   cairo_rectangle(m_cr, content.x, content.y, content.width, content.height);
   cairo_clip(m_cr);
-  LayoutPtr layout(pango_cairo_create_layout(m_cr));
-  pango_cairo_context_set_font_options(pango_layout_get_context(layout.get()),
-                                       pango_cairo_context_get_font_options(layout::FontCache::the().context()));
-  pango_layout_set_font_description(layout.get(), layout::font_of(s).description.get());
-  pango_layout_set_text(layout.get(), text.data(), int(text.size()));
-  if (box.control == layout::ControlKind::TextArea)
-    pango_layout_set_width(layout.get(),
-                           std::max(0, layout::to_pango_units(content.width - layout::kScrollbarThickness)));
-  float line_top = content.y;
-  if (box.control != layout::ControlKind::TextArea) {
-    float line = layout::resolved_line_height(s);
-    line_top = content.y + (content.height - line) / 2 + (box.control == layout::ControlKind::Select ? 1 : 0);
-  }
-  float text_x = content.x + (box.control == layout::ControlKind::Select ? 4 : 0);
-  float baseline = line_top + layout::line_metrics_of(s).ascent;
   std::optional<TextControlState> state;
   if (m_query && box.element && box.control != layout::ControlKind::Select) state = m_query(*box.element);
-  if (state && state->selection_start != state->selection_end) {
-    PangoRectangle a, b;
-    pango_layout_index_to_pos(
-        layout.get(),
-        int(text::utf8_offset_of_utf16(box.control == layout::ControlKind::Password ? std::string() : text, 0)), &a);
-    int start = int(text::utf8_offset_of_utf16(text, state->selection_start));
-    int end = int(text::utf8_offset_of_utf16(text, state->selection_end));
-    if (box.control == layout::ControlKind::Password) {
-      start = int(state->selection_start) * 3;
-      end = int(state->selection_end) * 3;
-    }
-    pango_layout_index_to_pos(layout.get(), std::min(start, int(text.size())), &a);
-    pango_layout_index_to_pos(layout.get(), std::min(end, int(text.size())), &b);
+  if (state) {
     cairo_set_source_rgb(m_cr, 0.2, 0.5, 0.95);
-    cairo_rectangle(m_cr, text_x + a.x / float(PANGO_SCALE), line_top + a.y / float(PANGO_SCALE),
-                    (b.x - a.x) / float(PANGO_SCALE), a.height / float(PANGO_SCALE));
+    for (const Rect& r : shown->selection_rects(state->selection_start, state->selection_end))
+      cairo_rectangle(m_cr, content.x + r.x, content.y + r.y, r.width, r.height);
     cairo_fill(m_cr);
   }
   set_color(m_cr, s.color);
-  cairo_move_to(m_cr, text_x, baseline - pango_layout_get_baseline(layout.get()) / float(PANGO_SCALE));
-  pango_cairo_show_layout(m_cr, layout.get());
+  cairo_move_to(m_cr, content.x + shown->origin_x(), content.y + shown->origin_y());
+  pango_cairo_show_layout(m_cr, shown->pango_layout());
   if (state && state->caret_visible) {
-    int index = box.control == layout::ControlKind::Password ? int(state->caret) * 3
-                                                             : int(text::utf8_offset_of_utf16(text, state->caret));
-    PangoRectangle caret;
-    pango_layout_index_to_pos(layout.get(), std::min(index, int(text.size())), &caret);
-    set_color(m_cr, s.color);
-    cairo_rectangle(m_cr, std::round(text_x + caret.x / float(PANGO_SCALE)), line_top + caret.y / float(PANGO_SCALE), 1,
-                    caret.height / float(PANGO_SCALE));
+    Rect caret = shown->caret_rect(state->caret);
+    cairo_rectangle(m_cr, content.x + caret.x, content.y + caret.y, caret.width, caret.height);
     cairo_fill(m_cr);
   }
   if (box.control == layout::ControlKind::Select) {
-    // The drop-down arrow.
     float cx = content.right() - 9, cy = content.y + content.height / 2;
-    set_color(m_cr, s.color);
     cairo_move_to(m_cr, cx - 4, cy - 2);
     cairo_line_to(m_cr, cx + 4, cy - 2);
     cairo_line_to(m_cr, cx, cy + 3);

@@ -27,6 +27,10 @@
 #include <string_view>
 #include <vector>
 
+namespace layout {
+struct Font;
+}
+
 namespace style {
 
 struct Color {
@@ -419,6 +423,10 @@ struct ComputedStyle {
   Flow flow = Flow::Default;
   Behavior behavior = Behavior::None;
   bool had_flex_lengths = false;  // some were shares of free space (style/flow_lowering.h), now lengths
+
+  // The font the font properties pick (font/font.h), resolved once when
+  // the style is computed; fonts live as long as the process.
+  const layout::Font* font = nullptr;
 
   // ---- helpers that read several properties
 

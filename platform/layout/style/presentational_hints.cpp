@@ -384,6 +384,43 @@ std::optional<HintAttribute> hint_attribute(std::string_view name) {
   return std::nullopt;
 }
 
+// align on a table, hr, caption, image or block.
+void add_align_hint(const dom::Element& e, const ElementKind& kind, std::string_view value, Hints& hints) {
+  if (kind.is_table) {
+    std::string_view v = trimmed(value);
+    if (equals(v, "left") || equals(v, "right")) {
+      hints.keyword(PropertyId::Float, uint8_t(equals(v, "left") ? Float::Left : Float::Right));
+    } else if (equals(v, "center")) {
+      hints.auto_length(PropertyId::MarginLeft);
+      hints.auto_length(PropertyId::MarginRight);
+    }
+  } else if (e.has_tag("hr")) {
+    std::string_view v = trimmed(value);
+    if (equals(v, "left")) {
+      hints.px(PropertyId::MarginLeft, 0);
+      hints.auto_length(PropertyId::MarginRight);
+    } else if (equals(v, "right")) {
+      hints.auto_length(PropertyId::MarginLeft);
+      hints.px(PropertyId::MarginRight, 0);
+    } else if (equals(v, "center")) {
+      hints.auto_length(PropertyId::MarginLeft);
+      hints.auto_length(PropertyId::MarginRight);
+    }
+  } else if (e.has_tag("caption")) {
+    std::string_view v = trimmed(value);
+    if (equals(v, "top") || equals(v, "bottom"))
+      hints.keyword(PropertyId::CaptionSide, uint8_t(equals(v, "top") ? CaptionSide::Top : CaptionSide::Bottom));
+    else if (auto a = block_alignment(v))
+      hints.keyword(PropertyId::TextAlign, uint8_t(*a));
+  } else if (kind.is_replaced) {
+    add_image_alignment(value, hints);
+  } else if (kind.is_cell || kind.is_row_or_section || e.has_tag("div") || e.has_tag("p") || e.has_tag("h1") ||
+             e.has_tag("h2") || e.has_tag("h3") || e.has_tag("h4") || e.has_tag("h5") || e.has_tag("h6") ||
+             e.has_tag("legend")) {
+    if (auto a = block_alignment(value)) hints.keyword(PropertyId::TextAlign, uint8_t(*a));
+  }
+}
+
 // One attribute of the element.
 void add_attribute_hint(const dom::Element& e, const ElementKind& kind, const dom::Attribute& attribute,
                         const HintContext& context, Hints& hints) {
@@ -441,39 +478,7 @@ void add_attribute_hint(const dom::Element& e, const ElementKind& kind, const do
       hints.color(PropertyId::BackgroundColor, gray);
     }
   } else if (attribute_name == HintAttribute::Align) {
-    if (is_table) {
-      std::string_view v = trimmed(value);
-      if (equals(v, "left") || equals(v, "right")) {
-        hints.keyword(PropertyId::Float, uint8_t(equals(v, "left") ? Float::Left : Float::Right));
-      } else if (equals(v, "center")) {
-        hints.auto_length(PropertyId::MarginLeft);
-        hints.auto_length(PropertyId::MarginRight);
-      }
-    } else if (e.has_tag("hr")) {
-      std::string_view v = trimmed(value);
-      if (equals(v, "left")) {
-        hints.px(PropertyId::MarginLeft, 0);
-        hints.auto_length(PropertyId::MarginRight);
-      } else if (equals(v, "right")) {
-        hints.auto_length(PropertyId::MarginLeft);
-        hints.px(PropertyId::MarginRight, 0);
-      } else if (equals(v, "center")) {
-        hints.auto_length(PropertyId::MarginLeft);
-        hints.auto_length(PropertyId::MarginRight);
-      }
-    } else if (e.has_tag("caption")) {
-      std::string_view v = trimmed(value);
-      if (equals(v, "top") || equals(v, "bottom"))
-        hints.keyword(PropertyId::CaptionSide, uint8_t(equals(v, "top") ? CaptionSide::Top : CaptionSide::Bottom));
-      else if (auto a = block_alignment(v))
-        hints.keyword(PropertyId::TextAlign, uint8_t(*a));
-    } else if (kind.is_replaced) {
-      add_image_alignment(value, hints);
-    } else if (is_cell || is_row_or_section || e.has_tag("div") || e.has_tag("p") || e.has_tag("h1") ||
-               e.has_tag("h2") || e.has_tag("h3") || e.has_tag("h4") || e.has_tag("h5") || e.has_tag("h6") ||
-               e.has_tag("legend")) {
-      if (auto a = block_alignment(value)) hints.keyword(PropertyId::TextAlign, uint8_t(*a));
-    }
+    add_align_hint(e, kind, value, hints);
   } else if (attribute_name == HintAttribute::Valign) {
     if (is_cell || is_row_or_section || e.has_tag("col") || e.has_tag("colgroup")) {
       if (auto a = cell_vertical_alignment(value)) hints.keyword(PropertyId::VerticalAlign, uint8_t(*a));

@@ -2,6 +2,8 @@
 // longhands, so a shorthand accepts exactly what its longhands accept.
 #include "style/shorthand_parser.h"
 
+#include <span>
+
 #include "style/longhand_parser.h"
 
 namespace style {
@@ -20,7 +22,6 @@ constexpr PropertyId border_color_sides[] = {PropertyId::BorderTopColor, Propert
                                              PropertyId::BorderBottomColor, PropertyId::BorderLeftColor};
 constexpr PropertyId radius_corners[] = {PropertyId::BorderTopLeftRadius, PropertyId::BorderTopRightRadius,
                                          PropertyId::BorderBottomRightRadius, PropertyId::BorderBottomLeftRadius};
-constexpr std::string_view border_side_names[] = {"border-top", "border-right", "border-bottom", "border-left"};
 
 Value initial_value() {
   Value v;
@@ -243,63 +244,98 @@ bool expand_overflow(const Components& cs, const ParserContext& context, Longhan
   return true;
 }
 
-std::vector<PropertyId> four(const PropertyId (&ids)[4]) { return std::vector<PropertyId>(ids, ids + 4); }
+using Expand = bool (*)(const Components&, const ParserContext&, Longhands&);
+
+template <const PropertyId (&sides)[4]>
+bool expand_four(const Components& cs, const ParserContext& context, Longhands& out) {
+  return expand_sides(sides, cs, context, out);
+}
+
+template <int side>
+bool expand_border_side(const Components& cs, const ParserContext& context, Longhands& out) {
+  return expand_border(cs, context, side, out);
+}
+
+// Whether quirks mode's unitless lengths and hashless colours reach the
+// shorthand's longhands.
+enum class Quirks : uint8_t { No, Yes };
+
+struct Shorthand {
+  std::string_view name;
+  std::vector<PropertyId> longhands;  // the ones it sets, for inherit, initial and unset on it
+  Expand expand;
+  Quirks quirks;
+};
+
+std::vector<PropertyId> joined(std::initializer_list<std::span<const PropertyId>> lists) {
+  std::vector<PropertyId> ids;
+  for (std::span<const PropertyId> list : lists) ids.insert(ids.end(), list.begin(), list.end());
+  return ids;
+}
+
+const std::vector<Shorthand>& shorthands() {
+  using enum PropertyId;
+  static const std::vector<Shorthand> table = {
+      {"margin", joined({margin_sides}), expand_four<margin_sides>, Quirks::Yes},
+      {"padding", joined({padding_sides}), expand_four<padding_sides>, Quirks::Yes},
+      {"border-width", joined({border_width_sides}), expand_four<border_width_sides>, Quirks::Yes},
+      {"border-style", joined({border_style_sides}), expand_four<border_style_sides>, Quirks::No},
+      {"border-color", joined({border_color_sides}), expand_four<border_color_sides>, Quirks::Yes},
+      {"border", joined({border_width_sides, border_style_sides, border_color_sides}), expand_border_side<-1>,
+       Quirks::No},
+      {"border-top", {BorderTopWidth, BorderTopStyle, BorderTopColor}, expand_border_side<Side::Top>, Quirks::No},
+      {"border-right",
+       {BorderRightWidth, BorderRightStyle, BorderRightColor},
+       expand_border_side<Side::Right>,
+       Quirks::No},
+      {"border-bottom",
+       {BorderBottomWidth, BorderBottomStyle, BorderBottomColor},
+       expand_border_side<Side::Bottom>,
+       Quirks::No},
+      {"border-left", {BorderLeftWidth, BorderLeftStyle, BorderLeftColor}, expand_border_side<Side::Left>, Quirks::No},
+      {"border-radius", joined({radius_corners}), expand_border_radius, Quirks::No},
+      {"background",
+       {BackgroundColor, BackgroundImage, BackgroundRepeat, BackgroundAttachment, BackgroundPosition},
+       expand_background,
+       Quirks::No},
+      {"font", {FontStyle, FontVariant, FontWeight, FontSize, LineHeight, FontFamily}, expand_font, Quirks::No},
+      {"list-style", {ListStyleType, ListStylePosition, ListStyleImage}, expand_list_style, Quirks::No},
+      {"overflow", {OverflowX, OverflowY}, expand_overflow, Quirks::No},
+  };
+  return table;
+}
+
+const Shorthand* shorthand_by_name(std::string_view name) {
+  for (const Shorthand& s : shorthands()) {
+    if (s.name == name) return &s;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
 std::vector<PropertyId> shorthand_longhands(std::string_view name) {
-  if (name == "margin") return four(margin_sides);
-  if (name == "padding") return four(padding_sides);
-  if (name == "border-width") return four(border_width_sides);
-  if (name == "border-style") return four(border_style_sides);
-  if (name == "border-color") return four(border_color_sides);
-  if (name == "border-radius") return four(radius_corners);
-  if (name == "border") {
-    std::vector<PropertyId> ids = four(border_width_sides);
-    ids.insert(ids.end(), std::begin(border_style_sides), std::end(border_style_sides));
-    ids.insert(ids.end(), std::begin(border_color_sides), std::end(border_color_sides));
-    return ids;
-  }
-  for (int i = 0; i < 4; ++i) {
-    if (name == border_side_names[i]) return {border_width_sides[i], border_style_sides[i], border_color_sides[i]};
-  }
-  if (name == "background")
-    return {PropertyId::BackgroundColor, PropertyId::BackgroundImage, PropertyId::BackgroundRepeat,
-            PropertyId::BackgroundAttachment, PropertyId::BackgroundPosition};
-  if (name == "font")
-    return {PropertyId::FontStyle, PropertyId::FontVariant, PropertyId::FontWeight,
-            PropertyId::FontSize,  PropertyId::LineHeight,  PropertyId::FontFamily};
-  if (name == "list-style")
-    return {PropertyId::ListStyleType, PropertyId::ListStylePosition, PropertyId::ListStyleImage};
-  if (name == "overflow") return {PropertyId::OverflowX, PropertyId::OverflowY};
-  return {};
+  const Shorthand* s = shorthand_by_name(name);
+  return s ? s->longhands : std::vector<PropertyId>{};
 }
 
 bool expand_shorthand(std::string_view name, const Components& cs, const ParserContext& context, Longhands& out) {
-  if (name == "margin") return expand_sides(margin_sides, cs, context, out);
-  if (name == "padding") return expand_sides(padding_sides, cs, context, out);
-  if (name == "border-width") return expand_sides(border_width_sides, cs, context, out);
-  if (name == "border-style") return expand_sides(border_style_sides, cs, context, out);
-  if (name == "border-color") return expand_sides(border_color_sides, cs, context, out);
-  if (name == "border") return expand_border(cs, context, -1, out);
-  for (int i = 0; i < 4; ++i) {
-    if (name == border_side_names[i]) return expand_border(cs, context, i, out);
-  }
-  if (name == "border-radius") return expand_border_radius(cs, context, out);
-  if (name == "background") return expand_background(cs, context, out);
-  if (name == "font") return expand_font(cs, context, out);
-  if (name == "list-style") return expand_list_style(cs, context, out);
-  if (name == "overflow") return expand_overflow(cs, context, out);
-  return false;
+  const Shorthand* s = shorthand_by_name(name);
+  return s && s->expand(cs, context, out);
 }
 
 ParserContext quirks_context_for_shorthand(std::string_view name, const ParserContext& context) {
-  if (context.mode != ParsingMode::Quirks || name == "margin" || name == "padding" || name == "border-width" ||
-      name == "border-color")
-    return context;
+  const Shorthand* s = shorthand_by_name(name);
+  if (context.mode != ParsingMode::Quirks || !s || s->quirks == Quirks::Yes) return context;
   ParserContext standards = context;
   standards.mode = ParsingMode::Standards;
   return standards;
+}
+
+std::vector<std::string_view> shorthand_names() {
+  std::vector<std::string_view> names;
+  for (const Shorthand& s : shorthands()) names.push_back(s.name);
+  return names;
 }
 
 }  // namespace style

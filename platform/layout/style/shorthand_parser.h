@@ -25,6 +25,9 @@ bool expand_shorthand(std::string_view name, const Components& components, const
 // empty when `name` is not a shorthand.
 std::vector<PropertyId> shorthand_longhands(std::string_view name);
 
+// The names of the shorthands, in the order doc/css.md lists them.
+std::vector<std::string_view> shorthand_names();
+
 // Quirks mode's unitless lengths and hashless colours reach the longhands
 // and the four-sided shorthands, but not border, border-<side>,
 // background, font or list-style, as in Chromium: the context to parse

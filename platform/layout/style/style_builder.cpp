@@ -39,8 +39,27 @@ constexpr float keyword_sizes_13_quirks[8] = {9, 9, 10, 13, 16, 20, 26, 40};
 constexpr float default_font_size = 16;
 constexpr float default_monospace_font_size = 13;
 
+// The font the font properties of a style pick.
+const layout::Font& resolved_font(const ComputedStyle& style) {
+  layout::FontKey key;
+  key.families = style.font_family;
+  key.size = style.font_size.px;
+  key.weight = style.font_weight;
+  key.style = style.font_style == FontStyle::Normal ? layout::FontStyle::Normal : layout::FontStyle::Italic;
+  return layout::FontCache::the().font(key);
+}
+
+bool has_same_font(const ComputedStyle& a, const ComputedStyle& b) {
+  return a.font_size.px == b.font_size.px && a.font_weight == b.font_weight && a.font_style == b.font_style &&
+         a.font_family == b.font_family;
+}
+
 const ComputedStyle& initial_style() {
-  static const ComputedStyle initial;
+  static const ComputedStyle initial = [] {
+    ComputedStyle style;
+    style.font = &resolved_font(style);
+    return style;
+  }();
   return initial;
 }
 
@@ -56,12 +75,13 @@ void copy_property(PropertyId id, ComputedStyle& to, const ComputedStyle& from) 
   }
 }
 
-// Every inherited property.
+// Every inherited property, and the font they pick.
 void inherit_properties(ComputedStyle& to, const ComputedStyle& from) {
 #define PROPERTY(id, name, inherits, change, initial, field, parser, compute, values) \
   if constexpr (Inherits::inherits == Inherits::Yes) to.field = from.field;
 #include "style/property_table.inc"
 #undef PROPERTY
+  to.font = from.font;
 }
 
 // A keyword's computed value is the property's own enum; this converts to
@@ -115,6 +135,13 @@ class Builder {
     size.px = parent_monospace ? size.px / scale : size.px * scale;
   }
 
+  // Once the font properties are computed: the font they pick, the
+  // parent's when they are the parent's.
+  void resolve_font() {
+    const ComputedStyle* p = m_context.parent;
+    m_style.font = p && p->font && has_same_font(*p, m_style) ? p->font : &resolved_font(m_style);
+  }
+
   void finish() {
     // CSS 2.1 section 8.5.3: a side whose style is none or hidden has no width.
     for (BorderSide& side : m_style.border) {
@@ -158,16 +185,6 @@ class Builder {
   // follows it.
   void set_initial(PropertyId id) { apply_specified(id, initial_value(id)); }
 
-  // The x-height of this element's font at `size` px.
-  float x_height(float size) const {
-    layout::FontKey key;
-    key.families = m_style.font_family;
-    key.size = size;
-    key.weight = m_style.font_weight;
-    key.style = m_style.font_style == FontStyle::Normal ? layout::FontStyle::Normal : layout::FontStyle::Italic;
-    return layout::FontCache::the().font(key).metrics.x_height;
-  }
-
   float root_font_size() const { return m_context.root ? m_context.root->font_size.px : m_style.font_size.px; }
 
   // An absolute or font-relative length in px; em and ex refer to this
@@ -194,7 +211,7 @@ class Builder {
       case Unit::Em:
         return d.value * m_style.font_size.px;
       case Unit::Ex:
-        return d.value * x_height(m_style.font_size.px);
+        return d.value * m_style.font->metrics.x_height;
       case Unit::Rem:
         return d.value * root_font_size();
       // The width of "0" is half an em in the fonts we default to
@@ -256,7 +273,7 @@ class Builder {
       case Unit::Ch:
         return {p.px * d.value * 0.5f, 0, p.is_absolute};
       case Unit::Ex:  // ex of the parent's font
-        return {d.value * x_height(p.px), 0, p.is_absolute};
+        return {d.value * parent().font->metrics.x_height, 0, p.is_absolute};
       case Unit::Rem:
         return {d.value * (m_context.root ? m_context.root->font_size.px : default_font_size), 0, p.is_absolute};
       default:
@@ -340,7 +357,10 @@ class Builder {
     return {VerticalAlignKeyword::Length, to_length(v.first)};
   }
 
-  TextDecoration compute_text_decoration(const Value& v) const { return {v.keyword, m_style.color}; }
+  // The lines take the colour of the element that declares them.
+  TextDecoration compute_text_decoration(const Value& v) const {
+    return {v.keyword, v.keyword ? m_style.color : black};
+  }
 
   ComputedStyle& m_style;
   const ComputeContext& m_context;
@@ -354,6 +374,10 @@ float font_size_for_keyword(int keyword, bool monospace, ParsingMode mode) {
   return mode == ParsingMode::Quirks ? keyword_sizes_13_quirks[i] : keyword_sizes_13[i];
 }
 
+// The font properties come first in the property table, so that the
+// lengths after them may take the font's x-height.
+constexpr PropertyId last_font_property = PropertyId::FontVariant;
+
 ComputedStyle compute_style(const CascadedValues& cascaded, const ComputeContext& context) {
   ComputedStyle style;
   if (context.parent) inherit_properties(style, *context.parent);
@@ -366,6 +390,7 @@ ComputedStyle compute_style(const CascadedValues& cascaded, const ComputeContext
       style.border[i - int(PropertyId::BorderTopColor)].color = style.color;  // initial: currentColor
     }
     if (id == PropertyId::FontSize) builder.adjust_font_size_for_monospace();
+    if (id == last_font_property) builder.resolve_font();
   }
   builder.finish();
   return style;
