@@ -25,9 +25,11 @@
 #include <string>
 #include <vector>
 
+#include "document/page_problems.h"
 #include "headless/headless.h"
 #include "htmlayout.h"
 #include "interact/rendered_text.h"
+#include "script/trace.h"
 #include "shell/app.h"
 #include "walkthrough.h"
 
@@ -491,6 +493,8 @@ int main(int argc, char** argv) {
   player.steps = read_walkthrough(options);
   player.limitMs = options.limitMs;
   player.shots = options.shots;
+  ScriptTraceOn = options.trace;
+  dom::report_page_problems_always();
 
   std::string executable = options.gameDir + "/kestro";
   win::headless::init({options.screenWidth, options.screenHeight, executable});

@@ -3,6 +3,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include "document/host_file_name.h"
+#include "document/page_problems.h"
 
 namespace paint {
 
@@ -72,6 +73,10 @@ const Image* ImageCache::load(const std::string& path) {
   // A GIF gives its first frame this way, as a still image should.
   std::unique_ptr<GdkPixbuf, PixbufDeleter> pixbuf(gdk_pixbuf_new_from_file(dom::host_file_name(path).c_str(), &error));
   if (pixbuf) image = image_from_pixbuf(pixbuf.get());
+  // GdkPixbuf's message names the file and the reason.
+  if (!image)
+    dom::report_page_problem(error ? std::string("the picture cannot be loaded: ") + error->message
+                                   : "the picture " + path + " cannot be loaded");
   if (error) g_error_free(error);
   if (image) m_bytes += size_t(image->width()) * size_t(image->height()) * 4;
   return m_images.emplace(path, std::move(image)).first->second.get();

@@ -7,6 +7,7 @@
 #include "document/decode.h"
 #include "document/dom.h"
 #include "document/host_file_name.h"
+#include "document/page_problems.h"
 #include "style/color_parser.h"
 #include "style/flow_lowering.h"
 
@@ -23,7 +24,10 @@ constexpr int max_import_depth = 16;
 // matches the page's Cyrillic class names.
 std::optional<std::string> read_style_sheet_file(const std::string& path) {
   std::ifstream in(dom::host_file_name(path), std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) {
+    dom::report_page_problem("the style sheet " + path + " cannot be loaded");
+    return std::nullopt;
+  }
   std::ostringstream text;
   text << in.rdbuf();
   std::string bytes = text.str();
