@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
-#include "api/element_lookup.h"
-#include "api/layout_ops.h"
+#include "document/handles.h"
 #include "document/text_content.h"
+#include "layout/view_layout.h"
 #include "style/style_engine.h"
 
 namespace interact {
@@ -210,7 +210,7 @@ std::string rendered_text(api::View& view, const dom::Element& element) {
 }
 
 std::string rendered_text(HELEMENT he) {
-  dom::Element* element = api::lookup_element(he).element;
+  dom::Element* element = dom::resolve_handle(he).element;
   if (!element) return "";
   api::View* view = api::find_view_of(element->document());
   return view ? rendered_text(*view, *element) : dom::text_content(*element);

@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "api/view.h"
+#include "view/view.h"
 
 namespace interact {
 
