@@ -12,6 +12,7 @@
 #include "dom/element_table.h"
 #include "dom/fatal.h"
 #include "script/runtime.h"
+#include "script/trace.h"
 
 // Codes of OnBehaviorEvent: the command offset by its group, so that the
 // script tells events apart by their code alone.
@@ -66,6 +67,7 @@ static void deliver_event(ElementHandle he, UINT group, const void* prms) {
     lua_setfield(L, -2, "alt_state");
   }
   PushElementTable(second);
+  TraceBehaviorEvent(code, he, target);
   lua_call(L, 3, 0);
 }
 
@@ -87,6 +89,7 @@ static void enumerate_element(ElementHandle he) {
   TDomElement element;
   element.Attach(he);
   PushElementTable(element);
+  TraceElementEnum(he);
   lua_call(L, 1, 0);
 }
 

@@ -11,6 +11,7 @@
 
 #include "dom/fatal.h"
 #include "script/runtime.h"
+#include "script/trace.h"
 #include "shell/app.h"
 
 std::string PopupResult;
@@ -29,7 +30,9 @@ int host_showmsg(lua_State* L) {
   INT width = ScriptInteger(L, 3);
   INT height = ScriptInteger(L, 4);
   bool autosize = lua_toboolean(L, 5);
+  TracePopupOpens(title ? caption.c_str() : nullptr, width, height, autosize);
   ShowMessagePopup(page, title ? caption.c_str() : nullptr, width, height, autosize);
+  TracePopupAnswers(PopupResult);
   lua_pushstring(L, PopupResult.c_str());
   return 1;
 }

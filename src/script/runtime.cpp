@@ -114,8 +114,12 @@ void explain_load_failure(int status, const char* error, const std::string& fold
   if (status == LUA_ERRFILE) {
     std::fprintf(stderr,
                  "%s (in %s)\n"
-                 "A game is a folder with a script.lua in it: play it through a link to "
-                 "kestro placed in that folder, or with kestro-run and the folder's name.\n",
+                 "A game is a folder with a script.lua in it, and the player plays the one that\n"
+                 "lies beside it: place a link to kestro in the game's folder and start the link,\n"
+                 "as in\n"
+                 "    ln -s /usr/local/bin/kestro ~/games/lighthouse/kestro\n"
+                 "    ~/games/lighthouse/kestro\n"
+                 "kestro-run GAME_FOLDER plays a game without a window. See kestro(6).\n",
                  error ? error : "cannot open script.lua", folder.c_str());
   } else {
     std::fprintf(stderr,

@@ -4,6 +4,7 @@
 // script's GetTimerDelay gives the delay until the next one.
 #include "script/host_functions.h"
 #include "script/runtime.h"
+#include "script/trace.h"
 #include "shell/app.h"
 
 namespace {
@@ -41,6 +42,7 @@ void RunTimerTick(UINT id) {
   SetTimer(appWindowState.mainWindow, id, delay, nullptr);
   if (PushScriptHandler(L, "OnTimer")) {
     lua_pushinteger(L, INT(id));
+    TraceTimer(id);
     lua_call(L, 1, 0);
   }
 }

@@ -21,11 +21,12 @@ if [ "$1" = "--no-window-manager" ]; then
 fi
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
-# openbox announces itself on the root window once it manages the screen.
+# openbox announces itself on the root window once it manages the screen
+# (30 s at most: a loaded machine may take more than a few).
 i=0
 until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
   i=$((i + 1))
-  if [ $i -gt 200 ]; then
+  if [ $i -gt 600 ]; then
     echo "desktop.sh: openbox did not start" >&2
     exit 1
   fi

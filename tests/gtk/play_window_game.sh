@@ -58,9 +58,17 @@ wait_for() {
   done
 }
 
-# window_named NAME: the X window of that title, once it is shown.
+# window_named NAME: the X window of that title, once it is shown (30 s at
+# most). Asked again and again: a search fails at once when a window it
+# looks at goes away meanwhile, as the player's and GTK's windows do.
 window_named() {
-  timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+  tries=0
+  while [ $tries -lt 60 ]; do
+    found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$found" ] && { echo "$found"; return; }
+    tries=$((tries + 1))
+    sleep 0.5
+  done
 }
 
 # The main window: popup style, the size of the screen, at its top-left.
@@ -104,14 +112,28 @@ xdotool type --delay 50 "hello"
 xdotool key Return
 wait_for "answer [hello]"
 
-# The Open dialog: type the path into its location field.
+# The Open dialog: type the path into its location field. On a loaded
+# machine the chooser may still be filling its folder view and drop the
+# keys; while it stays open without an answer, the path is typed again
+# (Ctrl+A first, so that it replaces what came through).
 dialog=$(window_named "Pick a save")
 [ -n "$dialog" ] || fail "the file dialog did not appear"
-sleep 0.5
-xdotool key ctrl+l
-xdotool type --delay 20 "$work/day1.sav"
-xdotool key Return
-wait_for "open [$work/day1.sav]"
+tries=0
+until grep -qxF "open [$work/day1.sav]" record.txt 2>/dev/null; do
+  tries=$((tries + 1))
+  [ $tries -gt 3 ] && fail "the game never recorded \"open [$work/day1.sav]\""
+  xdotool search --onlyvisible --name "^Pick a save\$" >/dev/null 2>&1 || { wait_for "open [$work/day1.sav]"; break; }
+  xdotool windowactivate --sync "$dialog" 2>/dev/null
+  sleep 0.5
+  xdotool key ctrl+l ctrl+a
+  xdotool type --delay 20 "$work/day1.sav"
+  xdotool key Return
+  i=0
+  until grep -qxF "open [$work/day1.sav]" record.txt 2>/dev/null || [ $i -gt 100 ]; do
+    i=$((i + 1))
+    sleep 0.1
+  done
+done
 wait_for "timer ticked in dialog true"
 wait_for "ready to close"
 

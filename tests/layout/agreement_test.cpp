@@ -25,9 +25,6 @@ namespace {
 
 constexpr int kViewWidth = 800;
 constexpr int kViewHeight = 3000;
-// Headless Chromium's viewport is its window less 143 px of browser frame
-// (innerHeight is 2857 for a window 3000 high); our view gets the same.
-constexpr int kChromiumFrameHeight = 143;
 // Raise these as the engine gets closer to Chromium.
 constexpr double kMinimumShareWithin2px = 0.98;
 constexpr size_t kChromiumsAtOnce = 8;
@@ -37,13 +34,22 @@ struct Edges {
 };
 using Rectangles = std::map<std::string, Edges>;
 
+// What Chromium reports of a page. Its viewport is its window less a frame
+// whose height depends on how it runs (143 px as root without the sandbox,
+// 87 px for a user inside it), so our view takes the size it reports.
+struct ChromiumPage {
+  int view_width = 0, view_height = 0;
+  Rectangles rectangles;
+};
+
 std::string find_chromium() {
   for (const char* name : {"chromium", "chromium-browser"}) {
     const char* path = std::getenv("PATH");
     std::stringstream dirs(path ? path : "");
     std::string dir;
+    std::error_code unreadable;  // a folder of PATH that this user may not enter is passed over
     while (std::getline(dirs, dir, ':'))
-      if (!dir.empty() && std::filesystem::exists(std::filesystem::path(dir) / name))
+      if (!dir.empty() && std::filesystem::exists(std::filesystem::path(dir) / name, unreadable))
         return (std::filesystem::path(dir) / name).string();
   }
   return {};
@@ -59,7 +65,8 @@ std::string read_file(const std::filesystem::path& path) {
 const char* kReportScript =
     "<script>window.addEventListener('load',function(){var r=[];"
     "document.querySelectorAll('[id]').forEach(function(e){var b=e.getBoundingClientRect();"
-    "r.push(e.id+'='+b.left+','+b.top+','+b.right+','+b.bottom)});document.title=r.join(';')});</script>";
+    "r.push(e.id+'='+b.left+','+b.top+','+b.right+','+b.bottom)});"
+    "document.title=innerWidth+'x'+innerHeight+'|'+r.join(';')});</script>";
 
 // The page with a <base> for its folder and the reporting script.
 std::string instrumented_copy(const std::filesystem::path& page) {
@@ -75,11 +82,17 @@ std::string instrumented_copy(const std::filesystem::path& page) {
   return html;
 }
 
-Rectangles parse_title(const std::string& dom) {
-  Rectangles rectangles;
+// "WIDTHxHEIGHT|id=left,top,right,bottom;..."
+ChromiumPage parse_title(const std::string& dom) {
+  ChromiumPage page;
   size_t start = dom.find("<title>"), end = dom.find("</title>");
-  if (start == std::string::npos || end == std::string::npos) return rectangles;
-  std::stringstream entries(dom.substr(start + 7, end - start - 7));
+  if (start == std::string::npos || end == std::string::npos) return page;
+  std::string title = dom.substr(start + 7, end - start - 7);
+  size_t bar = title.find('|');
+  if (bar == std::string::npos || std::sscanf(title.c_str(), "%dx%d", &page.view_width, &page.view_height) != 2)
+    return page;
+  Rectangles& rectangles = page.rectangles;
+  std::stringstream entries(title.substr(bar + 1));
   std::string entry;
   while (std::getline(entries, entry, ';')) {
     size_t equals = entry.find('=');
@@ -88,14 +101,14 @@ Rectangles parse_title(const std::string& dom) {
         std::sscanf(entry.c_str() + equals + 1, "%lf,%lf,%lf,%lf", &e.left, &e.top, &e.right, &e.bottom) == 4)
       rectangles[entry.substr(0, equals)] = e;
   }
-  return rectangles;
+  return page;
 }
 
 // Runs Chromium on several pages at once, each with its own profile.
-std::vector<Rectangles> chromium_rectangles(const std::string& chromium,
-                                            const std::vector<std::filesystem::path>& pages,
-                                            const std::filesystem::path& scratch) {
-  std::vector<Rectangles> results(pages.size());
+std::vector<ChromiumPage> chromium_rectangles(const std::string& chromium,
+                                              const std::vector<std::filesystem::path>& pages,
+                                              const std::filesystem::path& scratch) {
+  std::vector<ChromiumPage> results(pages.size());
   bool as_root = geteuid() == 0;
   for (size_t first = 0; first < pages.size(); first += kChromiumsAtOnce) {
     std::vector<FILE*> running;
@@ -127,11 +140,11 @@ std::vector<Rectangles> chromium_rectangles(const std::string& chromium,
   return results;
 }
 
-Rectangles our_rectangles(const std::filesystem::path& page) {
+Rectangles our_rectangles(const std::filesystem::path& page, int view_width, int view_height) {
   layout_test::LoadedPage loaded = layout_test::load_page_file(page.string());
   Rectangles rectangles;
   if (!loaded.layout) return rectangles;
-  loaded.layout->layout(kViewWidth, kViewHeight - kChromiumFrameHeight);
+  loaded.layout->layout(view_width, view_height);
   for (const dom::Element* element : loaded.document->elements()) {
     if (element->id().empty()) continue;
     auto boxes = loaded.layout->element_boxes(*element);
@@ -160,7 +173,7 @@ TEST(LayoutAgreement, ElementBoxesMatchChromiumOnThePageSet) {
   std::filesystem::path scratch =
       std::filesystem::temp_directory_path() / ("kestro-agreement-" + std::to_string(getpid()));
   std::filesystem::create_directories(scratch);
-  std::vector<Rectangles> reference = chromium_rectangles(chromium, pages, scratch);
+  std::vector<ChromiumPage> reference = chromium_rectangles(chromium, pages, scratch);
   std::filesystem::remove_all(scratch);
 
   size_t total = 0, within_1 = 0, within_2 = 0;
@@ -172,10 +185,10 @@ TEST(LayoutAgreement, ElementBoxesMatchChromiumOnThePageSet) {
   };
   std::vector<PageReport> reports;
   for (size_t i = 0; i < pages.size(); ++i) {
-    ASSERT_FALSE(reference[i].empty()) << "Chromium gave no rectangles for " << pages[i];
-    Rectangles ours = our_rectangles(pages[i]);
+    ASSERT_FALSE(reference[i].rectangles.empty()) << "Chromium gave no rectangles for " << pages[i];
+    Rectangles ours = our_rectangles(pages[i], reference[i].view_width, reference[i].view_height);
     PageReport report{pages[i].stem().string()};
-    for (auto& [id, theirs] : reference[i]) {
+    for (auto& [id, theirs] : reference[i].rectangles) {
       auto found = ours.find(id);
       double difference = found == ours.end() ? 1e9 : worst_edge(found->second, theirs);
       ++total;

@@ -77,4 +77,26 @@ TEST(Walkthrough, KeyNames) {
   }
 }
 
+// expect and click find a text across any run of white space: line
+// breaks between paragraphs, tabs between cells, blanks in the source.
+TEST(Walkthrough, TextsMatchAcrossWhiteSpace) {
+  struct Case {
+    const char* text;
+    const char* wanted;
+    bool holds;
+  } cases[] = {
+      {"The end of one paragraph.\n\nThe start of the next.", "paragraph. The start", true},
+      {"Left\tRight\nBelow", "Left Right Below", true},
+      {"Walk up\n      the path", "Walk up the path", true},
+      {"no\xC2\xA0"
+       "break",
+       "no break", true},
+      {"one two", "one  two", true},
+      {"onetwo", "one two", false},
+      {"one two", "onetwo", false},
+      {"The Shore", "the shore", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(holds_text(c.text, c.wanted), c.holds) << c.text << " / " << c.wanted;
+}
+
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 
+#include "css/parser.h"
+#include "document/page_problems.h"
+
 namespace {
 
 using style::Unit;
@@ -283,6 +286,20 @@ TEST(PropertyParser, FamiliesUrlsAndKeywords) {
       {"color:", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(parse(c.css), c.expected) << c.css;
+}
+
+// A page's author hears once of each declaration that the engine drops:
+// the property when it is unknown, else the value.
+TEST(PropertyParser, ReportsWhatItDropsOnceEach) {
+  dom::report_page_problems_always();
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 2; i++)
+    style::parse_declarations(css::parse_declaration_list("colour: red; display: run-in; color: navy; width: 10pxx"),
+                              {});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "kestro: the CSS property \"colour\" is not supported\n"
+            "kestro: the CSS value \"display: run-in\" is not supported\n"
+            "kestro: the CSS value \"width: 10pxx\" is not supported\n");
 }
 
 }  // namespace

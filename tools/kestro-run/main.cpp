@@ -1,7 +1,8 @@
 // kestro-run: the player on the headless backend, driven by a walkthrough.
 //
 //   kestro-run [--screen WxH] [--walkthrough FILE] [--shots DIR]
-//              [--limit-ms N] GAME_DIR [ARG...]
+//              [--limit-ms N] [--trace] GAME_DIR [ARG...]
+//   kestro-run --help | --version
 //
 // It plays GAME_DIR/script.lua as if the player's executable were
 // GAME_DIR/kestro, the ARGs becoming arguments[2] onwards, and exits with the
@@ -24,8 +25,11 @@
 #include <string>
 #include <vector>
 
+#include "document/page_problems.h"
 #include "headless/headless.h"
 #include "htmlayout.h"
+#include "interact/rendered_text.h"
+#include "script/trace.h"
 #include "shell/app.h"
 #include "walkthrough.h"
 
@@ -38,18 +42,46 @@ struct RunOptions {
   int screenWidth = 1920;
   int screenHeight = 1080;
   std::string walkthrough;
-  std::string shots;
+  std::string shots;  // absolute: the game changes the current folder
   uint64_t limitMs = 600000;
+  bool trace = false;
   std::string gameDir;
   std::vector<std::string> args;
 };
 
+const char* const kUsageLine = "usage: kestro-run [OPTION...] GAME_DIR [ARG...]\n";
+
+void print_help() {
+  std::printf(
+      "%s"
+      "Plays GAME_DIR/script.lua on a virtual screen with a virtual clock, as if a link\n"
+      "to the player lay in GAME_DIR, and prints the page's text after each step of a\n"
+      "walkthrough and when play ends. The ARGs reach the script in `arguments`.\n"
+      "\n"
+      "Options, all before GAME_DIR:\n"
+      "  --walkthrough FILE  play the steps of FILE, one a line ('#' starts a comment)\n"
+      "  --shots DIR         the folder that shot steps write their images into\n"
+      "  --screen WxH        the virtual screen's size (1920x1080)\n"
+      "  --limit-ms N        close the main window once the clock passes N ms (600000)\n"
+      "  --trace             print each event, element and tick the script is handed,\n"
+      "                      and each message popup\n"
+      "  --help              print this and end\n"
+      "  --version           print the version and end\n"
+      "\n"
+      "Walkthrough steps:\n"
+      "%s"
+      "\n"
+      "Exit status: 0 the game's window closed; 1 the script stopped on an error;\n"
+      "2 the player could not start or script.lua could not be loaded; 3 a walkthrough\n"
+      "step failed; 64 the command line was wrong; 217 the page engine failed on an\n"
+      "element the game asked about. Pictures and style sheets that cannot be loaded\n"
+      "and CSS the engine does not support are reported on standard error.\n"
+      "See kestro-run(6).\n",
+      kUsageLine, walkthrough_step_help().c_str());
+}
+
 [[noreturn]] void usage(const std::string& problem) {
-  std::fprintf(stderr,
-               "kestro-run: %s\n"
-               "usage: kestro-run [--screen WxH] [--walkthrough FILE] [--shots DIR] "
-               "[--limit-ms N] GAME_DIR [ARG...]\n",
-               problem.c_str());
+  std::fprintf(stderr, "kestro-run: %s\n%s", problem.c_str(), kUsageLine);
   std::exit(kUsageStatus);
 }
 
@@ -59,12 +91,36 @@ bool parse_number(const std::string& s, uint64_t& value) {
   return true;
 }
 
+// An existing folder as an absolute path, without a final "/"; nothing
+// when there is no such folder.
+std::optional<std::string> absolute_folder(const std::string& name) {
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::absolute(name, ec).lexically_normal();
+  if (ec || !std::filesystem::is_directory(dir)) return std::nullopt;
+  std::string path = dir.string();
+  if (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// Options come before the game folder; every word after it is the game's.
 RunOptions parse_options(int argc, char** argv) {
   RunOptions options;
   int i = 1;
   for (; i < argc; i++) {
     std::string arg = argv[i];
-    if (arg.rfind("--", 0) != 0) break;
+    if (arg.size() < 2 || arg[0] != '-') break;
+    if (arg == "--help") {
+      print_help();
+      std::exit(0);
+    } else if (arg == "--version") {
+      std::printf("kestro-run %s\n", KESTRO_VERSION);
+      std::exit(0);
+    } else if (arg == "--trace") {
+      options.trace = true;
+      continue;
+    } else if (arg != "--screen" && arg != "--walkthrough" && arg != "--shots" && arg != "--limit-ms") {
+      usage("unknown option " + arg + "; kestro-run --help lists the options");
+    }
     if (i + 1 >= argc) usage(arg + " needs a value");
     std::string value = argv[++i];
     if (arg == "--screen") {
@@ -78,20 +134,18 @@ RunOptions parse_options(int argc, char** argv) {
     } else if (arg == "--walkthrough") {
       options.walkthrough = value;
     } else if (arg == "--shots") {
-      options.shots = value;
+      std::optional<std::string> shots = absolute_folder(value);
+      if (!shots) usage("no folder " + value + " for --shots");
+      options.shots = *shots;
     } else if (arg == "--limit-ms") {
       if (!parse_number(value, options.limitMs)) usage("--limit-ms takes a number of milliseconds");
-    } else {
-      usage("unknown option " + arg);
     }
   }
   if (i >= argc) usage("no game folder given");
-  std::error_code ec;
-  std::filesystem::path dir = std::filesystem::absolute(argv[i++], ec).lexically_normal();
-  if (ec || !std::filesystem::is_directory(dir)) usage(std::string("no game folder ") + argv[i - 1]);
-  options.gameDir = dir.string();
-  if (options.gameDir.size() > 1 && options.gameDir.back() == '/') options.gameDir.pop_back();
-  for (; i < argc; i++) options.args.push_back(argv[i]);
+  std::optional<std::string> dir = absolute_folder(argv[i]);
+  if (!dir) usage(std::string("no game folder ") + argv[i]);
+  options.gameDir = *dir;
+  for (i++; i < argc; i++) options.args.push_back(argv[i]);
   return options;
 }
 
@@ -130,18 +184,13 @@ void focus_step_window() {
   if (target != 0 && GetForegroundWindow() != target) SetForegroundWindow(target);
 }
 
-HELEMENT first_match(HELEMENT under, const char* selector);
-
-// The step window's page text: the inner text of its body, or of its root
-// element when it has none. The head's style sheets and scripts are no
-// text that the player reads, and an expect step must not find it there.
+// The step window's page text as a reader sees it: what the page hides,
+// such as the head's style sheets and scripts, is not in it, and an expect
+// step must not find it there.
 std::string page_text() {
   HELEMENT root = 0;
-  LPCSTR text = nullptr;
   if (HTMLayoutGetRootElement(step_window(), &root) != HLDOM_OK || root == 0) return "";
-  HELEMENT body = first_match(root, "body");
-  if (HTMLayoutGetElementInnerText(body ? body : root, &text) != HLDOM_OK || text == nullptr) return "";
-  return text;
+  return interact::rendered_text(root);
 }
 
 void print_step_report(const Step& step) {
@@ -230,10 +279,12 @@ HELEMENT first_match(HELEMENT under, const char* selector) {
   return found;
 }
 
-bool holds_text(HELEMENT he, const std::string& text) {
+// The element's own text is its text content, so that a click finds a
+// button by the label its value gives it, and a hidden element is found
+// and then refused as not visible.
+bool element_holds_text(HELEMENT he, const std::string& text) {
   LPCSTR inner = nullptr;
-  return HTMLayoutGetElementInnerText(he, &inner) == HLDOM_OK && inner != nullptr &&
-         std::string(inner).find(text) != std::string::npos;
+  return HTMLayoutGetElementInnerText(he, &inner) == HLDOM_OK && inner != nullptr && holds_text(inner, text);
 }
 
 struct ChildHolding {
@@ -243,14 +294,14 @@ struct ChildHolding {
 
 BOOL take_child_holding(HELEMENT he, LPVOID param) {
   ChildHolding* search = static_cast<ChildHolding*>(param);
-  if (search->found == 0 && holds_text(he, *search->text)) search->found = he;
+  if (search->found == 0 && element_holds_text(he, *search->text)) search->found = he;
   return FALSE;
 }
 
 // The first element whose own text holds the text: from the root down, the
 // first child that holds it, as deep as it goes.
 HELEMENT element_holding(HELEMENT root, const std::string& text) {
-  if (!holds_text(root, text)) return 0;
+  if (!element_holds_text(root, text)) return 0;
   HELEMENT he = root;
   for (;;) {
     ChildHolding search{&text, 0};
@@ -367,7 +418,7 @@ bool run_step(const Step& step) {
       win::headless::type_text(step.argument);
       return true;
     case StepKind::Expect:
-      if (page_text().find(step.argument) == std::string::npos) {
+      if (!holds_text(page_text(), step.argument)) {
         print_step_report(step);
         fail_step(step, "the page does not hold this text");
       }
@@ -442,6 +493,8 @@ int main(int argc, char** argv) {
   player.steps = read_walkthrough(options);
   player.limitMs = options.limitMs;
   player.shots = options.shots;
+  ScriptTraceOn = options.trace;
+  dom::report_page_problems_always();
 
   std::string executable = options.gameDir + "/kestro";
   win::headless::init({options.screenWidth, options.screenHeight, executable});

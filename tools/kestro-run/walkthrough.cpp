@@ -16,19 +16,26 @@ struct StepSyntax {
   const char* name;
   StepKind kind;
   Argument argument;
+  const char* usage;    // how the step is written, for --help
+  const char* meaning;  // what it does, in one line
 };
 
 const StepSyntax step_syntax[] = {
-    {"wait", StepKind::Wait, Argument::Milliseconds},
-    {"key", StepKind::Key, Argument::KeyName},
-    {"type", StepKind::Type, Argument::Text},
-    {"expect", StepKind::Expect, Argument::Text},
-    {"click", StepKind::Click, Argument::Text},
-    {"shot", StepKind::Shot, Argument::Text},
-    {"answer-open", StepKind::AnswerOpen, Argument::Path},
-    {"answer-save", StepKind::AnswerSave, Argument::Path},
-    {"cancel-dialog", StepKind::CancelDialog, Argument::None},
-    {"close", StepKind::Close, Argument::None},
+    {"click", StepKind::Click, Argument::Text, "click TARGET",
+     "click an element: #id, a CSS selector or \"a text it holds\""},
+    {"type", StepKind::Type, Argument::Text, "type TEXT", "type the text, one key a character"},
+    {"key", StepKind::Key, Argument::KeyName, "key NAME", "press a key: Enter, Escape, Tab, F1, a, Ctrl+A, Alt+F4 ..."},
+    {"wait", StepKind::Wait, Argument::Milliseconds, "wait MS", "let the virtual clock run on; due timers tick"},
+    {"expect", StepKind::Expect, Argument::Text, "expect TEXT",
+     "fail unless the page's text holds TEXT, any blanks alike"},
+    {"answer-open", StepKind::AnswerOpen, Argument::Path, "answer-open PATH",
+     "answer the open dialog that is open, or else the next one"},
+    {"answer-save", StepKind::AnswerSave, Argument::Path, "answer-save PATH",
+     "answer the save dialog that is open, or else the next one"},
+    {"cancel-dialog", StepKind::CancelDialog, Argument::None, "cancel-dialog",
+     "cancel the file dialog that is open, or else the next one"},
+    {"shot", StepKind::Shot, Argument::Text, "shot NAME.png", "save the window's image into the --shots folder"},
+    {"close", StepKind::Close, Argument::None, "close", "close the main window as Alt+F4 does"},
 };
 
 struct NamedKey {
@@ -87,7 +94,39 @@ std::optional<KeyChord> parse_base_key(const std::string& name) {
   return std::nullopt;
 }
 
+// Every run of white space (blanks, tabs, line breaks, no-break spaces)
+// as one blank.
+std::string collapse_white_space(const std::string& s) {
+  std::string out;
+  bool in_space = false;
+  for (size_t i = 0; i < s.size(); i++) {
+    bool no_break_space = s.compare(i, 2, "\xC2\xA0") == 0;
+    if (no_break_space || std::isspace(static_cast<unsigned char>(s[i]))) {
+      if (!in_space) out += ' ';
+      in_space = true;
+      if (no_break_space) i++;
+    } else {
+      out += s[i];
+      in_space = false;
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+std::string walkthrough_step_help() {
+  std::string help;
+  for (const StepSyntax& s : step_syntax) {
+    std::string usage = s.usage;
+    help += "  " + usage + std::string(usage.size() < 20 ? 20 - usage.size() : 1, ' ') + s.meaning + "\n";
+  }
+  return help;
+}
+
+bool holds_text(const std::string& text, const std::string& wanted) {
+  return collapse_white_space(text).find(collapse_white_space(wanted)) != std::string::npos;
+}
 
 std::optional<KeyChord> parse_key_name(const std::string& name) {
   bool shift = false, ctrl = false, alt = false;

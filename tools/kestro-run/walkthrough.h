@@ -1,23 +1,9 @@
-// A walkthrough: the steps kestro-run plays against a game, one a line.
-//
-//   # a comment (a line whose first non-blank character is '#')
-//   wait 1000           advance the virtual clock; due timers fire
-//   key Enter           a key, with modifiers: Alt+F4, Shift+Tab, Ctrl+A
-//   type hello          each character as a key that types it
-//   expect Room 2       the foreground window's page text holds the text
-//   click #go           the pointer to the centre of what the view shows of
-//                       the element off the scrollbars, the left button
-//                       down and up: #id, a CSS selector, or a text in
-//                       double quotes (the first element whose own text
-//                       holds it)
-//   shot page.png       the foreground window's image, into --shots
-//   answer-open PATH    answer the file dialog that is open, or else the
-//   answer-save PATH    next one (a relative PATH is taken in the game's
-//   cancel-dialog       folder)
-//   close               Alt+F4 on the main window
+// A walkthrough: the steps kestro-run plays against a game, one a line; a
+// line whose first non-blank character is '#' is a comment. The steps are
+// listed in one table in walkthrough.cpp, which --help prints.
 //
 // A text argument is the rest of the line; wrapped in double quotes it may
-// begin or end with blanks.
+// begin or end with blanks. A relative PATH is taken in the game's folder.
 #pragma once
 
 #include <optional>
@@ -58,3 +44,11 @@ std::vector<Step> parse_walkthrough(const std::string& text, const std::string& 
 
 // "Enter", "Alt+F4", "a": nothing when the name is not known.
 std::optional<KeyChord> parse_key_name(const std::string& name);
+
+// One line for each step: how it is written and what it does.
+std::string walkthrough_step_help();
+
+// Whether the text holds the wanted text, where any run of white space in
+// either matches any run in the other: a page's line breaks and a
+// walkthrough's blanks are alike.
+bool holds_text(const std::string& text, const std::string& wanted);

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "document/page_file.h"
+#include "document/page_problems.h"
 
 namespace paint {
 
@@ -109,6 +110,7 @@ const Image* ImageCache::load(const std::string& path) {
     image = image_from_pixbuf(pixbuf);
     g_object_unref(pixbuf);
   }
+  if (!image) dom::report_page_problem("the picture " + path + " cannot be loaded");
   if (image) m_bytes += size_t(image->width()) * size_t(image->height()) * 4;
   return m_images.emplace(path, std::move(image)).first->second.get();
 }

@@ -3,7 +3,9 @@
 #include "style/property_parser.h"
 
 #include <cctype>
+#include <sstream>
 
+#include "document/page_problems.h"
 #include "style/extensions.h"
 #include "style/longhand_parser.h"
 #include "style/shorthand_parser.h"
@@ -87,9 +89,94 @@ bool parse_declaration(const css::Declaration& declaration, const ParserContext&
   return true;
 }
 
+// The value as written, near enough for an author to find it.
+static std::string value_text(const std::vector<css::Token>& tokens) {
+  std::ostringstream out;
+  for (const css::Token& t : tokens) {
+    switch (t.type) {
+      case css::TokenType::Function:
+        out << t.value << '(';
+        break;
+      case css::TokenType::AtKeyword:
+        out << '@' << t.value;
+        break;
+      case css::TokenType::Hash:
+        out << '#' << t.value;
+        break;
+      case css::TokenType::String:
+      case css::TokenType::BadString:
+        out << '"' << t.value << '"';
+        break;
+      case css::TokenType::Url:
+      case css::TokenType::BadUrl:
+        out << "url(" << t.value << ')';
+        break;
+      case css::TokenType::Number:
+        out << t.number;
+        break;
+      case css::TokenType::Percentage:
+        out << t.number << '%';
+        break;
+      case css::TokenType::Dimension:
+        out << t.number << t.value;
+        break;
+      case css::TokenType::Whitespace:
+        out << ' ';
+        break;
+      case css::TokenType::CDO:
+        out << "<!--";
+        break;
+      case css::TokenType::CDC:
+        out << "-->";
+        break;
+      case css::TokenType::Colon:
+        out << ':';
+        break;
+      case css::TokenType::Semicolon:
+        out << ';';
+        break;
+      case css::TokenType::Comma:
+        out << ',';
+        break;
+      case css::TokenType::OpenSquare:
+        out << '[';
+        break;
+      case css::TokenType::CloseSquare:
+        out << ']';
+        break;
+      case css::TokenType::OpenParen:
+        out << '(';
+        break;
+      case css::TokenType::CloseParen:
+        out << ')';
+        break;
+      case css::TokenType::OpenCurly:
+        out << '{';
+        break;
+      case css::TokenType::CloseCurly:
+        out << '}';
+        break;
+      case css::TokenType::Ident:
+      case css::TokenType::Delim:
+        out << t.value;
+        break;
+    }
+  }
+  return out.str();
+}
+
+static void report_unsupported(const css::Declaration& d) {
+  if (longhand_by_name(d.name) || !shorthand_longhands(d.name).empty())
+    dom::report_page_problem("the CSS value \"" + d.name + ": " + value_text(d.value) + "\" is not supported");
+  else
+    dom::report_page_problem("the CSS property \"" + d.name + "\" is not supported");
+}
+
 DeclarationBlock parse_declarations(const std::vector<css::Declaration>& declarations, const ParserContext& context) {
   DeclarationBlock block;
-  for (const css::Declaration& d : declarations) parse_declaration(d, context, block);
+  for (const css::Declaration& d : declarations) {
+    if (!parse_declaration(d, context, block)) report_unsupported(d);
+  }
   return block;
 }
 

@@ -5,6 +5,7 @@
 #include "document/decode.h"
 #include "document/dom.h"
 #include "document/page_file.h"
+#include "document/page_problems.h"
 #include "style/color_parser.h"
 #include "style/flow_lowering.h"
 
@@ -183,7 +184,10 @@ std::optional<std::string> StyleEngine::read_style_sheet_file(const std::string&
   m_loaded_sheets.push_back(path);
   std::optional<std::string> bytes =
       dom::read_page_file(path, std::min(kSheetBudget, kSheetFilesBudget - m_sheet_bytes));
-  if (!bytes) return std::nullopt;
+  if (!bytes) {
+    dom::report_page_problem("the style sheet " + path + " cannot be loaded");
+    return std::nullopt;
+  }
   m_sheet_bytes += bytes->size();
   return decode_style_sheet(std::move(*bytes));
 }
