@@ -14,7 +14,8 @@ build_fuzz_targets() {
 # Target names from the table fuzz/targets, or one field of a target's row.
 fuzz_targets() { grep -v '^#' fuzz/targets | awk 'NF { print $1 }'; }
 fuzz_field() { awk -v t="$1" -v f="$2" '$1 == t { print $f }' fuzz/targets; }
-fuzz_seeds() { awk -v t="$1" '$1 == t { for (i = 4; i <= NF; i++) print $i }' fuzz/targets; }
+fuzz_seeds() { awk -v t="$1" '$1 == t { for (i = 5; i <= NF; i++) print $i }' fuzz/targets; }
+fuzz_options() { local o; o=$(fuzz_field "$1" 4); [ "$o" = "-" ] || echo "${o//,/ }"; }
 
 fuzz_binary() { find "$build/fuzz" -type f -name "$1" -perm -u+x | head -n 1; }
 
@@ -30,11 +31,13 @@ fuzz_dictionary() {
   echo "$out"
 }
 
-# Text is laid out with the tests' fonts. A small quarantine keeps the
-# allocator's memory warm (use-after-free is still caught right after the
-# free); allocation stacks are short, a replay of the input gives full ones.
-# Fontconfig and GLib keep some allocations until exit: see lsan.supp.
+# Text is laid out with the tests' fonts. Most of a run's time goes to the
+# sanitizer's allocator: a small quarantine keeps its memory warm
+# (use-after-free is still caught right after the free), new blocks are not
+# filled, allocation stacks are short (a replay of the input gives full
+# ones). Fontconfig keeps allocations that LeakSanitizer cannot follow
+# until exit: see lsan.supp.
 export FONTCONFIG_FILE="$PWD/tests/fonts.conf"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16:malloc_context_size=8:detect_stack_use_after_return=0}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16:malloc_context_size=8:max_malloc_fill_size=0:detect_stack_use_after_return=0}"
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1"
