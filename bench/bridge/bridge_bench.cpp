@@ -108,5 +108,5 @@ int main(int argc, char** argv) {
     return true;
   });
   headless::set_stalled_hook([]() { headless::alt_f4(); });
-  return headless::run_win_main({dir + "/kestro"});
+  return WinMain(GetModuleHandleA(nullptr), 0, headless::set_program_words({dir + "/kestro"}), SW_SHOWNORMAL);
 }

@@ -5,8 +5,8 @@
 
 #include <unordered_map>
 
-#include "layout/font.h"
-#include "paint/image.h"
+#include "font/font.h"
+#include "image/image.h"
 
 namespace litehtml_bench {
 

@@ -419,8 +419,8 @@ constexpr DWORD MAX_PATH = 260;
 
 // ---------------------------------------------------------------- program entry
 //
-// The backend owns main(): it records the program's words, readies the
-// screen and calls the program's WinMain. __argc and __argv give the words
+// Each executable's main() readies its backend, records the program's words
+// (win::set_program_words) and calls the program's WinMain. __argc and __argv give the words
 // as the program received them, already split; the command line is not
 // rebuilt and split again.
 

@@ -56,7 +56,7 @@ TEST(PopupGeometry, FixedAndAutosizedPopupsAreCentred) {
     return true;
   });
   headless::set_stalled_hook([]() { headless::alt_f4(); });
-  EXPECT_EQ(headless::run_win_main({dir + "/kestro"}), 0);
+  EXPECT_EQ(WinMain(GetModuleHandleA(nullptr), 0, headless::set_program_words({dir + "/kestro"}), SW_SHOWNORMAL), 0);
 
   ASSERT_EQ(seen.size(), 2u);
   RECT fixed = seen[0].window;

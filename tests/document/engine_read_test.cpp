@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "api/view.h"
 #include "document/decode.h"
 #include "document/handles.h"
 #include "headless/headless.h"
 #include "htmlayout.h"
+#include "view/view.h"
 #include "winapi.h"
 
 namespace {

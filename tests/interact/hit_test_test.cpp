@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "api/view.h"
 #include "engine_window.h"
 #include "interact/layout_access.h"
+#include "view/view.h"
 
 namespace interact_test {
 namespace {

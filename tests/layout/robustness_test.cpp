@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "image/image.h"
 #include "layout_test_support.h"
-#include "paint/image.h"
 #include "paint/painter.h"
 
 namespace {

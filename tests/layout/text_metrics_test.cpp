@@ -3,7 +3,7 @@
 // line-height: normal.
 #include <gtest/gtest.h>
 
-#include "layout/font.h"
+#include "font/font.h"
 
 TEST(TextMetrics, GenericFamiliesResolveAsChromiumResolvesThem) {
   struct Case {

@@ -2,7 +2,7 @@
 // the same or close metrics (the packages of .ci/packages provide them).
 #include <gtest/gtest.h>
 
-#include "layout/font.h"
+#include "font/font.h"
 
 namespace {
 

@@ -29,10 +29,10 @@ TEST(ComputedValues, LengthUnits) {
   EXPECT_EQ(u.width, Length::percent(50));  // percentages wait for layout
   EXPECT_EQ(u.text_indent, Length::px(-16));
 
-  EXPECT_FLOAT_EQ(page.style("em").font_size, 32);  // font-size em is the parent's
+  EXPECT_FLOAT_EQ(page.style("em").font_size.px, 32);  // font-size em is the parent's
   EXPECT_EQ(page.style("em").margin[Side::Left], Length::px(32));
-  EXPECT_FLOAT_EQ(page.style("rem").font_size, 10);
-  EXPECT_FLOAT_EQ(page.style("pct").font_size, 24);
+  EXPECT_FLOAT_EQ(page.style("rem").font_size.px, 10);
+  EXPECT_FLOAT_EQ(page.style("pct").font_size.px, 24);
   EXPECT_EQ(page.style("pct").line_height.type, style::LineHeight::Type::Px);
   EXPECT_FLOAT_EQ(page.style("pct").line_height.value, 36);
 }
@@ -129,10 +129,10 @@ TEST(ComputedValues, FontSizeKeywordsAndTheMonospaceRule) {
   };
   for (const Case& c : cases) {
     StyledPage page(std::string("<!DOCTYPE html>") + c.markup);
-    EXPECT_FLOAT_EQ(page.style("x").font_size, c.size) << c.markup;
+    EXPECT_FLOAT_EQ(page.style("x").font_size.px, c.size) << c.markup;
   }
   StyledPage quirks("<p id=x style='font-family: monospace; font-size: small'>", style::ParsingMode::Quirks);
-  EXPECT_FLOAT_EQ(quirks.style("x").font_size, 10);  // quirks mode's own table
+  EXPECT_FLOAT_EQ(quirks.style("x").font_size.px, 10);  // quirks mode's own table
 }
 
 TEST(ComputedValues, FontWeightsAndFamilies) {
@@ -166,7 +166,7 @@ TEST(ComputedValues, UserAgentDefaultsMatchChromium) {
                      <ol id=ol><li>d<ul id=ul3></ul></ol></ul><a id=a href=x>e</a><table id=table><tr><th id=th>f</th></tr></table>
                      <input id=text><button id=button>g</button><hr id=hr>)");
   EXPECT_EQ(page.style("body").margin[Side::Left], Length::px(8));
-  EXPECT_FLOAT_EQ(page.style("h1").font_size, 32);
+  EXPECT_FLOAT_EQ(page.style("h1").font_size.px, 32);
   EXPECT_NEAR(page.style("h1").margin[Side::Top].value, 21.44, 0.001);
   EXPECT_EQ(page.style("h1").font_weight, 700);
   EXPECT_NEAR(page.style("h5").margin[Side::Bottom].value, 22.1776, 0.001);
@@ -175,13 +175,13 @@ TEST(ComputedValues, UserAgentDefaultsMatchChromium) {
   EXPECT_EQ(page.style("ol").margin[Side::Top], Length::px(0));  // nested lists lose their margins
   EXPECT_EQ(page.style("ul3").list_style_type, style::ListStyleType::Square);
   EXPECT_EQ(page.style("a").color, rgb(0, 0, 238));
-  EXPECT_EQ(page.style("a").text_decoration_line, style::TextDecorationUnderline);
+  EXPECT_EQ(page.style("a").text_decoration.line, style::TextDecorationUnderline);
   EXPECT_EQ(page.style("a").cursor, style::Cursor::Pointer);
-  EXPECT_FLOAT_EQ(page.style("table").border_spacing_horizontal, 2);
+  EXPECT_FLOAT_EQ(page.style("table").border_spacing.horizontal, 2);
   EXPECT_EQ(page.style("th").text_align, style::TextAlign::Center);
   EXPECT_EQ(page.style("body").text_align, style::TextAlign::Start);
   EXPECT_EQ(page.style("th").vertical_align.keyword, style::VerticalAlignKeyword::Middle);
-  EXPECT_NEAR(page.style("text").font_size, 13.3333, 0.001);
+  EXPECT_NEAR(page.style("text").font_size.px, 13.3333, 0.001);
   EXPECT_EQ(page.style("text").border[Side::Top].width, 2);
   EXPECT_EQ(page.style("text").border[Side::Top].style, style::BorderStyle::Inset);
   EXPECT_EQ(page.style("button").background_color, rgb(239, 239, 239));
@@ -194,12 +194,12 @@ TEST(ComputedValues, QuirksModeTablesDoNotInheritFonts) {
   const char* markup = R"(<body style="font-size: 20px; font-weight: bold; color: red">
                           <table id=t><tr><td id=c>x</td></tr></table><form id=f></form>)";
   StyledPage quirks(markup, style::ParsingMode::Quirks);
-  EXPECT_FLOAT_EQ(quirks.style("c").font_size, 16);
+  EXPECT_FLOAT_EQ(quirks.style("c").font_size.px, 16);
   EXPECT_EQ(quirks.style("c").font_weight, 400);
   EXPECT_EQ(quirks.style("c").color, rgb(255, 0, 0));  // colour still inherits
   EXPECT_EQ(quirks.style("f").margin[Side::Bottom], Length::px(20));
   StyledPage standards(markup);
-  EXPECT_FLOAT_EQ(standards.style("c").font_size, 20);
+  EXPECT_FLOAT_EQ(standards.style("c").font_size.px, 20);
   EXPECT_EQ(standards.style("f").margin[Side::Bottom], Length::px(0));
 
   // Without a mode given, the engine takes the document's: no doctype is quirks.
@@ -211,7 +211,7 @@ TEST(ComputedValues, QuirksModeTablesDoNotInheritFonts) {
       if (e->id() == "c") cell = e;
     }
     ASSERT_TRUE(cell);
-    EXPECT_FLOAT_EQ(engine.style_of(*cell).font_size, size) << prefix;
+    EXPECT_FLOAT_EQ(engine.style_of(*cell).font_size.px, size) << prefix;
   }
 }
 
@@ -220,7 +220,7 @@ TEST(ComputedValues, AnonymousStyleInheritsOnly) {
       R"(<div id=d style="color: rgb(1, 2, 3); font-size: 20px; margin: 5px; border: 1px solid; display: table">x</div>)");
   style::ComputedStyle anonymous = style::anonymous_style(page.style("d"), style::Display::TableRow);
   EXPECT_EQ(anonymous.color, rgb(1, 2, 3));
-  EXPECT_FLOAT_EQ(anonymous.font_size, 20);
+  EXPECT_FLOAT_EQ(anonymous.font_size.px, 20);
   EXPECT_EQ(anonymous.margin[Side::Top], Length::px(0));
   EXPECT_EQ(anonymous.border[Side::Top].width, 0);
   EXPECT_EQ(anonymous.border[Side::Top].color, rgb(1, 2, 3));

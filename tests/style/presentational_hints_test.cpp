@@ -23,8 +23,8 @@ TEST(PresentationalHints, Tables) {
   const style::ComputedStyle& t = page.style("t");
   EXPECT_EQ(t.border[Side::Top].width, 1);
   EXPECT_EQ(t.border[Side::Top].style, style::BorderStyle::Outset);
-  EXPECT_FLOAT_EQ(t.border_spacing_horizontal, 3);
-  EXPECT_FLOAT_EQ(t.border_spacing_vertical, 3);
+  EXPECT_FLOAT_EQ(t.border_spacing.horizontal, 3);
+  EXPECT_FLOAT_EQ(t.border_spacing.vertical, 3);
   EXPECT_EQ(t.background_color, rgb(255, 0, 0));
   EXPECT_EQ(t.background_image, "/game/bg.png");
   EXPECT_EQ(t.width, Length::percent(50));
@@ -76,16 +76,16 @@ TEST(PresentationalHints, FontAndLegacyColours) {
     <pre><font id=mono size=2>x</font></pre>)");
   EXPECT_EQ(page.style("f1").color, rgb(255, 0, 0));
   EXPECT_EQ(page.style("f1").font_family, "Verdana,Arial");
-  EXPECT_FLOAT_EQ(page.style("f1").font_size, 24);
-  EXPECT_FLOAT_EQ(page.style("f2").font_size, 13);
-  EXPECT_FLOAT_EQ(page.style("f3").font_size, 48);
-  EXPECT_FLOAT_EQ(page.style("f4").font_size, 10);
-  EXPECT_FLOAT_EQ(page.style("f5").font_size, 18);
-  EXPECT_FLOAT_EQ(page.style("f6").font_size, 16);
+  EXPECT_FLOAT_EQ(page.style("f1").font_size.px, 24);
+  EXPECT_FLOAT_EQ(page.style("f2").font_size.px, 13);
+  EXPECT_FLOAT_EQ(page.style("f3").font_size.px, 48);
+  EXPECT_FLOAT_EQ(page.style("f4").font_size.px, 10);
+  EXPECT_FLOAT_EQ(page.style("f5").font_size.px, 18);
+  EXPECT_FLOAT_EQ(page.style("f6").font_size.px, 16);
   EXPECT_EQ(page.style("c1").color, rgb(1, 2, 0));
   EXPECT_EQ(page.style("c2").color, rgb(192, 0, 0));
   EXPECT_EQ(page.style("c3").color, rgb(170, 187, 204));
-  EXPECT_FLOAT_EQ(page.style("mono").font_size, 12);  // size=2 is `small`, monospace table
+  EXPECT_FLOAT_EQ(page.style("mono").font_size.px, 12);  // size=2 is `small`, monospace table
 
   EXPECT_EQ(style::legacy_font_size_keyword("7"), 8);
   EXPECT_EQ(style::legacy_font_size_keyword("-9"), 2);

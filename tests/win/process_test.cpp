@@ -51,7 +51,8 @@ class ProcessTest : public WinTest {
 };
 
 TEST_F(ProcessTest, WinMainGetsTheWordsAsGiven) {
-  EXPECT_EQ(headless::run_win_main({"/games/q/kestro", "a b", "c", ""}), 4);
+  LPSTR command_line = headless::set_program_words({"/games/q/kestro", "a b", "c", ""});
+  EXPECT_EQ(WinMain(GetModuleHandleA(nullptr), 0, command_line, SW_SHOWNORMAL), 4);
   EXPECT_EQ(g_instance, GetModuleHandleA(nullptr));
   EXPECT_STREQ(__argv[1], "a b");
   EXPECT_EQ(g_command_line, "\"a b\" c \"\"");

@@ -450,7 +450,7 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> words{executable};
   words.insert(words.end(), options.args.begin(), options.args.end());
-  int status = win::headless::run_win_main(words);
+  int status = WinMain(GetModuleHandleA(nullptr), 0, win::headless::set_program_words(words), SW_SHOWNORMAL);
   std::fflush(stdout);
   if (player.next < player.steps.size()) {
     const Step& step = player.steps[player.next];

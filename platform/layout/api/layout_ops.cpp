@@ -13,20 +13,6 @@
 
 namespace api {
 
-layout::ViewLayout* styled(View& view) {
-  if (!view.document) return nullptr;
-  if (!view.layout) view.layout = std::make_unique<layout::ViewLayout>(*view.document);
-  return view.layout.get();
-}
-
-layout::ViewLayout* laid_out(View& view) {
-  if (!styled(view)) return nullptr;
-  RECT client{};
-  GetClientRect(view.hwnd, &client);
-  view.layout->layout(client.right - client.left, client.bottom - client.top);
-  return view.layout.get();
-}
-
 const dom::Element* scroller_of(const dom::Element& element) {
   return &element == &element.document().root() ? nullptr : &element;
 }

@@ -1,18 +1,10 @@
-// The window's layout as the engine's operations and its window procedure
-// use it: made for the current document on first use, laid out at the
-// window's client size.
+// Painting and resizing a window's view, for the engine's window procedure.
 #pragma once
 
-#include "api/view.h"
 #include "layout/view_layout.h"
+#include "view/view.h"
 
 namespace api {
-
-// Null when the view has no document.
-layout::ViewLayout* laid_out(View& view);
-// The same with only the styles computed: no boxes are built and nothing
-// is laid out yet.
-layout::ViewLayout* styled(View& view);
 
 // The element's scroller for the scroll operations: null for the root
 // element, which scrolls the view.

@@ -1,8 +1,8 @@
 // Loading documents into windows and attaching window-level handlers.
-#include "api/view.h"
 #include "document/parser.h"
 #include "htmlayout.h"
 #include "interact/input_messages.h"
+#include "view/view.h"
 #include "winapi.h"
 
 BOOL HTMLayoutLoadHtml(HWND hwnd, const BYTE* html, UINT count) {

@@ -1,8 +1,8 @@
 // The engine's window class and window procedure.
 #include "api/layout_ops.h"
-#include "api/view.h"
 #include "htmlayout.h"
 #include "interact/input_messages.h"
+#include "view/view.h"
 #include "winapi.h"
 
 // The module name under which the engine registers its own class, as a

@@ -1,11 +1,11 @@
 #include "interact/behavior.h"
 
-#include "api/layout_ops.h"
-#include "api/view.h"
 #include "document/text_content.h"
 #include "interact/layout_access.h"
+#include "layout/view_layout.h"
 #include "style/computed_style.h"
 #include "style/style_engine.h"
+#include "view/view.h"
 
 namespace interact {
 

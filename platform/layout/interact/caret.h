@@ -6,7 +6,7 @@
 // idle page then runs no timer at all.
 #pragma once
 
-#include "api/view.h"
+#include "view/view.h"
 
 namespace interact {
 

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "api/layout_ops.h"
 #include "interact/text_control.h"
+#include "layout/style_font.h"
 #include "layout/view_layout.h"
 #include "style/style_engine.h"
+#include "view/view.h"
 
 namespace interact {
 

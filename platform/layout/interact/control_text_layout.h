@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "api/view.h"
-#include "layout/font.h"
+#include "font/font.h"
+#include "view/view.h"
 
 namespace interact {
 

@@ -19,8 +19,8 @@
 
 #include <vector>
 
-#include "api/view.h"
 #include "htmlayout.h"
+#include "view/view.h"
 
 namespace interact {
 

@@ -17,9 +17,9 @@
 #include <tuple>
 #include <vector>
 
-#include "api/layout_ops.h"
 #include "interact/layout_access.h"
 #include "layout/view_layout.h"
+#include "view/view.h"
 
 namespace interact {
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "api/view.h"
+#include "view/view.h"
 
 namespace interact {
 

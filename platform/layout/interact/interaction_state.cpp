@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "api/layout_ops.h"
 #include "interact/layout_access.h"
 #include "layout/view_layout.h"
 #include "style/style_engine.h"
+#include "view/view.h"
 
 namespace interact {
 

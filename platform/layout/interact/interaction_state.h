@@ -6,7 +6,7 @@
 
 #include <span>
 
-#include "api/view.h"
+#include "view/view.h"
 
 namespace interact {
 

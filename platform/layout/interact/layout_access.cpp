@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "api/layout_ops.h"
 #include "layout/view_layout.h"
 #include "style/style_engine.h"
+#include "view/view.h"
 
 namespace interact {
 

@@ -5,8 +5,8 @@
 
 #include <cstddef>
 
-#include "api/view.h"
 #include "style/computed_style.h"
+#include "view/view.h"
 
 namespace interact {
 

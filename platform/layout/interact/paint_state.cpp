@@ -7,15 +7,17 @@
 namespace interact {
 
 std::optional<TextControlPaintState> text_control_paint_state(const api::View& view, const dom::Element& control) {
-  if (!view.input || view.input->focus != &control || !control.is_text_control()) return std::nullopt;
-  return TextControlPaintState{view.input->selection, view.input->caret.is_visible()};
+  const ViewInput* input = find_view_input(view);
+  if (!input || input->focus != &control || !control.is_text_control()) return std::nullopt;
+  return TextControlPaintState{input->selection, input->caret.is_visible()};
 }
 
 // A two-pixel ring just outside the border box, in the colour browsers use
 // for keyboard focus; not for a button or link that a click focused.
 static void paint_focus_ring(api::View& view, cairo_t* cr) {
-  dom::Element* focus = view.input ? view.input->focus : nullptr;
-  if (!focus || !view.input->focus_shows_ring) return;
+  const ViewInput* input = find_view_input(view);
+  dom::Element* focus = input ? input->focus : nullptr;
+  if (!focus || !input->focus_shows_ring) return;
   RECT box = element_client_rect(view, *focus);
   if (box.right <= box.left || box.bottom <= box.top) return;
   cairo_save(cr);

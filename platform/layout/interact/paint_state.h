@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "api/view.h"
 #include "interact/text_editing.h"
+#include "view/view.h"
 
 namespace interact {
 

@@ -10,8 +10,8 @@
 // document is dropped here.
 #pragma once
 
-#include "api/view.h"
 #include "htmlayout.h"
+#include "view/view.h"
 
 namespace interact {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "api/layout_ops.h"
 #include "interact/view_input.h"
 #include "layout/view_layout.h"
+#include "view/view.h"
 
 namespace interact {
 

@@ -4,8 +4,8 @@
 // scroll operations (HTMLayoutSetScrollPos ...) move for games.
 #pragma once
 
-#include "api/view.h"
 #include "interact/layout_access.h"
+#include "view/view.h"
 
 namespace interact {
 

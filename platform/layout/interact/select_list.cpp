@@ -6,11 +6,12 @@
 #include <cmath>
 
 #include "document/text_content.h"
+#include "font/font.h"
 #include "interact/controls.h"
 #include "interact/interaction_state.h"
 #include "interact/layout_access.h"
 #include "interact/view_input.h"
-#include "layout/font.h"
+#include "layout/style_font.h"
 
 namespace interact {
 
@@ -18,7 +19,7 @@ static constexpr int kRowPadding = 4;  // px above and below an option's text
 
 static int row_height(api::View& view, const dom::Element& select) {
   const style::ComputedStyle* style = style_of(view, select);
-  float font_size = style ? style->font_size : 13;
+  float font_size = style ? style->font_size.px : 13;
   return int(std::ceil(font_size * 1.2f)) + kRowPadding;
 }
 

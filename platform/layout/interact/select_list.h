@@ -6,7 +6,7 @@
 
 #include <cairo.h>
 
-#include "api/view.h"
+#include "view/view.h"
 
 namespace interact {
 

@@ -13,10 +13,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "api/view.h"
 #include "document/dom.h"
 #include "interact/caret.h"
 #include "interact/text_editing.h"
+#include "view/view.h"
 
 namespace interact {
 
@@ -36,7 +36,7 @@ struct ScrollbarDrag {
   int start_offset = 0;   // scroll offset at the press
 };
 
-struct ViewInput {
+struct ViewInput : api::ViewInputState {
   dom::Element* hover = nullptr;            // deepest element under the pointer
   dom::Element* pressed = nullptr;          // got the MOUSE_DOWN; MOUSE_UP goes to it
   UINT buttons_held = 0;                    // buttons down since the press, for capture
@@ -57,5 +57,7 @@ struct ViewInput {
 // The view's input state, made on first use (and again after each new
 // document).
 ViewInput& view_input(api::View& view);
+// The same, or null when input has kept nothing for this document yet.
+const ViewInput* find_view_input(const api::View& view);
 
 }  // namespace interact

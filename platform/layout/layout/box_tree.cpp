@@ -7,7 +7,7 @@
 
 #include "document/dom.h"
 #include "document/html_integer.h"
-#include "paint/image.h"
+#include "image/image.h"
 #include "style/style_engine.h"
 
 namespace layout {
@@ -328,9 +328,9 @@ std::unique_ptr<Box> BoxTreeBuilder::build_element(const dom::Element& element, 
     box->text_decorations = parent->text_decorations;
     box->decoration_color = parent->decoration_color;
   }
-  if (style.text_decoration_line) {
-    box->text_decorations |= style.text_decoration_line;
-    box->decoration_color = style.text_decoration_color;
+  if (style.text_decoration.line) {
+    box->text_decorations |= style.text_decoration.line;
+    box->decoration_color = style.text_decoration.color;
   }
   if (box->kind == BoxKind::Control || box->kind == BoxKind::Image || box->kind == BoxKind::LineBreak) {
     if (box->kind == BoxKind::Control && box->control == ControlKind::Select) {

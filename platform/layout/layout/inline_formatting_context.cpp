@@ -14,9 +14,10 @@
 
 #include <pango/pangocairo.h>
 
-#include "layout/font.h"
+#include "font/font.h"
+#include "image/image.h"
 #include "layout/formatting_context.h"
-#include "paint/image.h"
+#include "layout/style_font.h"
 
 namespace layout {
 
@@ -31,7 +32,7 @@ LineMetrics line_metrics_of(const style::ComputedStyle& style) {
       line_height = font.line_spacing();
       break;
     case style::LineHeight::Type::Number:
-      line_height = style.line_height.value * style.font_size;
+      line_height = style.line_height.value * style.font_size.px;
       break;
     default:
       line_height = style.line_height.value;
@@ -90,9 +91,9 @@ float baseline_shift(const Box& box, const Unit& unit, const style::ComputedStyl
     case K::Baseline:
       return 0;
     case K::Sub:
-      return std::floor(parent_style.font_size / 5 + 1);
+      return std::floor(parent_style.font_size.px / 5 + 1);
     case K::Super:
-      return -std::floor(parent_style.font_size / 3 + 1);
+      return -std::floor(parent_style.font_size.px / 3 + 1);
     case K::TextTop:
       return unit.ascent - parent_font.ascent;
     case K::TextBottom:
@@ -179,6 +180,10 @@ void InlineFormattingContext::run() {
   size_t p = 0;
   bool first_line = true;
   std::vector<const Box*> deferred_floats;
+  // Items before this one have had their floats placed or deferred: a
+  // line that is taken again lower down, or a piece that starts the next
+  // line, must not place them a second time.
+  uint32_t floats_done = 0;
 
   auto place_float_item = [&](const Box& box, float top) {
     Rect rect = m_bfc.place_float(box, m_y + top, m_x, m_x + width);
@@ -212,17 +217,31 @@ void InlineFormattingContext::run() {
     float used_width = 0;
     while (q < pieces.size()) {
       const Piece& piece = pieces[q];
+      // A float goes on this line when it fits beside what the line holds
+      // before it (spaces that would hang left out), or when the line holds
+      // nothing yet; else below the line.
+      float edges_before = 0;
       for (uint32_t i = piece.first_item; i < piece.end_item; ++i) {
-        if (items[i].type != InlineItem::Type::Float) continue;
+        if (items[i].type != InlineItem::Type::Float) {
+          edges_before += item_width[i];
+          continue;
+        }
+        if (i < floats_done) continue;
+        uint32_t text_end = std::clamp(items[i].start, piece.start, piece.end);
+        while (text_end > piece.start && paragraph.is_space(text_end - 1)) --text_end;
+        float before = used_width + paragraph.width(piece.start, text_end) + edges_before;
+        if (text_end == piece.start && q > p) before -= pieces[q - 1].trailing_space;
+        bool line_is_empty = q == p && text_end == piece.start && edges_before == 0;
         const Box& box = *items[i].box;
         float float_width = m_context.state.used(box).margin_box_width();
-        if (used_width + float_width <= line_right - line_left - start_indent + 0.01f || q == p) {
+        if (line_is_empty || before + float_width <= line_right - line_left - start_indent + 0.01f) {
           place_float_item(box, y);
           find_room();
         } else {
           deferred_floats.push_back(&box);
         }
       }
+      floats_done = std::max(floats_done, piece.end_item);
       float w = piece_width(piece);
       float available = line_right - line_left - start_indent;
       if (q > p && used_width + w - piece.trailing_space > available + 0.01f) break;
@@ -230,7 +249,8 @@ void InlineFormattingContext::run() {
       ++q;
       if (piece.forced_break_after) break;
     }
-    // A piece wider than the room beside floats goes below them.
+    // A piece wider than the room beside floats goes below them; y only
+    // moves down, to where a float ends, so this ends.
     if (q == p + 1 && used_width - pieces[p].trailing_space > line_right - line_left - start_indent + 0.01f &&
         (line_left > 0 || line_right < width)) {
       if (std::optional<float> next = m_bfc.next_float_bottom(m_y + y)) {

@@ -3,7 +3,7 @@
 // depend on the available width, so each box's are computed once a pass.
 #include <algorithm>
 
-#include "layout/font.h"
+#include "font/font.h"
 #include "layout/formatting_context.h"
 
 namespace layout {

@@ -5,9 +5,10 @@
 #include <functional>
 
 #include "document/dom.h"
-#include "layout/font.h"
+#include "font/font.h"
+#include "image/image.h"
 #include "layout/formatting_context.h"
-#include "paint/image.h"
+#include "layout/style_font.h"
 
 namespace layout {
 
@@ -45,11 +46,11 @@ ReplacedSize intrinsic_replaced_size(const Box& box) {
     case ControlKind::Password: {
       // Chromium: size times the rounded average character width, plus
       // the difference up to the widest glyph (about 0.675em for Arial).
-      float average = std::round(metrics.average_char_width > 0 ? metrics.average_char_width : style.font_size / 2);
-      return {average * float(box.control_size) + std::round(style.font_size * 0.675f), line};
+      float average = std::round(metrics.average_char_width > 0 ? metrics.average_char_width : style.font_size.px / 2);
+      return {average * float(box.control_size) + std::round(style.font_size.px * 0.675f), line};
     }
     case ControlKind::TextArea: {
-      float average = metrics.average_char_width > 0 ? metrics.average_char_width : style.font_size / 2;
+      float average = metrics.average_char_width > 0 ? metrics.average_char_width : style.font_size.px / 2;
       return {std::ceil(average * float(box.control_size)) + kScrollbarRoom, line * float(box.control_rows)};
     }
     case ControlKind::Checkbox:

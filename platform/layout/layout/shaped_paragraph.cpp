@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "layout/font.h"
+#include "font/font.h"
+#include "layout/style_font.h"
 
 #include <unordered_map>
 

@@ -18,10 +18,10 @@ namespace layout {
 constexpr int kMaximumColumns = 1000;
 
 float TableFormattingContext::border_spacing_x() const {
-  return is_collapsed() ? 0 : m_table.style->border_spacing_horizontal;
+  return is_collapsed() ? 0 : m_table.style->border_spacing.horizontal;
 }
 float TableFormattingContext::border_spacing_y() const {
-  return is_collapsed() ? 0 : m_table.style->border_spacing_vertical;
+  return is_collapsed() ? 0 : m_table.style->border_spacing.vertical;
 }
 bool TableFormattingContext::is_collapsed() const {
   return m_table.style->border_collapse == style::BorderCollapse::Collapse;

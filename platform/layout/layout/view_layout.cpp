@@ -133,7 +133,7 @@ static bool is_surely_taller_than(const BoxTree& tree, float width, float height
   double area = 0;
   for (const Box* box : tree.boxes())
     if (box->kind == BoxKind::Text)
-      area += double(box->text.size()) * box->style->font_size * 0.5 * box->style->font_size * 1.2;
+      area += double(box->text.size()) * box->style->font_size.px * 0.5 * box->style->font_size.px * 1.2;
   return area / width > 2.0 * height;
 }
 

@@ -19,8 +19,9 @@
 #include <vector>
 
 #include "document/dom.h"
-#include "layout/font.h"
-#include "paint/image.h"
+#include "font/font.h"
+#include "image/image.h"
+#include "layout/style_font.h"
 
 namespace paint {
 
@@ -500,8 +501,8 @@ void Painter::paint_background(const Box& box, const Rect& border, const Rect& p
   Rect area = padding;
   if (s.background_attachment == style::BackgroundAttachment::Fixed) area = m_view.view_rect();
   float w = float(image->width()), h = float(image->height());
-  float x = area.x + s.background_position_x.resolve(area.width - w);
-  float y = area.y + s.background_position_y.resolve(area.height - h);
+  float x = area.x + s.background_position.x.resolve(area.width - w);
+  float y = area.y + s.background_position.y.resolve(area.height - h);
   cairo_save(m_cr);
   rounded_rect_path(m_cr, border, radii);
   cairo_clip(m_cr);

@@ -178,10 +178,26 @@ enum TextDecorationLine : uint8_t {
   TextDecorationLineThrough = 4,
 };
 
+struct TextDecoration {
+  uint8_t line = TextDecorationNone;  // TextDecorationLine bits, this element's own
+  Color color = black;                // `color` of the declaring element
+
+  bool operator==(const TextDecoration&) const = default;
+};
+
 // ---------------------------------------------------------------- fonts
 
 enum class FontStyle : uint8_t { Normal, Italic, Oblique };
 enum class FontVariant : uint8_t { Normal, SmallCaps };
+
+struct FontSize {
+  float px = 16;
+  // How px came about, for the monospace size rule (style_builder.cpp):
+  uint8_t keyword = 4;       // 1 (xx-small) ... 8 (xxx-large) when from a keyword, else 0
+  bool is_absolute = false;  // set in absolute units (px, pt, ...), here or by an ancestor
+
+  bool operator==(const FontSize&) const = default;
+};
 
 struct LineHeight {
   enum class Type : uint8_t {
@@ -211,7 +227,9 @@ enum class BorderStyle : uint8_t {
 };
 
 struct BorderSide {
-  float width = 0;  // px, already 0 when style is none or hidden
+  // px: medium, the initial width, until the style is known; 0 in every
+  // computed style whose side's style is none or hidden
+  float width = 3;
   BorderStyle style = BorderStyle::None;
   Color color = black;
 
@@ -231,6 +249,13 @@ struct CornerRadius {
 
 enum class BackgroundRepeat : uint8_t { Repeat, RepeatX, RepeatY, NoRepeat };
 enum class BackgroundAttachment : uint8_t { Scroll, Fixed, Local };
+
+struct BackgroundPosition {
+  Length x = Length::percent(0);  // px or percent
+  Length y = Length::percent(0);
+
+  bool operator==(const BackgroundPosition&) const = default;
+};
 
 // ---------------------------------------------------------------- lists
 
@@ -255,6 +280,13 @@ enum class ListStylePosition : uint8_t { Outside, Inside };
 enum class BorderCollapse : uint8_t { Separate, Collapse };
 enum class TableLayout : uint8_t { Auto, Fixed };
 enum class CaptionSide : uint8_t { Top, Bottom };
+
+struct BorderSpacing {
+  float horizontal = 0;  // px
+  float vertical = 0;    // px
+
+  bool operator==(const BorderSpacing&) const = default;
+};
 
 enum class Cursor : uint8_t {
   Auto,
@@ -285,15 +317,15 @@ enum Side : uint8_t { Top = 0, Right = 1, Bottom = 2, Left = 3 };
 // The four corners in the order border-radius lists them.
 enum Corner : uint8_t { TopLeft = 0, TopRight = 1, BottomRight = 2, BottomLeft = 3 };
 
+// The fields of the properties are those property_table.inc names; their
+// initializers are the computed initial values (the property table test
+// checks them against the table's initial values).
 struct ComputedStyle {
   // ---- inherited properties (CSS 2.1 property index, "Inherited: yes")
   Color color = black;
   std::string font_family = "serif";  // the family list, comma separated, unquoted: "Georgia,serif"
-  float font_size = 16;               // px
-  // How font_size came about, for the monospace size rule (style_builder.cpp):
-  uint8_t font_size_keyword = 4;       // 1 (xx-small) ... 8 (xxx-large) when from a keyword, else 0
-  bool font_size_is_absolute = false;  // set in absolute units (px, pt, ...), here or by an ancestor
-  uint16_t font_weight = 400;          // 100 ... 900
+  FontSize font_size;
+  uint16_t font_weight = 400;  // 100 ... 900
   FontStyle font_style = FontStyle::Normal;
   FontVariant font_variant = FontVariant::Normal;
   LineHeight line_height;
@@ -309,8 +341,7 @@ struct ComputedStyle {
   ListStylePosition list_style_position = ListStylePosition::Outside;
   std::string list_style_image;  // resolved path; empty for none
   BorderCollapse border_collapse = BorderCollapse::Separate;
-  float border_spacing_horizontal = 0;  // px
-  float border_spacing_vertical = 0;    // px
+  BorderSpacing border_spacing;
   CaptionSide caption_side = CaptionSide::Top;
 
   // ---- properties that do not inherit
@@ -339,13 +370,11 @@ struct ComputedStyle {
   Color background_color = transparent;
   std::string background_image;  // resolved path; empty for none
   BackgroundRepeat background_repeat = BackgroundRepeat::Repeat;
-  Length background_position_x = Length::percent(0);  // px or percent
-  Length background_position_y = Length::percent(0);
+  BackgroundPosition background_position;
   BackgroundAttachment background_attachment = BackgroundAttachment::Scroll;
 
   VerticalAlign vertical_align;
-  uint8_t text_decoration_line = TextDecorationNone;  // TextDecorationLine bits, this element's own
-  Color text_decoration_color = black;                // `color` of the declaring element
+  TextDecoration text_decoration;
   float opacity = 1;
 
   Flow flow = Flow::Default;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <span>
 
 #include "style/calc_parser.h"
@@ -302,7 +304,7 @@ std::optional<Value> number_value(const Component& c) {
 // ---------------------------------------------------------------- multi-component longhands
 
 // font-family: a comma-separated list of strings or ident sequences.
-std::optional<Value> parse_font_family(const Components& cs, size_t begin, size_t end) {
+std::optional<Value> font_family(const Components& cs, size_t begin, size_t end) {
   std::string list;
   std::string family;
   bool family_done = false, expect_family = true;
@@ -368,7 +370,7 @@ std::optional<Value> parse_pair(const Components& cs, unsigned flags, const Pars
 }
 
 // background-position with one or two components (CSS 2.1 section 14.2.1).
-std::optional<Value> parse_background_position(const Component* cs, size_t count, const ParserContext& context) {
+std::optional<Value> background_position(const Component* cs, size_t count, const ParserContext& context) {
   if (count == 0 || count > 2) return std::nullopt;
   enum Axis { Either, Horizontal, Vertical };
   struct Item {
@@ -410,7 +412,7 @@ std::optional<Value> parse_background_position(const Component* cs, size_t count
 }
 
 // background-repeat with one or two keywords.
-std::optional<Value> parse_background_repeat(const Component* cs, size_t count) {
+std::optional<Value> background_repeat(const Component* cs, size_t count) {
   if (count == 0 || count > 2) return std::nullopt;
   auto a = keyword(cs[0], background_repeat_keywords);
   if (!a) return std::nullopt;
@@ -451,7 +453,7 @@ std::optional<Value> parse_text_decoration(const Components& cs, const ParserCon
 
 // cursor: [url(...) ,]* keyword. Cursor images are not loaded; the
 // keyword after them is what shows.
-std::optional<Value> parse_cursor(const Components& cs) {
+std::optional<Value> cursor(const Components& cs) {
   if (cs.empty()) return std::nullopt;
   for (size_t i = 0; i + 1 < cs.size(); ++i) {
     bool expect_url = i % 2 == 0;
@@ -462,7 +464,7 @@ std::optional<Value> parse_cursor(const Components& cs) {
   return std::nullopt;
 }
 
-std::optional<Value> parse_font_weight(const Component& c) {
+std::optional<Value> font_weight(const Component& c, const ParserContext&) {
   if (c.is_ident("normal")) return dimension_value({400, Unit::Number});
   if (c.is_ident("bold")) return dimension_value({700, Unit::Number});
   if (c.is_ident("bolder")) return keyword_value(FontWeightBolder);
@@ -472,23 +474,23 @@ std::optional<Value> parse_font_weight(const Component& c) {
   return std::nullopt;
 }
 
-std::optional<Value> parse_line_height(const Component& c, const ParserContext& context) {
+std::optional<Value> line_height(const Component& c, const ParserContext& context) {
   if (c.is_ident("normal")) return keyword_value(KeywordNormal);
   if (c.is_single() && c.token().is(TokenType::Number)) return c.token().number >= 0 ? number_value(c) : std::nullopt;
   return length_value(c, AllowPercent, context);
 }
 
-std::optional<Value> parse_font_size(const Component& c, const ParserContext& context) {
+std::optional<Value> font_size(const Component& c, const ParserContext& context) {
   if (auto k = keyword(c, font_size_keywords)) return keyword_value(*k);
   return length_value(c, AllowPercent | AllowUnitlessQuirk, context);
 }
 
-std::optional<Value> parse_border_width(const Component& c, const ParserContext& context) {
+std::optional<Value> border_width(const Component& c, const ParserContext& context) {
   if (auto k = keyword(c, border_width_keywords)) return dimension_value({float(*k), Unit::Px});
   return length_value(c, AllowUnitlessQuirk | AllowCalc, context);
 }
 
-std::optional<Value> parse_opacity(const Component& c) {
+std::optional<Value> opacity(const Component& c, const ParserContext&) {
   if (!c.is_single()) return std::nullopt;
   const Token& t = c.token();
   if (t.is(TokenType::Number)) return dimension_value({std::clamp(to_float(t.number), 0.0f, 1.0f), Unit::Number});
@@ -497,153 +499,153 @@ std::optional<Value> parse_opacity(const Component& c) {
   return std::nullopt;
 }
 
-std::optional<Value> parse_z_index(const Component& c) {
+std::optional<Value> z_index(const Component& c, const ParserContext&) {
   if (c.is_ident("auto")) return keyword_value(KeywordAuto);
   if (c.is_single() && c.token().is(TokenType::Number) && c.token().is_integer)
     return dimension_value({to_float(std::clamp(c.token().number, -2147483647.0, 2147483647.0)), Unit::Number});
   return std::nullopt;
 }
 
-std::optional<Value> parse_spacing(const Component& c, const ParserContext& context) {
+std::optional<Value> spacing(const Component& c, const ParserContext& context) {
   if (c.is_ident("normal")) return dimension_value({0, Unit::Px});
   return length_value(c, AllowNegative | AllowUnitlessQuirk | AllowCalc, context);
 }
 
-std::optional<Value> keyword_only(const Components& cs, std::span<const Keyword> table) {
+// ---------------------------------------------------------------- the parser column of the property table
+//
+// Each reads all the components of one declaration.
+
+using Parser = std::optional<Value> (*)(const Components&, const ParserContext&);
+
+template <const auto& table>
+std::optional<Value> parse_keyword(const Components& cs, const ParserContext&) {
   if (cs.size() != 1) return std::nullopt;
   if (auto k = keyword(cs[0], table)) return keyword_value(*k);
   return std::nullopt;
 }
 
+// A grammar of one component.
+template <std::optional<Value> (*parse)(const Component&, const ParserContext&)>
+std::optional<Value> single(const Components& cs, const ParserContext& context) {
+  return cs.size() == 1 ? parse(cs[0], context) : std::nullopt;
+}
+
+constexpr unsigned offset_flags = AllowPercent | AllowNegative | AllowUnitlessQuirk | AllowCalc;
+constexpr unsigned size_flags = AllowPercent | AllowUnitlessQuirk | AllowCalc;
+
+std::optional<Value> offset(const Component& c, const ParserContext& context) {
+  return length_or_keyword(c, offset_flags, "auto", KeywordAuto, context);
+}
+// min-width: auto (CSS Sizing Level 3) computes to 0 for the boxes we lay out.
+std::optional<Value> size(const Component& c, const ParserContext& context) {
+  return length_or_keyword(c, size_flags, "auto", KeywordAuto, context);
+}
+std::optional<Value> max_size(const Component& c, const ParserContext& context) {
+  return length_or_keyword(c, size_flags, "none", KeywordNone, context);
+}
+std::optional<Value> padding(const Component& c, const ParserContext& context) {
+  return length_value(c, size_flags, context);
+}
+std::optional<Value> text_indent(const Component& c, const ParserContext& context) {
+  return length_value(c, offset_flags, context);
+}
+std::optional<Value> vertical_align(const Component& c, const ParserContext& context) {
+  if (auto k = keyword(c, vertical_align_keywords)) return keyword_value(*k);
+  return length_value(c, offset_flags & ~AllowCalc, context);
+}
+
+constexpr Parser parse_color = single<color_value>;
+constexpr Parser parse_image = single<image_value>;
+constexpr Parser parse_offset = single<offset>;
+constexpr Parser parse_size = single<size>;
+constexpr Parser parse_max_size = single<max_size>;
+constexpr Parser parse_padding = single<padding>;
+constexpr Parser parse_text_indent = single<text_indent>;
+constexpr Parser parse_vertical_align = single<vertical_align>;
+constexpr Parser parse_spacing = single<spacing>;
+constexpr Parser parse_line_height = single<line_height>;
+constexpr Parser parse_font_size = single<font_size>;
+constexpr Parser parse_border_width = single<border_width>;
+constexpr Parser parse_font_weight = single<font_weight>;
+constexpr Parser parse_opacity = single<opacity>;
+constexpr Parser parse_z_index = single<z_index>;
+
+constexpr Parser parse_font_style = parse_keyword<font_style_keywords>;
+constexpr Parser parse_font_variant = parse_keyword<font_variant_keywords>;
+constexpr Parser parse_text_align = parse_keyword<text_align_keywords>;
+constexpr Parser parse_text_transform = parse_keyword<text_transform_keywords>;
+constexpr Parser parse_white_space = parse_keyword<white_space_keywords>;
+constexpr Parser parse_visibility = parse_keyword<visibility_keywords>;
+constexpr Parser parse_list_style_type = parse_keyword<list_style_type_keywords>;
+constexpr Parser parse_list_style_position = parse_keyword<list_style_position_keywords>;
+constexpr Parser parse_border_collapse = parse_keyword<border_collapse_keywords>;
+constexpr Parser parse_caption_side = parse_keyword<caption_side_keywords>;
+constexpr Parser parse_display = parse_keyword<display_keywords>;
+constexpr Parser parse_position = parse_keyword<position_keywords>;
+constexpr Parser parse_float = parse_keyword<float_keywords>;
+constexpr Parser parse_clear = parse_keyword<clear_keywords>;
+constexpr Parser parse_overflow = parse_keyword<overflow_keywords>;
+constexpr Parser parse_box_sizing = parse_keyword<box_sizing_keywords>;
+constexpr Parser parse_table_layout = parse_keyword<table_layout_keywords>;
+constexpr Parser parse_border_style = parse_keyword<border_style_keywords>;
+constexpr Parser parse_background_attachment = parse_keyword<background_attachment_keywords>;
+
+std::optional<Value> parse_font_family(const Components& cs, const ParserContext&) {
+  return font_family(cs, 0, cs.size());
+}
+std::optional<Value> parse_border_spacing(const Components& cs, const ParserContext& context) {
+  return parse_pair(cs, AllowUnitlessQuirk, context);
+}
+std::optional<Value> parse_radius(const Components& cs, const ParserContext& context) {
+  return parse_pair(cs, AllowPercent, context);
+}
+std::optional<Value> parse_background_repeat(const Components& cs, const ParserContext&) {
+  return background_repeat(cs.data(), cs.size());
+}
+std::optional<Value> parse_background_position(const Components& cs, const ParserContext& context) {
+  return background_position(cs.data(), cs.size(), context);
+}
+std::optional<Value> parse_cursor(const Components& cs, const ParserContext&) { return cursor(cs); }
+std::optional<Value> parse_flow(const Components& cs, const ParserContext&) {
+  return parse_extension_keyword(PropertyId::Flow, cs);
+}
+std::optional<Value> parse_behavior(const Components& cs, const ParserContext&) {
+  return parse_extension_keyword(PropertyId::Behavior, cs);
+}
+
+constexpr Parser parsers[] = {
+#define PROPERTY(id, name, inherits, change, initial, field, parser, compute, values) parser,
+#include "style/property_table.inc"
+#undef PROPERTY
+};
+
+// The initial values of the property table, parsed once.
+struct InitialValues {
+  Value values[property_count];
+
+  InitialValues() {
+    for (int i = 0; i < property_count; ++i) {
+      std::vector<css::Token> tokens = css::tokenize(css::preprocess(property_info(PropertyId(i)).initial));
+      std::optional<Value> v = parsers[i](split_components(tokens), ParserContext{});
+      if (!v) {
+        std::fprintf(stderr, "the initial value of %s does not parse\n", property_info(PropertyId(i)).name.data());
+        std::abort();
+      }
+      values[i] = std::move(*v);
+    }
+  }
+};
+
 }  // namespace
 
-// One longhand from all the components of its declaration.
 std::optional<Value> parse_longhand(PropertyId id, const Components& cs, const ParserContext& context) {
   if (cs.empty()) return std::nullopt;
-  const Component& c = cs[0];
-  bool single = cs.size() == 1;
-  constexpr unsigned offset = AllowPercent | AllowNegative | AllowUnitlessQuirk | AllowCalc;
-  constexpr unsigned size = AllowPercent | AllowUnitlessQuirk | AllowCalc;
-  switch (id) {
-    case PropertyId::Color:
-    case PropertyId::BackgroundColor:
-    case PropertyId::BorderTopColor:
-    case PropertyId::BorderRightColor:
-    case PropertyId::BorderBottomColor:
-    case PropertyId::BorderLeftColor:
-      return single ? color_value(c, context) : std::nullopt;
-    case PropertyId::FontFamily:
-      return parse_font_family(cs, 0, cs.size());
-    case PropertyId::FontSize:
-      return single ? parse_font_size(c, context) : std::nullopt;
-    case PropertyId::FontWeight:
-      return single ? parse_font_weight(c) : std::nullopt;
-    case PropertyId::FontStyle:
-      return keyword_only(cs, font_style_keywords);
-    case PropertyId::FontVariant:
-      return keyword_only(cs, font_variant_keywords);
-    case PropertyId::LineHeight:
-      return single ? parse_line_height(c, context) : std::nullopt;
-    case PropertyId::TextAlign:
-      return keyword_only(cs, text_align_keywords);
-    case PropertyId::TextIndent:
-      return single ? length_value(c, offset, context) : std::nullopt;
-    case PropertyId::TextTransform:
-      return keyword_only(cs, text_transform_keywords);
-    case PropertyId::LetterSpacing:
-    case PropertyId::WordSpacing:
-      return single ? parse_spacing(c, context) : std::nullopt;
-    case PropertyId::WhiteSpace:
-      return keyword_only(cs, white_space_keywords);
-    case PropertyId::Visibility:
-      return keyword_only(cs, visibility_keywords);
-    case PropertyId::Cursor:
-      return parse_cursor(cs);
-    case PropertyId::ListStyleType:
-      return keyword_only(cs, list_style_type_keywords);
-    case PropertyId::ListStylePosition:
-      return keyword_only(cs, list_style_position_keywords);
-    case PropertyId::ListStyleImage:
-    case PropertyId::BackgroundImage:
-      return single ? image_value(c, context) : std::nullopt;
-    case PropertyId::BorderCollapse:
-      return keyword_only(cs, border_collapse_keywords);
-    case PropertyId::BorderSpacing:
-      return parse_pair(cs, AllowUnitlessQuirk, context);
-    case PropertyId::CaptionSide:
-      return keyword_only(cs, caption_side_keywords);
-    case PropertyId::Display:
-      return keyword_only(cs, display_keywords);
-    case PropertyId::Position:
-      return keyword_only(cs, position_keywords);
-    case PropertyId::Float:
-      return keyword_only(cs, float_keywords);
-    case PropertyId::Clear:
-      return keyword_only(cs, clear_keywords);
-    case PropertyId::OverflowX:
-    case PropertyId::OverflowY:
-      return keyword_only(cs, overflow_keywords);
-    case PropertyId::BoxSizing:
-      return keyword_only(cs, box_sizing_keywords);
-    case PropertyId::TableLayout:
-      return keyword_only(cs, table_layout_keywords);
-    case PropertyId::Top:
-    case PropertyId::Right:
-    case PropertyId::Bottom:
-    case PropertyId::Left:
-    case PropertyId::MarginTop:
-    case PropertyId::MarginRight:
-    case PropertyId::MarginBottom:
-    case PropertyId::MarginLeft:
-      return single ? length_or_keyword(c, offset, "auto", KeywordAuto, context) : std::nullopt;
-    case PropertyId::ZIndex:
-      return single ? parse_z_index(c) : std::nullopt;
-    case PropertyId::Width:
-    case PropertyId::Height:
-    case PropertyId::MinWidth:  // auto (CSS Sizing Level 3) computes to 0 for the boxes we lay out
-    case PropertyId::MinHeight:
-      return single ? length_or_keyword(c, size, "auto", KeywordAuto, context) : std::nullopt;
-    case PropertyId::MaxWidth:
-    case PropertyId::MaxHeight:
-      return single ? length_or_keyword(c, size, "none", KeywordNone, context) : std::nullopt;
-    case PropertyId::PaddingTop:
-    case PropertyId::PaddingRight:
-    case PropertyId::PaddingBottom:
-    case PropertyId::PaddingLeft:
-      return single ? length_value(c, size, context) : std::nullopt;
-    case PropertyId::BorderTopWidth:
-    case PropertyId::BorderRightWidth:
-    case PropertyId::BorderBottomWidth:
-    case PropertyId::BorderLeftWidth:
-      return single ? parse_border_width(c, context) : std::nullopt;
-    case PropertyId::BorderTopStyle:
-    case PropertyId::BorderRightStyle:
-    case PropertyId::BorderBottomStyle:
-    case PropertyId::BorderLeftStyle:
-      return keyword_only(cs, border_style_keywords);
-    case PropertyId::BorderTopLeftRadius:
-    case PropertyId::BorderTopRightRadius:
-    case PropertyId::BorderBottomRightRadius:
-    case PropertyId::BorderBottomLeftRadius:
-      return parse_pair(cs, AllowPercent, context);
-    case PropertyId::BackgroundRepeat:
-      return parse_background_repeat(cs.data(), cs.size());
-    case PropertyId::BackgroundPosition:
-      return parse_background_position(cs.data(), cs.size(), context);
-    case PropertyId::BackgroundAttachment:
-      return keyword_only(cs, background_attachment_keywords);
-    case PropertyId::VerticalAlign:
-      if (auto k = keyword(c, vertical_align_keywords); k && single) return keyword_value(*k);
-      return single ? length_value(c, offset & ~AllowCalc, context) : std::nullopt;
-    case PropertyId::TextDecoration:
-      return parse_text_decoration(cs, context);
-    case PropertyId::Opacity:
-      return single ? parse_opacity(c) : std::nullopt;
-    case PropertyId::Flow:
-    case PropertyId::Behavior:
-      return parse_extension_keyword(id, cs);
-  }
-  return std::nullopt;
+  return parsers[size_t(id)](cs, context);
+}
+
+const Value& initial_value(PropertyId id) {
+  static const InitialValues initial;
+  return initial.values[size_t(id)];
 }
 
 }  // namespace style

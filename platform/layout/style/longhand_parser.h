@@ -12,4 +12,7 @@ namespace style {
 
 std::optional<Value> parse_longhand(PropertyId id, const Components& components, const ParserContext& context);
 
+// The property's initial value (the property table's), as parsed.
+const Value& initial_value(PropertyId id);
+
 }  // namespace style

@@ -1,5 +1,5 @@
-// The longhand properties the engine knows, with their names and whether
-// they inherit (the "Inherited" line of CSS 2.1's property index).
+// The longhand properties the engine knows (the rows of
+// property_table.inc), with their names and whether they inherit.
 // Shorthands are not here: the property parser expands them into these.
 #pragma once
 
@@ -10,89 +10,33 @@
 namespace style {
 
 enum class PropertyId : uint8_t {
-  // inherited
-  Color,
-  FontFamily,
-  FontSize,
-  FontWeight,
-  FontStyle,
-  FontVariant,
-  LineHeight,
-  TextAlign,
-  TextIndent,
-  TextTransform,
-  LetterSpacing,
-  WordSpacing,
-  WhiteSpace,
-  Visibility,
-  Cursor,
-  ListStyleType,
-  ListStylePosition,
-  ListStyleImage,
-  BorderCollapse,
-  BorderSpacing,
-  CaptionSide,
-  // not inherited
-  Display,
-  Position,
-  Float,
-  Clear,
-  OverflowX,
-  OverflowY,
-  BoxSizing,
-  TableLayout,
-  Top,
-  Right,
-  Bottom,
-  Left,
-  ZIndex,
-  Width,
-  Height,
-  MinWidth,
-  MinHeight,
-  MaxWidth,
-  MaxHeight,
-  MarginTop,
-  MarginRight,
-  MarginBottom,
-  MarginLeft,
-  PaddingTop,
-  PaddingRight,
-  PaddingBottom,
-  PaddingLeft,
-  BorderTopWidth,
-  BorderRightWidth,
-  BorderBottomWidth,
-  BorderLeftWidth,
-  BorderTopStyle,
-  BorderRightStyle,
-  BorderBottomStyle,
-  BorderLeftStyle,
-  BorderTopColor,
-  BorderRightColor,
-  BorderBottomColor,
-  BorderLeftColor,
-  BorderTopLeftRadius,
-  BorderTopRightRadius,
-  BorderBottomRightRadius,
-  BorderBottomLeftRadius,
-  BackgroundColor,
-  BackgroundImage,
-  BackgroundRepeat,
-  BackgroundPosition,
-  BackgroundAttachment,
-  VerticalAlign,
-  TextDecoration,
-  Opacity,
-  Flow,  // the engine's extensions
-  Behavior,
+#define PROPERTY(id, ...) id,
+#include "style/property_table.inc"
+#undef PROPERTY
 };
 
-constexpr int property_count = int(PropertyId::Behavior) + 1;
+constexpr int property_count = 0
+#define PROPERTY(...) +1
+#include "style/property_table.inc"
+#undef PROPERTY
+    ;
 
-inline bool is_inherited(PropertyId id) { return id <= PropertyId::CaptionSide; }
+enum class Inherits : uint8_t { No, Yes };
+// Whether a change of the property's value can move or resize boxes.
+enum class Change : uint8_t { Paint, Layout };
 
-std::string_view property_name(PropertyId id);
+struct PropertyInfo {
+  std::string_view name;
+  Inherits inherits;
+  Change change;
+  std::string_view initial;  // as written in CSS
+  std::string_view values;   // what authors may write, for doc/css.md
+};
+
+const PropertyInfo& property_info(PropertyId id);
+
+inline bool is_inherited(PropertyId id) { return property_info(id).inherits == Inherits::Yes; }
+inline std::string_view property_name(PropertyId id) { return property_info(id).name; }
 // The longhand of a lower-case name; empty for shorthands and unknown names.
 std::optional<PropertyId> longhand_by_name(std::string_view lower_case_name);
 

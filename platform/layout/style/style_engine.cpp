@@ -73,25 +73,13 @@ uint32_t subtree_end(const dom::Element& element) {
 }
 
 // The properties that change how boxes are painted but never their size
-// or place; a change confined to them needs no new layout.
+// or place (Change::Paint in the property table); a change confined to
+// them needs no new layout.
 void copy_paint_only_properties(ComputedStyle& to, const ComputedStyle& from) {
-  to.color = from.color;
-  to.visibility = from.visibility;
-  to.cursor = from.cursor;
-  for (int i = 0; i < 4; ++i) {
-    to.border[i].color = from.border[i].color;
-    to.border_radius[i] = from.border_radius[i];
-  }
-  to.background_color = from.background_color;
-  to.background_image = from.background_image;
-  to.background_repeat = from.background_repeat;
-  to.background_position_x = from.background_position_x;
-  to.background_position_y = from.background_position_y;
-  to.background_attachment = from.background_attachment;
-  to.text_decoration_line = from.text_decoration_line;
-  to.text_decoration_color = from.text_decoration_color;
-  to.opacity = from.opacity;
-  to.z_index = from.z_index;  // stacking order: painting only
+#define PROPERTY(id, name, inherits, change, initial, field, parser, compute, values) \
+  if constexpr (Change::change == Change::Paint) to.field = from.field;
+#include "style/property_table.inc"
+#undef PROPERTY
 }
 
 uint8_t state_dependency_of(dom::State state) {
@@ -124,9 +112,6 @@ StyleChange classify_change(const ComputedStyle& before, const ComputedStyle& af
   if (before == after) return StyleChange::None;
   ComputedStyle layout_part = after;
   copy_paint_only_properties(layout_part, before);
-  // Border styles matter for layout through their widths alone, which are
-  // compared as they are.
-  for (int i = 0; i < 4; ++i) layout_part.border[i].style = before.border[i].style;
   return layout_part == before ? StyleChange::Paint : StyleChange::Layout;
 }
 

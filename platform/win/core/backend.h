@@ -213,17 +213,9 @@ void paint_window(HWND hwnd, cairo_t* cr);
 // The path the program was started by (argv[0], or the path kestro-run
 // plays as); GetModuleFileNameA answers it made absolute.
 void set_module_path(const std::string& path);
-// Stores __argc/__argv, builds the command line and calls WinMain with the
-// executable's instance; answers WinMain's result. Inline, so that WinMain
-// is wanted by the backend's main() itself and the linker finds it in the
-// program's own library whatever the order of the libraries.
-std::string command_line_of(int argc, char** argv);
-inline int run_win_main(int argc, char** argv) {
-  __argc = argc;
-  __argv = argv;
-  static std::string command_line;
-  command_line = command_line_of(argc, argv);
-  return WinMain(GetModuleHandleA(nullptr), 0, command_line.data(), SW_SHOWNORMAL);
-}
+// Stores __argc/__argv and answers the command line WinMain takes: the words
+// after the program's name, quoted where they hold blanks, kept until the
+// next call. The program's main() then calls WinMain itself.
+LPSTR set_program_words(int argc, char** argv);
 
 }  // namespace win

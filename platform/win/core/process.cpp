@@ -64,17 +64,20 @@ Backend& backend() {
   return *g_backend;
 }
 
-// WinMain's command line: the words after the program's name, quoted where
+// WinMain's command line is the words after the program's name, quoted where
 // they hold blanks. The player itself reads __argv.
-std::string command_line_of(int argc, char** argv) {
-  std::string command_line;
+LPSTR set_program_words(int argc, char** argv) {
+  __argc = argc;
+  __argv = argv;
+  static std::string command_line;
+  command_line.clear();
   for (int i = 1; i < argc; ++i) {
     std::string word = argv[i];
     bool quote = word.empty() || word.find_first_of(" \t") != std::string::npos;
     if (i > 1) command_line += ' ';
     command_line += quote ? '"' + word + '"' : word;
   }
-  return command_line;
+  return command_line.data();
 }
 
 void set_module_path(const std::string& path) {

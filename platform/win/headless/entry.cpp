@@ -3,14 +3,14 @@
 
 namespace win::headless {
 
-std::vector<char*>& stored_words(const std::vector<std::string>& args) {
+LPSTR set_program_words(const std::vector<std::string>& args) {
   static std::vector<std::string> words;
   static std::vector<char*> argv;
   words = args;
   argv.clear();
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
-  return argv;
+  return win::set_program_words(int(argv.size()) - 1, argv.data());
 }
 
 }  // namespace win::headless

@@ -38,13 +38,9 @@ struct Options {
 // down to 640x480). Call again to start over (each test does).
 void init(const Options& options = {});
 
-// Calls the program's WinMain with the given words (argv[0] first), as a
-// backend's main() does. The words stay stored: __argv points into them.
-std::vector<char*>& stored_words(const std::vector<std::string>& args);
-inline int run_win_main(const std::vector<std::string>& args) {
-  std::vector<char*>& argv = stored_words(args);
-  return win::run_win_main(int(argv.size()) - 1, argv.data());
-}
+// win::set_program_words for words held as strings (argv[0] first); they
+// stay stored, for __argv points into them.
+LPSTR set_program_words(const std::vector<std::string>& args);
 
 // ---- clock
 uint64_t now();

@@ -3,7 +3,7 @@
 // family where one exists (Carlito for Calibri, P052 for Palatino), else the
 // one whose widths come closest. Times New Roman, Arial and Courier New are
 // not here: fontconfig's own aliases give their Liberation counterparts.
-#include "layout/windows_fonts.h"
+#include "font/windows_fonts.h"
 
 #include <fontconfig/fontconfig.h>
 #include <glib.h>

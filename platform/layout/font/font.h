@@ -16,8 +16,6 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "style/computed_style.h"
-
 namespace layout {
 
 struct GObjectDeleter {
@@ -91,8 +89,5 @@ inline int to_pango_units(float px) {
   double units = double(px) * PANGO_SCALE;
   return units > 1e9 ? 1000000000 : units < -1e9 ? -1000000000 : int(units);
 }
-
-// The font a computed style asks for.
-const Font& font_of(const style::ComputedStyle&);
 
 }  // namespace layout

@@ -1,4 +1,4 @@
-#include "paint/image.h"
+#include "image/image.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 

@@ -1,6 +1,6 @@
 // The entry point of the player on real windows: makes sure there is a
-// display to open windows on, readies GTK and the backend, and hands the
-// program's words over to the player's WinMain.
+// display to open windows on, readies GTK and the backend, and runs the
+// player's WinMain with the program's words.
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,5 +35,5 @@ int main(int argc, char** argv) {
   // A link to the player in a game's folder plays that game: the path is
   // the one the program was started by, not where the link leads.
   win::set_module_path(argv[0]);
-  return win::run_win_main(argc, argv);
+  return WinMain(GetModuleHandleA(nullptr), 0, win::set_program_words(argc, argv), SW_SHOWNORMAL);
 }

@@ -1,10 +1,10 @@
-#include "api/view.h"
+#include "view/view.h"
 
 #include <unordered_map>
 
 #include "document/handles.h"
-#include "interact/view_input.h"
 #include "layout/view_layout.h"
+#include "winapi.h"
 
 namespace api {
 
@@ -55,6 +55,20 @@ void replace_document(View& view, std::unique_ptr<dom::Document> document) {
   view.layout.reset();
   dom::retire_document(std::move(view.document));
   view.document = std::move(document);
+}
+
+layout::ViewLayout* styled(View& view) {
+  if (!view.document) return nullptr;
+  if (!view.layout) view.layout = std::make_unique<layout::ViewLayout>(*view.document);
+  return view.layout.get();
+}
+
+layout::ViewLayout* laid_out(View& view) {
+  if (!styled(view)) return nullptr;
+  RECT client{};
+  GetClientRect(view.hwnd, &client);
+  view.layout->layout(client.right - client.left, client.bottom - client.top);
+  return view.layout.get();
 }
 
 }  // namespace api

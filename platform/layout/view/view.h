@@ -15,11 +15,15 @@
 namespace layout {
 class ViewLayout;
 }
-namespace interact {
-struct ViewInput;
-}
 
 namespace api {
+
+// What input keeps for the view's current document (interact's ViewInput).
+// Input sits above the view, so the view holds it through this base and
+// drops it before the layout and the document it points into.
+struct ViewInputState {
+  virtual ~ViewInputState() = default;
+};
 
 struct AttachedHandler {
   LPELEMENT_EVENT_PROC proc;
@@ -38,7 +42,7 @@ struct View {
   // In attach order; they survive document reloads.
   std::vector<AttachedHandler> handlers;
   std::unique_ptr<layout::ViewLayout> layout;
-  std::unique_ptr<interact::ViewInput> input;
+  std::unique_ptr<ViewInputState> input;
 };
 
 // The window's View, or null when no document was ever loaded into it.
@@ -54,5 +58,13 @@ View* find_view_of(const dom::Document& document);
 // old document and are dropped first; the old document lives on while
 // elements of it are held.
 void replace_document(View& view, std::unique_ptr<dom::Document> document);
+
+// The window's layout as the engine's operations, its window procedure and
+// input use it: made for the current document on first use, laid out at the
+// window's client size. Null when the view has no document.
+layout::ViewLayout* laid_out(View& view);
+// The same with only the styles computed: no boxes are built and nothing
+// is laid out yet.
+layout::ViewLayout* styled(View& view);
 
 }  // namespace api

@@ -1,0 +1,162 @@
+// Hostile pages: each row is loaded, laid out and painted in a child
+// process under a hang timeout and, in the plain build, an address-space
+// cap, so that an endless loop or a runaway allocation fails its own row
+// and not the machine. The child reports the border box of every element
+// with an id; the row says what that must be. The time and peak memory of
+// each child are printed as measured figures, not checked.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "layout_test_support.h"
+#include "paint/painter.h"
+
+namespace {
+
+constexpr unsigned kHangSeconds = 30;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCapAddressSpace = false;  // AddressSanitizer reserves terabytes of shadow memory
+#else
+constexpr bool kCapAddressSpace = true;
+#endif
+constexpr rlim_t kAddressSpaceCap = rlim_t(2) << 30;
+
+struct HostilePage {
+  const char* name;
+  std::string html;
+  std::string expected;  // "id left top right bottom", one element a line, rounded
+};
+
+const char* kHead = "<!DOCTYPE html><style>body{margin:0;font:16px sans-serif}</style>";
+
+std::ostream& operator<<(std::ostream& out, const HostilePage& page) { return out << page.name; }
+
+// Where Chromium puts each element, rounded to whole pixels.
+const HostilePage kPages[] = {
+    {"FloatWiderThanItsBlock",
+     std::string(kHead) +
+         "<div style='width:100px'><img id=f style='float:left' width=150 height=20><span id=t>x</span>",
+     "f 0 0 150 20\nt 0 20 8 37\n"},
+    {"RightFloatWiderThanItsBlock",
+     std::string(kHead) +
+         "<div style='width:100px'><img id=f style='float:right' width=150 height=20><span id=t>x</span>",
+     "f -50 0 100 20\nt 0 20 8 37\n"},
+    {"WideFloatBelowANarrowOne",
+     std::string(kHead) + "<div style='width:100px'><img id=f1 style='float:left' width=60 height=30>"
+                          "<img id=f2 style='float:left' width=150 height=20><span id=t>x</span>",
+     "f1 0 0 60 30\nf2 0 30 150 50\nt 60 0 68 17\n"},
+    {"WideFloatAfterAWord",
+     std::string(kHead) +
+         "<div style='width:100px'><span id=t1>aaa</span> <img id=f style='float:left' width=150 height=20>"
+         "<span id=t2>bbb</span>",
+     "t1 0 0 27 17\nf 0 18 150 38\nt2 31 0 58 17\n"},
+    {"TwoWideFloats",
+     std::string(kHead) + "<div style='width:100px'><img id=f1 style='float:left' width=150 height=20>"
+                          "<img id=f2 style='float:right' width=150 height=20><span id=t>x y</span>",
+     "f1 0 0 150 20\nf2 -50 20 100 40\nt 0 40 20 57\n"},
+    // The shape of three pages of the CSS 2.1 suite that hung.
+    {"ClearingFloatsInAOnePixelBody",
+     "<!DOCTYPE html><style>body{margin:0;font:12px sans-serif;width:1px}"
+     "body>div{float:left;clear:left;margin:1px;height:2em;border:3px solid}"
+     "span{display:inline-block;height:1em;width:1em}</style>"
+     "<div id=a>X</div><div id=b><span></span>&#x200B;<span style='width:6em'></span></div>"
+     "<div id=c><span></span><br><span style='width:2em'></span></div>",
+     "a 1 1 15 31\nb 1 33 79 63\nc 1 65 31 95\n"},
+    {"FloatAfterAWordWiderThanItsBlock",
+     std::string(kHead) + "<div style='width:50px'><span id=t>XXXXXXXX</span> <div id=f style='float:right'>XXX</div>",
+     "t 0 0 85 17\nf 18 18 50 36\n"},
+};
+
+// In the child: lays the page out and paints it, and reports the boxes.
+std::string lay_out_and_report(const HostilePage& row) {
+  layout_test::LoadedPage page = layout_test::load_page(row.html, KESTRO_PAGES_DIR);
+  if (!page.layout) return "no page\n";
+  page.layout->layout(800, 600);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 600);
+  cairo_t* cr = cairo_create(surface);
+  paint::paint_view(*page.layout, cr, {0, 0, 800, 600});
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  std::ostringstream report;
+  for (const dom::Element* element : page.document->elements()) {
+    if (element->id().empty()) continue;
+    auto boxes = page.layout->element_boxes(*element);
+    layout::Rect r = boxes ? boxes->border : layout::Rect{};
+    report << element->id() << " " << std::lround(r.x) << " " << std::lround(r.y) << " " << std::lround(r.right())
+           << " " << std::lround(r.bottom()) << "\n";
+  }
+  return report.str();
+}
+
+struct ChildOutcome {
+  std::string report;
+  std::string failure;  // empty when the child ended normally
+  double seconds = 0;
+  long peak_kb = 0;
+};
+
+ChildOutcome run_in_child(const HostilePage& row) {
+  int out[2];
+  if (pipe(out) != 0) return {"", "no pipe"};
+  auto start = std::chrono::steady_clock::now();
+  pid_t child = fork();
+  if (child == 0) {
+    close(out[0]);
+    if (kCapAddressSpace) {
+      rlimit cap{kAddressSpaceCap, kAddressSpaceCap};
+      setrlimit(RLIMIT_AS, &cap);
+    }
+    alarm(kHangSeconds);
+    std::string report = lay_out_and_report(row);
+    for (size_t done = 0; done < report.size();) {
+      ssize_t n = write(out[1], report.data() + done, report.size() - done);
+      if (n <= 0) _exit(3);
+      done += size_t(n);
+    }
+    _exit(0);
+  }
+  close(out[1]);
+  ChildOutcome outcome;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(out[0], buffer, sizeof buffer)) > 0) outcome.report.append(buffer, size_t(n));
+  close(out[0]);
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  outcome.peak_kb = usage.ru_maxrss;
+  if (WIFSIGNALED(status))
+    outcome.failure = WTERMSIG(status) == SIGALRM ? "hung: still running after " + std::to_string(kHangSeconds) + " s"
+                                                  : std::string("killed by ") + strsignal(WTERMSIG(status)) +
+                                                        " (out of memory under the cap, or a crash)";
+  else if (WEXITSTATUS(status) != 0)
+    outcome.failure = "exited with " + std::to_string(WEXITSTATUS(status));
+  return outcome;
+}
+
+class HostilePages : public testing::TestWithParam<HostilePage> {};
+
+TEST_P(HostilePages, EndInTimeAndShowThePage) {
+  const HostilePage& row = GetParam();
+  ChildOutcome outcome = run_in_child(row);
+  std::printf("[ measured ] %s: %.3f s, peak %ld MB\n", row.name, outcome.seconds, outcome.peak_kb / 1024);
+  ASSERT_EQ(outcome.failure, "");
+  EXPECT_EQ(outcome.report, row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HostilePages, testing::ValuesIn(kPages),
+                         [](const testing::TestParamInfo<HostilePage>& info) { return info.param.name; });
+
+}  // namespace
