@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   style::StyleEngine styles(*document, size % 2 ? style::ParsingMode::Quirks : style::ParsingMode::Standards);
   for (const dom::Element* e : document->elements()) {
     const style::ComputedStyle& s = styles.style_of(*e);
-    if (s.font_size < 0 || s.opacity < 0 || s.opacity > 1) __builtin_trap();
+    if (s.font_size.px < 0 || s.opacity < 0 || s.opacity > 1) __builtin_trap();
   }
   return 0;
 }
