@@ -5,7 +5,8 @@
 // --changing the clock on the page shows another time on each page.
 // After the first 100 pages and then every 2,500 it prints the resident
 // memory, its growth since page 100, and the allocator's figures: the
-// heap in use (live allocations) and the free memory it keeps.
+// heap in use (live allocations) and the free memory it keeps. Exits 1
+// when resident memory ended more than 2 MB above where it was at page 100.
 #include <malloc.h>
 
 #include <cstdio>
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
   HWND hwnd = CreateWindowExA(0, HTMLayoutClassNameA(), "memory", WS_POPUP, 0, 0, 1024, 768, 0, 0,
                               GetModuleHandleA(nullptr), nullptr);
   ShowWindow(hwnd, SW_SHOW);
-  long start = 0;
+  long start = 0, growth = 0;
   for (int n = 1; n <= pages; ++n) {
     std::string html = page;
     if (changing) {
@@ -70,10 +71,11 @@ int main(int argc, char** argv) {
       struct mallinfo2 m = mallinfo2();
       long kb = resident_kb();
       if (n == 100) start = kb;
+      growth = kb - start;
       std::printf("pages %6d  resident %7ld KB  growth %6ld KB  heap in use %7zu KB  free in heap %6zu KB\n", n, kb,
-                  kb - start, (m.uordblks + m.hblkhd) / 1024, m.fordblks / 1024);
+                  growth, (m.uordblks + m.hblkhd) / 1024, m.fordblks / 1024);
     }
   }
   DestroyWindow(hwnd);
-  return 0;
+  return growth > 2048 ? 1 : 0;
 }
