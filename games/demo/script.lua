@@ -192,28 +192,78 @@ local SAVE_FILTER = "Saved games (*.sav)|*.sav|All files|*.*"
 local SAVE_HEADER = "The Keeper's Light, saved game 1"
 
 -- A saved game is a header line, then one "name=value" line a field.
+local function save_text()
+  return table.concat({SAVE_HEADER,
+    "place=" .. state.place,
+    "minutes=" .. state.minutes,
+    "keeper=" .. state.keeper,
+    "has_key=" .. tostring(state.has_key),
+    "door_open=" .. tostring(state.door_open),
+    "lit_at=" .. (state.lit_at or ""), ""}, "\n")
+end
+
+local function exists(path)
+  local f = io.open(path, "rb")
+  if f then f:close() end
+  return f ~= nil
+end
+
+-- Writes a file so that no failure (a full disk, a folder that cannot be
+-- written) costs the file as it was. The text goes to a temporary file
+-- first, and every write and the close are checked: a full disk may only
+-- show when the close writes out what was buffered. Then the old file
+-- steps aside as a backup (rename refuses an existing target on Windows),
+-- the new one takes its place, and the backup goes. Gives true, or nil
+-- and the reason; on a failure the old file is where it was.
+local function write_file_safely(path, text)
+  local temporary, backup = path .. ".new", path .. ".bak"
+  local f, reason = io.open(temporary, "wb")
+  if not f then return nil, reason end
+  local written, write_reason = f:write(text)
+  local closed, close_reason = f:close()
+  if not written or not closed then
+    os.remove(temporary)
+    return nil, write_reason or close_reason
+  end
+  local had_old = exists(path)
+  if had_old then
+    os.remove(backup)  -- one an earlier save left, whose file is in place
+    local moved, move_reason = os.rename(path, backup)
+    if not moved then
+      os.remove(temporary)
+      return nil, move_reason
+    end
+  end
+  local placed, place_reason = os.rename(temporary, path)
+  if not placed then
+    if had_old then os.rename(backup, path) end
+    os.remove(temporary)
+    return nil, place_reason
+  end
+  if had_old then os.remove(backup) end
+  return true
+end
+
+-- The reason Lua gives, without the file name it may start with.
+local function why(reason)
+  return escape((tostring(reason):gsub("^.*: ", "")))
+end
+
 local function save_game()
   local path = file.save("Save the game", SAVE_FILTER)
   if path == "" then return end
   if not path:find("%.sav$") then path = path .. ".sav" end
-  local f = io.open(path, "w")
-  if not f then
-    tell("Could not write " .. escape(path) .. ".")
-    return
+  local saved, reason = write_file_safely(path, save_text())
+  if not saved then
+    tell("Could not save the game to " .. escape(path) .. ": " .. why(reason)
+      .. ". Any earlier save there is kept as it was.")
   end
-  f:write(SAVE_HEADER, "\n",
-    "place=", state.place, "\n",
-    "minutes=", state.minutes, "\n",
-    "keeper=", state.keeper, "\n",
-    "has_key=", tostring(state.has_key), "\n",
-    "door_open=", tostring(state.door_open), "\n",
-    "lit_at=", state.lit_at or "", "\n")
-  f:close()
 end
 
+-- The saved game in the file, or nil and the reason.
 local function read_save(path)
-  local f = io.open(path, "r")
-  if not f then return nil end
+  local f, reason = io.open(path, "r")
+  if not f then return nil, reason end
   local fields = {}
   if f:read("*l") == SAVE_HEADER then
     for line in f:lines() do
@@ -222,7 +272,9 @@ local function read_save(path)
     end
   end
   f:close()
-  if not places[fields.place or ""] or not tonumber(fields.minutes) then return nil end
+  if not places[fields.place or ""] or not tonumber(fields.minutes) then
+    return nil, "it is not a saved game of The Keeper's Light"
+  end
   return {
     place = fields.place,
     minutes = tonumber(fields.minutes),
@@ -233,12 +285,15 @@ local function read_save(path)
   }
 end
 
+-- A save that is missing may still be in its backup, when saving stopped
+-- between moving the old save aside and putting the new one in place.
 local function load_game()
   local path = file.open("Load a game", SAVE_FILTER)
   if path == "" then return end
-  local saved = read_save(path)
+  if not exists(path) and exists(path .. ".bak") then path = path .. ".bak" end
+  local saved, reason = read_save(path)
   if not saved then
-    tell(escape(path) .. " is not a saved game of The Keeper's Light.")
+    tell("Could not load " .. escape(path) .. ": " .. why(reason) .. ".")
     return
   end
   state = saved

@@ -143,9 +143,10 @@ std::u16string AnsiToWide(const std::string& ansi) {
 // UTF-8 to UTF-16 by the player's own rules: a lead byte with bit 0x20 set
 // starts three bytes, any other byte from 0x80 up starts two; the bytes that
 // follow must be continuation bytes inside the input. Nothing else is
-// checked, so overlong forms and surrogates pass, and a four-byte sequence
-// leaves its fourth byte to start a new, usually broken, sequence. One
-// broken sequence empties the whole result.
+// checked, so overlong forms and surrogates pass. A lead byte 0xF0 to 0xF7
+// with three continuation bytes is a character outside the Basic
+// Multilingual Plane, given as its surrogate pair; one above U+10FFFF or
+// below U+10000 is broken. One broken sequence empties the whole result.
 std::u16string Utf8ToWide(const std::string& bytes) {
   size_t n = bytes.size();
   std::u16string wide(n, u'\0');  // never more units than bytes
@@ -157,12 +158,18 @@ std::u16string Utf8ToWide(const std::string& bytes) {
       i++;
       continue;
     }
-    size_t length = (b0 & 0x20) ? 3 : 2;
+    size_t length = (b0 & 0xF8) == 0xF0 ? 4 : (b0 & 0x20) ? 3 : 2;
     if (i + length > n) return std::u16string();
     for (size_t k = 1; k < length; k++)
       if ((BYTE(bytes[i + k]) & 0xC0) != 0x80) return std::u16string();
     unsigned b1 = BYTE(bytes[i + 1]);
-    if (length == 3) {
+    if (length == 4) {
+      unsigned b2 = BYTE(bytes[i + 2]), b3 = BYTE(bytes[i + 3]);
+      char32_t c = ((b0 & 0x07) << 18) | ((b1 & 0x3F) << 12) | ((b2 & 0x3F) << 6) | (b3 & 0x3F);
+      if (c < 0x10000 || c > 0x10FFFF) return std::u16string();
+      wide[count++] = char16_t(0xD800 + ((c - 0x10000) >> 10));
+      wide[count++] = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else if (length == 3) {
       unsigned b2 = BYTE(bytes[i + 2]);
       wide[count++] = char16_t(((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F));
     } else {

@@ -44,14 +44,22 @@ TEST(Utf8ToWide, DecodesByTheProgramsOwnRules) {
        "a",
        u""s},
       {"stray continuation pair", "\x80\x80", u"\u0000"s},
-      // A four-byte sequence is three bytes and a new sequence for this
-      // decoder: the fourth byte needs a continuation byte after it.
+      // A four-byte sequence is its surrogate pair.
       {"four bytes then ascii",
        "\xF0\x9F\x98\x80"
        "a",
+       u"\xD83D\xDE00"
+       "a"s},
+      {"four bytes at the end", "\xF0\x9F\x98\x80", u"\xD83D\xDE00"s},
+      {"the last character", "\xF4\x8F\xBF\xBF", u"\xDBFF\xDFFF"s},
+      {"four bytes then continuation", "\xF0\x9F\x98\x80\x80", u""s},
+      {"four bytes cut short", "\xF0\x9F\x98", u""s},
+      {"four bytes with ascii inside",
+       "\xF0\x9F"
+       "a\x80",
        u""s},
-      {"four bytes at the end", "\xF0\x9F\x98\x80", u""s},
-      {"four bytes then continuation", "\xF0\x9F\x98\x80\x80", u"\u07D8\u0000"s},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", u""s},
+      {"overlong four bytes", "\xF0\x8F\xBF\xBF", u""s},
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8ToWide(c.bytes), c.wide) << c.name;
 }
@@ -150,7 +158,7 @@ TEST_F(Wrapper, TextsReachTheScriptInTheAnsiCodePage) {
   EXPECT_EQ(e.GetAttributeByName("missing"), "");
   EXPECT_EQ(e.GetInnerText(), "\xCC\xE8\xF0 ?");
   EXPECT_EQ(e.GetHtml(false), u"<b>\u041C</b>");
-  EXPECT_EQ(e.GetHtml(true), u"");
+  EXPECT_EQ(e.GetHtml(true), u"<p>?a</p>");  // the code page's default character for the emoji
 }
 
 TEST_F(Wrapper, ReferencesGoBackWhenTheScopeCloses) {

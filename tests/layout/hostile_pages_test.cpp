@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -35,10 +38,46 @@ constexpr rlim_t kAddressSpaceCap = rlim_t(2) << 30;
 struct HostilePage {
   const char* name;
   std::string html;
-  std::string expected;  // "id left top right bottom", one element a line, rounded
+  std::string expected;            // "id left top right bottom", one element a line, rounded; then the pixel
+  int pixel_x = -1, pixel_y = -1;  // a point whose painted colour is reported as "pixel RRGGBB"
 };
 
 const char* kHead = "<!DOCTYPE html><style>body{margin:0;font:16px sans-serif}</style>";
+
+// A missing picture: as wide as its alt text, as high as the line.
+const char* kAltText = "i 0 0 63 18\n";
+const char* kStyledParagraph = "<p id=p>x</p>";
+const char* kStyled = "p 10 16 800 34\n";  // p { margin-left: 10px }
+const char* kUnstyled = "p 0 16 800 34\n";
+
+std::string numbered_attributes(int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += " a" + std::to_string(i) + "=" + std::to_string(i);
+  return out;
+}
+
+// The folder the pages load from: a FIFO, a folder, sheets over budgets,
+// and the pictures of tests/pages.
+class Fixtures : public testing::Environment {
+ public:
+  void SetUp() override {
+    std::filesystem::create_directories(folder / "folder");
+    mkfifo((folder / "fifo").c_str(), 0600);
+    std::filesystem::create_directory_symlink(std::filesystem::path(KESTRO_PAGES_DIR) / "images", folder / "images");
+    {
+      std::ofstream huge(folder / "huge.css", std::ios::binary);
+      huge << "p { margin-left: 10px }";
+    }
+    std::filesystem::resize_file(folder / "huge.css", (16u << 20) + 1);
+    std::ofstream(folder / "fan-out.css")
+        << "@import './fan-out.css'; @import '././fan-out.css'; p { margin-left: 10px }";
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  static inline const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("kestro-hostile-" + std::to_string(getpid()));
+};
+testing::Environment* const kFixtures = testing::AddGlobalTestEnvironment(new Fixtures);
 
 std::ostream& operator<<(std::ostream& out, const HostilePage& page) { return out << page.name; }
 
@@ -76,18 +115,62 @@ const HostilePage kPages[] = {
     {"FloatAfterAWordWiderThanItsBlock",
      std::string(kHead) + "<div style='width:50px'><span id=t>XXXXXXXX</span> <div id=f style='float:right'>XXX</div>",
      "t 0 0 85 17\nf 18 18 50 36\n"},
+    // Files that are no regular file are missing: alt text, or no sheet.
+    {"MissingPicture", std::string(kHead) + "<img id=i src=no-such-file.png alt='A lantern'>", kAltText},
+    {"FifoAsPicture", std::string(kHead) + "<img id=i src=fifo alt='A lantern'>", kAltText},
+    {"FolderAsPicture", std::string(kHead) + "<img id=i src=folder alt='A lantern'>", kAltText},
+    {"DeviceAsPicture", std::string(kHead) + "<img id=i src=/dev/zero alt='A lantern'>", kAltText},
+    {"FifoAsStyleSheet", std::string(kHead) + "<link rel=stylesheet href=fifo>" + kStyledParagraph, kUnstyled},
+    {"DeviceAsStyleSheet", std::string(kHead) + "<link rel=stylesheet href=/dev/zero>" + kStyledParagraph, kUnstyled},
+    {"DeviceImported", std::string(kHead) + "<style>@import url(/dev/zero);</style>" + kStyledParagraph, kUnstyled},
+    {"FolderAsStyleSheet", std::string(kHead) + "<link rel=stylesheet href=folder>" + kStyledParagraph, kUnstyled},
+    {"StyleSheetOverItsBudget", std::string(kHead) + "<link rel=stylesheet href=huge.css>" + kStyledParagraph,
+     kUnstyled},
+    // Each level imports the sheet twice under new names ("./", "././"):
+    // the page's budget of sheet files ends it, and the rule holds.
+    {"ImportsUnderEverNewNames", std::string(kHead) + "<link rel=stylesheet href=fan-out.css>" + kStyledParagraph,
+     kStyled},
+    // Pictures are measured before they are decoded.
+    {"PictureWithinTheBudget", std::string(kHead) + "<img id=i src=images/red-100x80.png alt='A lantern'>",
+     "i 0 0 100 80\npixel c82828\n", 50, 40},
+    {"PictureDeclaringThirtyThousandSquared",
+     std::string(kHead) + "<img id=i src=images/header-30000x30000.png alt='A lantern'>", kAltText},
+    {"PictureOverThePixelBudget", std::string(kHead) + "<img id=i src=images/grey-9000x9000.png alt='A lantern'>",
+     kAltText},
+    {"BackgroundOverThePixelBudget",
+     std::string(kHead) + "<p id=p style='background:url(images/grey-9000x9000.png)'>x</p>",
+     "p 0 16 800 34\npixel ffffff\n", 400, 25},
+    // Integers beyond int's range are clamped to it.
+    {"LargestZIndexPaintsOnTop",
+     std::string(kHead) + "<div style='position:absolute;width:50px;height:50px;background:#00f;z-index:2147483647'>"
+                          "</div><div style='position:absolute;width:50px;height:50px;background:#0f0;z-index:1'>",
+     "pixel 0000ff\n", 25, 25},
+    {"SmallestZIndexPaintsBelow",
+     std::string(kHead) + "<div style='position:absolute;width:50px;height:50px;background:#00f;z-index:-1'></div>"
+                          "<div style='position:absolute;width:50px;height:50px;background:#0f0;z-index:-99999999999'>",
+     "pixel 0000ff\n", 25, 25},
+    {"ListNumbersAtTheEdge",
+     std::string(kHead) +
+         "<ol id=a start=2147483647><li>a<li>b</ol><ol id=b reversed start=-99999999999><li>a<li>b</ol>",
+     "a 0 16 800 52\nb 0 68 800 104\n"},
+    // Gumbo alone would take seconds: each attribute was checked against
+    // all the earlier ones. The rule holds only when the last one is kept.
+    {"FiftyThousandAttributes",
+     std::string(kHead) + "<style>p[a0='0'][a49999='49999'] { margin-left: 10px }</style><p id=p" +
+         numbered_attributes(50000) + ">x</p>",
+     kStyled},
 };
 
 // In the child: lays the page out and paints it, and reports the boxes.
 std::string lay_out_and_report(const HostilePage& row) {
-  layout_test::LoadedPage page = layout_test::load_page(row.html, KESTRO_PAGES_DIR);
+  layout_test::LoadedPage page = layout_test::load_page(row.html, Fixtures::folder.string());
   if (!page.layout) return "no page\n";
   page.layout->layout(800, 600);
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 600);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600);
   cairo_t* cr = cairo_create(surface);
   paint::paint_view(*page.layout, cr, {0, 0, 800, 600});
   cairo_destroy(cr);
-  cairo_surface_destroy(surface);
+  cairo_surface_flush(surface);
   std::ostringstream report;
   for (const dom::Element* element : page.document->elements()) {
     if (element->id().empty()) continue;
@@ -96,6 +179,15 @@ std::string lay_out_and_report(const HostilePage& row) {
     report << element->id() << " " << std::lround(r.x) << " " << std::lround(r.y) << " " << std::lround(r.right())
            << " " << std::lround(r.bottom()) << "\n";
   }
+  if (row.pixel_x >= 0) {
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    uint32_t pixel;
+    std::memcpy(&pixel, data + row.pixel_y * cairo_image_surface_get_stride(surface) + row.pixel_x * 4, 4);
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "%06x", unsigned(pixel & 0xFFFFFF));
+    report << "pixel " << colour << "\n";
+  }
+  cairo_surface_destroy(surface);
   return report.str();
 }
 
@@ -118,7 +210,13 @@ ChildOutcome run_in_child(const HostilePage& row) {
       setrlimit(RLIMIT_AS, &cap);
     }
     alarm(kHangSeconds);
-    std::string report = lay_out_and_report(row);
+    std::string report;
+    try {
+      report = lay_out_and_report(row);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s: %s\n", row.name, e.what());
+      _exit(4);
+    }
     for (size_t done = 0; done < report.size();) {
       ssize_t n = write(out[1], report.data() + done, report.size() - done);
       if (n <= 0) _exit(3);
@@ -141,6 +239,8 @@ ChildOutcome run_in_child(const HostilePage& row) {
     outcome.failure = WTERMSIG(status) == SIGALRM ? "hung: still running after " + std::to_string(kHangSeconds) + " s"
                                                   : std::string("killed by ") + strsignal(WTERMSIG(status)) +
                                                         " (out of memory under the cap, or a crash)";
+  else if (WEXITSTATUS(status) == 4)
+    outcome.failure = "threw (out of memory under the cap?)";
   else if (WEXITSTATUS(status) != 0)
     outcome.failure = "exited with " + std::to_string(WEXITSTATUS(status));
   return outcome;

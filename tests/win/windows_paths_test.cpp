@@ -74,6 +74,17 @@ TEST_F(WindowsPathsTest, NamesMapFolderByFolder) {
        "\xD0\x9A\xD0\xB0\xD1\x80\xD1\x82\xD0\xB8\xD0\xBD\xD0\xBA\xD0\xB8/"
        "\xD0\xB4\xD0\xB2\xD0\xB5\xD1\x80\xD1\x8C.jpg"},
       {"/no-such-root-folder/Img/DOOR.jpg", "@no-such-root-folder/Img/DOOR.jpg"},
+      // A name from the drive's root stops at the game's folder, as ".."
+      // stops at a drive's root; one from the current folder climbs.
+      {"\\..\\..\\img\\door.jpg", "@img/door.jpg"},
+      {"C:\\..\\img\\door.jpg", "@img/door.jpg"},
+      {"C:/../../New.sav", "@New.sav"},
+      {"/..\\img\\door.jpg", "@img/door.jpg"},
+      {"/../../etc/passwd", "@etc/passwd"},
+      {"\\saves\\..\\..\\..\\SAVES\\.\\slot1.sav", "@Saves/Slot1.sav"},
+      {"\\..\\", "@"},
+      {"..\\game\\IMG\\door.jpg", "../game/img/door.jpg"},
+      {"c:..\\game\\img\\door.jpg", "../game/img/door.jpg"},
       {"", ""},
   };
   auto expand = [&](const std::string& text) { return text[0] == '@' ? m_game + text.substr(1) : text; };
@@ -103,6 +114,10 @@ TEST_F(WindowsPathsTest, FolderFunctionsTakeWindowsNames) {
   EXPECT_EQ(fs::current_path(), fs::path(m_game + "Saves/Backup"));
   ASSERT_TRUE(SetCurrentDirectoryA("..\\..\\Data\\levels"));
   EXPECT_EQ(fs::current_path(), fs::path(m_game + "data/Levels"));
+  // A folder made from the drive's root stays in the game's folder.
+  ASSERT_TRUE(CreateDirectoryA("\\..\\..\\..\\Outside", nullptr));
+  EXPECT_TRUE(fs::is_directory(m_game + "Outside"));
+  EXPECT_FALSE(fs::exists(m_root / "Outside"));
 }
 
 }  // namespace

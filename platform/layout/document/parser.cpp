@@ -5,9 +5,12 @@
 #include <gumbo.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "document/attribute_limit.h"
 #include "document/decode.h"
 #include "document/handles.h"
 #include "document/nesting_limit.h"
@@ -48,7 +51,8 @@ static std::vector<std::string> split_class_names(const std::string& value) {
 
 class TreeBuilder {
  public:
-  TreeBuilder(Document& document, std::string base_folder) : m_document(document) {
+  TreeBuilder(Document& document, std::string base_folder, const std::vector<MoreAttributes>& set_aside)
+      : m_document(document), m_set_aside(set_aside) {
     m_document.m_base_folder = std::move(base_folder);
   }
 
@@ -63,18 +67,30 @@ class TreeBuilder {
   void keep_one_checked_radio_per_group();
   void init_select(Element& select);
 
+  void add_set_aside_attributes(const MoreAttributes& more, Element& element);
+
   Document& m_document;
+  const std::vector<MoreAttributes>& m_set_aside;
 };
+
+static std::string name_as_written(const GumboAttribute& a) {
+  return a.original_name.length > 0 ? std::string(a.original_name.data, a.original_name.length) : std::string(a.name);
+}
 
 Element* TreeBuilder::add_element(const GumboElement& source, Element* parent) {
   auto element = std::make_unique<Element>(tag_name_of(source));
   Element* e = element.get();
+  const MoreAttributes* more = nullptr;
   for (unsigned i = 0; i < source.attributes.length; ++i) {
     auto* a = static_cast<const GumboAttribute*>(source.attributes.data[i]);
-    std::string name = a->original_name.length > 0 ? std::string(a->original_name.data, a->original_name.length)
-                                                   : std::string(a->name);
-    e->m_attributes.push_back({std::move(name), a->value});
+    if (a->name == kMoreAttributesMarker) {
+      size_t index = std::strtoul(a->value, nullptr, 10);
+      if (index < m_set_aside.size()) more = &m_set_aside[index];
+      continue;
+    }
+    e->m_attributes.push_back({name_as_written(*a), a->value});
   }
+  if (more) add_set_aside_attributes(*more, *e);
   if (const std::string* id = e->attribute("id")) e->m_id = *id;
   if (const std::string* classes = e->attribute("class")) e->m_class_names = split_class_names(*classes);
   e->m_document = &m_document;
@@ -215,6 +231,35 @@ void TreeBuilder::init_select(Element& select) {
   }
 }
 
+// Each group is parsed on its own, as the attributes of a tag of its
+// own; a name the element has already is left out, as the parser leaves
+// out a name repeated in one tag.
+void TreeBuilder::add_set_aside_attributes(const MoreAttributes& more, Element& element) {
+  std::unordered_set<std::string> seen;
+  for (const Attribute& a : element.m_attributes) seen.insert(lower_ascii(a.name));
+  GumboOptions options = kGumboDefaultOptions;
+  options.max_errors = 0;
+  for (const std::string& group : more) {
+    std::string tag = "<div " + group + ">";
+    GumboOutput* output = gumbo_parse_with_options(&options, tag.data(), tag.size());
+    if (!output) continue;
+    // html > head, body > div
+    const GumboVector& html = output->root->v.element.children;
+    const GumboNode* body = html.length > 1 ? static_cast<const GumboNode*>(html.data[1]) : nullptr;
+    const GumboNode* div = body && body->v.element.children.length > 0
+                               ? static_cast<const GumboNode*>(body->v.element.children.data[0])
+                               : nullptr;
+    if (div && div->type == GUMBO_NODE_ELEMENT) {
+      const GumboVector& attributes = div->v.element.attributes;
+      for (unsigned i = 0; i < attributes.length; ++i) {
+        auto* a = static_cast<const GumboAttribute*>(attributes.data[i]);
+        if (seen.insert(a->name).second) element.m_attributes.push_back({name_as_written(*a), a->value});
+      }
+    }
+    gumbo_destroy_output(&options, output);
+  }
+}
+
 bool TreeBuilder::build(const GumboNode* gumbo_root) {
   const GumboNode* gumbo_document = gumbo_root->parent;
   if (gumbo_document && gumbo_document->type == GUMBO_NODE_DOCUMENT)
@@ -265,13 +310,16 @@ bool TreeBuilder::build(const GumboNode* gumbo_root) {
 }
 
 std::unique_ptr<Document> parse_html(std::string_view utf8, std::string base_folder) {
+  std::vector<MoreAttributes> set_aside;
+  std::optional<std::string> cut = set_aside_attributes(utf8, set_aside);
+  if (cut) utf8 = *cut;
   std::optional<std::string> limited = limit_nesting(utf8);
   if (limited) utf8 = *limited;
   GumboOptions options = kGumboDefaultOptions;
   options.max_errors = 0;  // we never look at them
   GumboOutput* output = gumbo_parse_with_options(&options, utf8.data(), utf8.size());
   auto document = std::make_unique<Document>();
-  bool built = output && output->root && TreeBuilder(*document, std::move(base_folder)).build(output->root);
+  bool built = output && output->root && TreeBuilder(*document, std::move(base_folder), set_aside).build(output->root);
   if (output) gumbo_destroy_output(&options, output);
   return built ? std::move(document) : nullptr;
 }

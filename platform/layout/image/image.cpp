@@ -1,8 +1,11 @@
 #include "image/image.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
+#include <unistd.h>
 
-#include "document/host_file_name.h"
+#include <cerrno>
+
+#include "document/page_file.h"
 
 namespace paint {
 
@@ -10,10 +13,6 @@ ImageCache& ImageCache::the() {
   static ImageCache cache;
   return cache;
 }
-
-struct PixbufDeleter {
-  void operator()(GdkPixbuf* pixbuf) const { g_object_unref(pixbuf); }
-};
 
 // gdk-pixbuf gives RGB(A) bytes, not premultiplied; Cairo wants native
 // endian ARGB32, premultiplied.
@@ -43,6 +42,44 @@ static std::unique_ptr<Image> image_from_pixbuf(GdkPixbuf* pixbuf) {
   return std::make_unique<Image>(std::move(surface), width, height);
 }
 
+// The loader tells the size from the header, before it allocates the
+// pixels: a size of 0 x 0 makes it stop there, as gdk_pixbuf_get_file_info
+// does.
+static void refuse_too_many_pixels(GdkPixbufLoader* loader, int width, int height, gpointer too_big) {
+  if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > kMaxPixels) {
+    *static_cast<bool*>(too_big) = true;
+    gdk_pixbuf_loader_set_size(loader, 0, 0);
+  }
+}
+
+// The picture in the file, or null when the file is missing, is no
+// regular file, cannot be decoded, or has more than kMaxPixels pixels. A
+// GIF gives its first frame, as a still image should.
+static GdkPixbuf* decode_picture(const std::string& path) {
+  int fd = dom::open_page_file(path);
+  if (fd < 0) return nullptr;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  bool too_big = false;
+  g_signal_connect(loader, "size-prepared", G_CALLBACK(refuse_too_many_pixels), &too_big);
+  bool ok = true;
+  guchar buffer[65536];
+  while (ok && !too_big) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    ok = gdk_pixbuf_loader_write(loader, buffer, size_t(n), nullptr);
+  }
+  close(fd);
+  ok = gdk_pixbuf_loader_close(loader, nullptr) && ok && !too_big;
+  GdkPixbuf* pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+  if (pixbuf) g_object_ref(pixbuf);
+  g_object_unref(loader);
+  return pixbuf;
+}
+
 void ImageCache::retain(const Image* image) {
   if (image) ++const_cast<Image*>(image)->m_users;
 }
@@ -68,11 +105,10 @@ const Image* ImageCache::load(const std::string& path) {
   if (auto found = m_images.find(path); found != m_images.end()) return found->second.get();
   if (m_bytes > kUnusedBudgetBytes) drop_unused();
   std::unique_ptr<Image> image;
-  GError* error = nullptr;
-  // A GIF gives its first frame this way, as a still image should.
-  std::unique_ptr<GdkPixbuf, PixbufDeleter> pixbuf(gdk_pixbuf_new_from_file(dom::host_file_name(path).c_str(), &error));
-  if (pixbuf) image = image_from_pixbuf(pixbuf.get());
-  if (error) g_error_free(error);
+  if (GdkPixbuf* pixbuf = decode_picture(path)) {
+    image = image_from_pixbuf(pixbuf);
+    g_object_unref(pixbuf);
+  }
   if (image) m_bytes += size_t(image->width()) * size_t(image->height()) * 4;
   return m_images.emplace(path, std::move(image)).first->second.get();
 }

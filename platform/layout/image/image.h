@@ -5,6 +5,10 @@
 // pictures page after page. A file that is missing or does not decode is
 // remembered as such, so each page costs one look-up and no error.
 //
+// A picture is read only from a regular file, and its size is taken from
+// its header first: one of more than kMaxPixels pixels is not decoded and
+// shows as missing, with its alt text.
+//
 // Box trees retain the images they show and release them when they go.
 // Once the decoded images nobody retains pass a budget, they are dropped
 // (and decoded again if a later page wants them), so a long game does not
@@ -13,11 +17,14 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
 namespace paint {
+
+constexpr uint64_t kMaxPixels = uint64_t(64) << 20;  // 64 megapixels, 8192 x 8192
 
 struct SurfaceDeleter {
   void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }

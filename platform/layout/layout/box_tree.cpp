@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 
 #include "document/dom.h"
@@ -155,7 +156,7 @@ static std::string marker_text(style::ListStyleType type, int ordinal) {
 static int attribute_int(const dom::Element& element, std::string_view name, int fallback) {
   const std::string* value = element.attribute(name);
   if (!value || value->empty()) return fallback;
-  return static_cast<int>(dom::parse_html_integer(*value).value_or(fallback));
+  return int(std::clamp<long>(dom::parse_html_integer(*value).value_or(fallback), INT_MIN, INT_MAX));
 }
 
 static std::string resolve_path(const dom::Document& document, std::string src) {
@@ -436,7 +437,7 @@ void BoxTreeBuilder::append_child_node(const dom::Node& node, Box& box, int dept
 
 void BoxTreeBuilder::add_list_marker(Box& item, ListCounter& counter) {
   int ordinal = item.element ? attribute_int(*item.element, "value", counter.next) : counter.next;
-  counter.next = ordinal + counter.step;
+  counter.next = int(std::clamp<long long>(ordinal + (long long)counter.step, INT_MIN, INT_MAX));
   std::string text = marker_text(item.style->list_style_type, ordinal);
   const paint::Image* image = nullptr;
   if (!item.style->list_style_image.empty()) image = retained_image(item.style->list_style_image);

@@ -11,6 +11,7 @@
 #include "style/style_builder.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "font/font.h"
@@ -19,6 +20,15 @@
 namespace style {
 
 namespace {
+
+// An integer value as an int, clamped to int's range: a float beyond it
+// has no int to convert to (z-index: 2147483647 is 2147483648 as a float).
+int clamped_int(float value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483648.0f) return INT_MAX;
+  if (value <= -2147483648.0f) return INT_MIN;
+  return int(value);
+}
 
 // Chromium's font size tables for keywords xx-small ... xxx-large at a
 // default size of 16px and, for monospace, 13px. Quirks mode has its own
@@ -302,7 +312,7 @@ class Builder {
 
   std::optional<int> compute_z_index(const Value& v) const {
     if (v.type == Value::Type::Keyword) return std::nullopt;
-    return int(v.first.value);
+    return clamped_int(v.first.value);
   }
 
   // min-width: auto is 0 for every box this engine lays out.

@@ -1,12 +1,10 @@
 #include "style/style_engine.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "document/decode.h"
 #include "document/dom.h"
-#include "document/host_file_name.h"
+#include "document/page_file.h"
 #include "style/color_parser.h"
 #include "style/flow_lowering.h"
 
@@ -16,17 +14,19 @@ namespace {
 
 // @import chains deeper than this are cut, as a loop guard of last resort.
 constexpr int max_import_depth = 16;
+// A sheet file holds at most this much; all the sheet files of one page
+// together at most kSheetFilesBudget bytes and kMaxSheetFiles files, so
+// that sheets importing each other under ever new names ("./a.css",
+// "././a.css") end.
+constexpr size_t kSheetBudget = 16u << 20;
+constexpr size_t kSheetFilesBudget = 64u << 20;
+constexpr size_t kMaxSheetFiles = 1024;
 
-// A style sheet file as UTF-8, decoded by the rule pages follow: a byte
+// A style sheet's bytes as UTF-8, decoded by the rule pages follow: a byte
 // order mark, else UTF-8 when the bytes are valid UTF-8, else the ANSI
 // code page, so that a sheet saved in windows-1251 beside its page
 // matches the page's Cyrillic class names.
-std::optional<std::string> read_style_sheet_file(const std::string& path) {
-  std::ifstream in(dom::host_file_name(path), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string bytes = text.str();
+std::string decode_style_sheet(std::string bytes) {
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
   if (dom::is_valid_utf8(bytes)) return bytes;
   return dom::decode_html(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size());
@@ -150,11 +150,9 @@ void StyleEngine::collect_style_sheets() {
       if (!rel || !href || !has_word(*rel, "stylesheet") || has_word(*rel, "alternate") || href->empty() ||
           !media_attribute_matches(*element))
         continue;
-      std::string path = resolve_url(*href, m_document.base_folder());
-      if (std::find(m_loaded_sheets.begin(), m_loaded_sheets.end(), path) != m_loaded_sheets.end()) continue;
-      m_loaded_sheets.push_back(path);
       // A sheet that cannot be read is skipped, as a browser skips a link
       // that fails to load.
+      std::string path = resolve_url(*href, m_document.base_folder());
       if (auto text = read_style_sheet_file(path)) add_style_sheet(*text, folder_of(path), 0);
     }
     if (const std::string* style_attribute = element->attribute("style")) {
@@ -168,14 +166,24 @@ void StyleEngine::add_style_sheet(std::string_view text, const std::string& base
   css::StyleSheet sheet = css::parse_style_sheet(text);
   // Imported sheets come first: their rules stand where the @import was.
   for (const std::string& url : sheet.imports) {
+    if (import_depth >= max_import_depth) break;
     std::string path = resolve_url(url, base_folder);
-    if (import_depth >= max_import_depth ||
-        std::find(m_loaded_sheets.begin(), m_loaded_sheets.end(), path) != m_loaded_sheets.end())
-      continue;
-    m_loaded_sheets.push_back(path);
     if (auto imported = read_style_sheet_file(path)) add_style_sheet(*imported, folder_of(path), import_depth + 1);
   }
   m_author_rules.add_style_sheet(sheet, {m_mode, base_folder});
+}
+
+// A linked or imported sheet file once per page, within the page's budget.
+std::optional<std::string> StyleEngine::read_style_sheet_file(const std::string& path) {
+  if (m_loaded_sheets.size() >= kMaxSheetFiles || m_sheet_bytes >= kSheetFilesBudget ||
+      std::find(m_loaded_sheets.begin(), m_loaded_sheets.end(), path) != m_loaded_sheets.end())
+    return std::nullopt;
+  m_loaded_sheets.push_back(path);
+  std::optional<std::string> bytes =
+      dom::read_page_file(path, std::min(kSheetBudget, kSheetFilesBudget - m_sheet_bytes));
+  if (!bytes) return std::nullopt;
+  m_sheet_bytes += bytes->size();
+  return decode_style_sheet(std::move(*bytes));
 }
 
 const ComputedStyle& StyleEngine::style_of(const dom::Element& element) const {

@@ -71,6 +71,7 @@ class StyleEngine {
  private:
   void collect_style_sheets();
   void add_style_sheet(std::string_view text, const std::string& base_folder, int import_depth);
+  std::optional<std::string> read_style_sheet_file(const std::string& path);
   void compute_subtree(const dom::Element& root);
   ComputedStyle compute_element(const dom::Element& element, const AncestorFilter& filter);
 
@@ -80,6 +81,7 @@ class StyleEngine {
   HintContext m_hint_context;
   std::unordered_map<uint32_t, DeclarationBlock> m_style_attributes;  // by document order
   std::vector<std::string> m_loaded_sheets;  // paths of linked and imported sheets, against import loops
+  size_t m_sheet_bytes = 0;                  // read from sheet files so far
   std::vector<ComputedStyle> m_styles;       // by document order
 };
 

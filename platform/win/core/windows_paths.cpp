@@ -121,11 +121,33 @@ std::string base_of(std::string_view name, std::string& rest) {
   rest.erase(0, start == std::string::npos ? rest.size() : start);
   // A "/" name whose first part exists at the root is a path of this file
   // system, as the dialogs give them; "\saves" always means the game's.
+  // ("/..\x" is the game's: ".." exists everywhere.)
   if (!from_drive_root && name[0] == '/') {
     std::string first = rest.substr(0, rest.find('/'));
-    if (!first.empty() && exists("/" + first)) return "/";
+    if (!first.empty() && first != "." && first != ".." && exists("/" + first)) return "/";
   }
   return module_folder();
+}
+
+// A name that starts at the game's folder never leaves it: ".." stops
+// there, as it stops at a drive's root on Windows. "." parts go too.
+std::string within_game_folder(const std::string& rest) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t end = std::min(rest.find('/', start), rest.size());
+    std::string part = rest.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(std::move(part));
+    }
+    start = end + 1;
+  }
+  std::string out;
+  for (const std::string& part : parts) out += (out.empty() ? "" : "/") + part;
+  if (!out.empty() && rest.ends_with('/')) out += '/';
+  return out;
 }
 
 }  // namespace
@@ -134,6 +156,7 @@ std::string host_file_name(std::string_view name) {
   if (name.empty()) return "";
   std::string rest;
   std::string path = base_of(name, rest);
+  if (!path.empty() && path != "/") rest = within_game_folder(rest);
   if (exists(path + rest)) return path + rest;
   size_t start = 0;
   while (start < rest.size()) {

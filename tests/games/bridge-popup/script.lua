@@ -32,3 +32,10 @@ log("preset lower-case name, Enter: [" ..
 log("typed, Cancel in other case: [" ..
     showmsg('<html><body><input NAME="INPUT" type="text"><button NAME="Cancel">Cancel</button></body></html>',
             "eleven", 300, 200, false) .. "]")
+-- A character outside the Basic Multilingual Plane costs no text: it is
+-- the code page's default character, or itself under code page 65001.
+log("typed emoji, Enter: [" .. showmsg(ask, "twelve", 400, 300, false) .. "]")
+function OnBehaviorEvent(code, element)
+  if code == 128 then log("emoji in a link: [" .. element.value .. "] [" .. element.inner_html .. "]") end
+end
+p('<html><head><meta charset="utf-8"></head><body><p><a href="#" id="e">Ann \240\159\152\128 waves</a></p></body></html>')
