@@ -28,8 +28,18 @@
 namespace {
 
 constexpr unsigned kHangSeconds = 30;
+// AddressSanitizer reserves terabytes of shadow memory, so its builds run
+// uncapped. GCC tells of it with __SANITIZE_ADDRESS__, Clang with
+// __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kCapAddressSpace = false;  // AddressSanitizer reserves terabytes of shadow memory
+#define KESTRO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTRO_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef KESTRO_ADDRESS_SANITIZER
+constexpr bool kCapAddressSpace = false;
 #else
 constexpr bool kCapAddressSpace = true;
 #endif

@@ -69,6 +69,60 @@ TEST(PresentationalHints, Tables) {
   EXPECT_EQ(page.style("th-left").text_align, style::TextAlign::Left);
 }
 
+// frame picks the table's sides; rules collapses the borders, draws the
+// lines it names on the cells (or the groups) and hides the table's own
+// border unless the table sets one.
+TEST(PresentationalHints, TableFrameAndRules) {
+  StyledPage page(R"(<!DOCTYPE html>
+    <table id=frame frame=hsides border=4><tr><td id=frame-cell>a</td></tr></table>
+    <table id=cols rules=cols><colgroup id=cols-group><col></colgroup>
+      <tbody id=cols-body><tr><td id=cols-cell>a</td></tr></tbody></table>
+    <table id=groups rules=groups border=2><colgroup id=groups-colgroup><col id=groups-col></colgroup>
+      <tbody id=groups-body><tr id=groups-row><td id=groups-cell>a</td></tr></tbody></table>
+    <table id=colour bordercolor=red><tr><td id=colour-cell>a</td></tr></table>
+    <table id=rows rules=rows bordercolor=blue border=1><tr><td id=rows-cell>a</td></tr></table>)",
+                  style::ParsingMode::Standards, "/game");
+  using style::BorderStyle;
+  struct Case {
+    const char* id;
+    style::BorderCollapse collapse;
+    float top_width, right_width;
+    BorderStyle top, right, bottom, left;
+  };
+  const auto separate = style::BorderCollapse::Separate, collapse = style::BorderCollapse::Collapse;
+  const Case cases[] = {
+      {"frame", separate, 4, 0, BorderStyle::Solid, BorderStyle::Hidden, BorderStyle::Solid, BorderStyle::Hidden},
+      {"frame-cell", separate, 1, 1, BorderStyle::Inset, BorderStyle::Inset, BorderStyle::Inset, BorderStyle::Inset},
+      {"cols", collapse, 0, 0, BorderStyle::Hidden, BorderStyle::Hidden, BorderStyle::Hidden, BorderStyle::Hidden},
+      {"cols-cell", collapse, 0, 1, BorderStyle::None, BorderStyle::Solid, BorderStyle::None, BorderStyle::Solid},
+      {"cols-group", collapse, 0, 0, BorderStyle::None, BorderStyle::None, BorderStyle::None, BorderStyle::None},
+      {"cols-body", collapse, 0, 0, BorderStyle::None, BorderStyle::None, BorderStyle::None, BorderStyle::None},
+      {"groups", collapse, 2, 2, BorderStyle::Outset, BorderStyle::Outset, BorderStyle::Outset, BorderStyle::Outset},
+      {"groups-cell", collapse, 0, 0, BorderStyle::None, BorderStyle::None, BorderStyle::None, BorderStyle::None},
+      {"groups-colgroup", collapse, 0, 1, BorderStyle::None, BorderStyle::Solid, BorderStyle::None, BorderStyle::Solid},
+      {"groups-col", collapse, 0, 0, BorderStyle::None, BorderStyle::None, BorderStyle::None, BorderStyle::None},
+      {"groups-body", collapse, 1, 0, BorderStyle::Solid, BorderStyle::None, BorderStyle::Solid, BorderStyle::None},
+      {"groups-row", collapse, 0, 0, BorderStyle::None, BorderStyle::None, BorderStyle::None, BorderStyle::None},
+      {"colour", separate, 0, 0, BorderStyle::None, BorderStyle::None, BorderStyle::None, BorderStyle::None},
+      {"colour-cell", separate, 0, 0, BorderStyle::None, BorderStyle::None, BorderStyle::None, BorderStyle::None},
+      {"rows", collapse, 1, 1, BorderStyle::Solid, BorderStyle::Solid, BorderStyle::Solid, BorderStyle::Solid},
+      {"rows-cell", collapse, 1, 0, BorderStyle::Solid, BorderStyle::None, BorderStyle::Solid, BorderStyle::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const style::ComputedStyle& s = page.style(c.id);
+    EXPECT_EQ(s.border_collapse, c.collapse);
+    EXPECT_EQ(s.border[Side::Top].width, c.top_width);
+    EXPECT_EQ(s.border[Side::Right].width, c.right_width);
+    EXPECT_EQ(s.border[Side::Top].style, c.top);
+    EXPECT_EQ(s.border[Side::Right].style, c.right);
+    EXPECT_EQ(s.border[Side::Bottom].style, c.bottom);
+    EXPECT_EQ(s.border[Side::Left].style, c.left);
+  }
+  EXPECT_EQ(page.style("colour").border[Side::Top].color, rgb(255, 0, 0));
+  EXPECT_EQ(page.style("rows-cell").border[Side::Top].color, rgb(0, 0, 255));
+}
+
 TEST(PresentationalHints, FontAndLegacyColours) {
   StyledPage page(R"(<font id=f1 color=red face="Verdana, Arial" size=+2>x</font><font id=f2 size=-1>x</font>
     <font id=f3 size=9>x</font><font id=f4 size=0>x</font><font id=f5 size=" +1">x</font><font id=f6 size=abc>x</font>

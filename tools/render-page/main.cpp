@@ -1,9 +1,12 @@
-// render-page [--size WxH] [--full] [--rects] PAGE.html OUT.png
+// render-page [--size WxH] [--full] [--rects] [--body-rects] PAGE.html OUT.png
 //
 // Lays PAGE out in a view of W x H (800 x 600 unless given) and paints it
 // into OUT.png. --full makes the picture as tall as the document; --rects
 // prints the border box of every element that has an id, one a line:
-// "id left top right bottom", document coordinates.
+// "id left top right bottom", document coordinates. --body-rects prints
+// body and every element in it instead, "index tag left top right bottom",
+// the index counting in document order from body (0); an element without
+// a box gets zeros, as getBoundingClientRect gives it.
 #include <cairo.h>
 
 #include <cmath>
@@ -19,9 +22,27 @@
 #include "layout/view_layout.h"
 #include "paint/painter.h"
 
+static bool is_inside(const dom::Element& element, const dom::Element& ancestor) {
+  for (const dom::Element* e = &element; e; e = e->parent())
+    if (e == &ancestor) return true;
+  return false;
+}
+
+static void print_body_rects(const dom::Document& document, const layout::ViewLayout& view) {
+  const dom::Element* body = nullptr;
+  int index = 0;
+  for (const dom::Element* element : document.elements()) {
+    if (!body && element->has_tag("body")) body = element;
+    if (!body || !is_inside(*element, *body)) continue;
+    auto boxes = view.element_boxes(*element);
+    layout::Rect r = boxes ? boxes->border : layout::Rect{};
+    std::printf("%d %s %g %g %g %g\n", index++, element->tag_name().c_str(), r.x, r.y, r.right(), r.bottom());
+  }
+}
+
 int main(int argc, char** argv) {
   int width = 800, height = 600;
-  bool full = false, rects = false;
+  bool full = false, rects = false, body_rects = false;
   std::string page, out;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -34,6 +55,8 @@ int main(int argc, char** argv) {
       full = true;
     } else if (arg == "--rects") {
       rects = true;
+    } else if (arg == "--body-rects") {
+      body_rects = true;
     } else if (page.empty()) {
       page = arg;
     } else {
@@ -41,7 +64,7 @@ int main(int argc, char** argv) {
     }
   }
   if (page.empty() || out.empty()) {
-    std::cerr << "usage: render-page [--size WxH] [--full] [--rects] PAGE.html OUT.png\n";
+    std::cerr << "usage: render-page [--size WxH] [--full] [--rects] [--body-rects] PAGE.html OUT.png\n";
     return 2;
   }
   std::ifstream file(page, std::ios::binary);
@@ -86,5 +109,6 @@ int main(int argc, char** argv) {
       std::printf("%s %g %g %g %g\n", element->id().c_str(), boxes->border.x, boxes->border.y, boxes->border.right(),
                   boxes->border.bottom());
     }
+  if (body_rects) print_body_rects(*document, view);
   return 0;
 }

@@ -7,118 +7,25 @@
 
 namespace dom {
 
-static constexpr char32_t kReplacement = 0xFFFD;
+using text::kReplacementCharacter;
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
-
-// Decodes the sequence at bytes[i], strictly: no overlong forms, no
-// surrogates, nothing above U+10FFFF. Returns its length, or 0 when the
-// bytes there are not a whole valid sequence.
-static size_t decode_utf8_at(std::string_view bytes, size_t i, char32_t& c) {
-  auto b = [&](size_t k) { return uint8_t(bytes[i + k]); };
-  uint8_t b0 = b(0);
-  if (b0 < 0x80) {
-    c = b0;
-    return 1;
-  }
-  size_t length;
-  char32_t min;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    length = 2, c = b0 & 0x1F, min = 0x80;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    length = 3, c = b0 & 0x0F, min = 0x800;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    length = 4, c = b0 & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (bytes.size() - i < length) return 0;
-  for (size_t k = 1; k < length; ++k) {
-    if ((b(k) & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (b(k) & 0x3F);
-  }
-  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-  return length;
-}
-
-bool is_valid_utf8(std::string_view bytes) {
-  char32_t c;
-  for (size_t i = 0; i < bytes.size();) {
-    size_t n = decode_utf8_at(bytes, i, c);
-    if (n == 0) return false;
-    i += n;
-  }
-  return true;
-}
-
-// UTF-8 that may be malformed, each bad byte becoming U+FFFD.
+// UTF-8 that may be malformed, each bad byte becoming U+FFFD. Runs of
+// valid text are copied whole.
 static std::string sanitize_utf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  char32_t c;
+  size_t run = 0;  // where the valid bytes not yet copied start
   for (size_t i = 0; i < bytes.size();) {
-    size_t n = decode_utf8_at(bytes, i, c);
-    if (n == 0) {
-      append_utf8(out, kReplacement);
-      ++i;
-    } else {
-      out.append(bytes.substr(i, n));
-      i += n;
+    text::Utf8Sequence s = text::decode_utf8(bytes, i);
+    if (s.valid) {
+      i += s.length;
+      continue;
     }
+    out.append(bytes.substr(run, i - run));
+    append_utf8(out, kReplacementCharacter);
+    run = ++i;
   }
-  return out;
-}
-
-std::string utf16_to_utf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = kReplacement;
-    }
-    append_utf8(out, c);
-  }
-  return out;
-}
-
-std::u16string utf8_to_utf16(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  char32_t c;
-  for (size_t i = 0; i < text.size();) {
-    size_t n = decode_utf8_at(text, i, c);
-    if (n == 0) {
-      c = kReplacement;
-      n = 1;
-    }
-    i += n;
-    if (c >= 0x10000) {
-      out += char16_t(0xD800 + ((c - 0x10000) >> 10));
-      out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      out += char16_t(c);
-    }
-  }
+  out.append(bytes.substr(run));
   return out;
 }
 
@@ -340,7 +247,7 @@ static bool decode_with_iconv(std::string_view bytes, const std::string& label, 
     out.append(buffer.data(), o - buffer.data());
     if (r == size_t(-1) && errno != E2BIG) {
       // A byte this charset has no character for, or a cut-off sequence.
-      append_utf8(out, kReplacement);
+      append_utf8(out, kReplacementCharacter);
       ++in;
       --in_left;
     }

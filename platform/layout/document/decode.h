@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "text/utf.h"
 #include "winapi.h"
 
 namespace dom {
@@ -21,13 +22,11 @@ std::string decode_html(const BYTE* bytes, size_t count);
 // case; empty when none does. Looks at the first 1024 bytes, as browsers do.
 std::string find_meta_charset(std::string_view bytes);
 
-bool is_valid_utf8(std::string_view bytes);
-
-// Appends one code point as UTF-8.
-void append_utf8(std::string& out, char32_t code_point);
-// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
-std::string utf16_to_utf8(std::u16string_view text);
-// UTF-8 (valid, as the DOM holds it) to UTF-16.
-std::u16string utf8_to_utf16(std::string_view text);
+// The document's text is UTF-8; the engine converts it with the text
+// module's functions (a lone surrogate becomes U+FFFD).
+using text::append_utf8;
+using text::is_valid_utf8;
+using text::utf16_to_utf8;
+using text::utf8_to_utf16;
 
 }  // namespace dom

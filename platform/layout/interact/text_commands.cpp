@@ -9,6 +9,7 @@
 #include "interact/posted_events.h"
 #include "interact/text_control.h"
 #include "interact/view_input.h"
+#include "text/utf.h"
 
 namespace interact {
 
@@ -133,8 +134,8 @@ Delivery text_key_down(DocumentRef ref, dom::Element& control, UINT key, UINT al
   return Delivery::Default;
 }
 
-static bool is_high_surrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-static bool is_low_surrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+using text::is_high_surrogate;
+using text::is_low_surrogate;
 
 Delivery text_char(DocumentRef ref, dom::Element& control, char16_t unit) {
   api::View* view = resolve(ref);

@@ -1,29 +1,15 @@
 #include "interact/text_control.h"
 
 #include "document/html_integer.h"
+#include "text/utf.h"
 
 namespace interact {
 
-std::u16string utf8_to_utf16(const std::string& text) {
-  if (text.empty()) return {};
-  int count = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-  std::u16string result(size_t(count > 0 ? count : 0), u'\0');
-  if (count > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), result.data(), count);
-  return result;
-}
-
-std::string utf16_to_utf8(const std::u16string& text) {
-  if (text.empty()) return {};
-  int count = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string result(size_t(count > 0 ? count : 0), '\0');
-  if (count > 0) WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), result.data(), count, nullptr, nullptr);
-  return result;
-}
-
-std::u16string control_text16(const dom::Element& element) { return utf8_to_utf16(element.control_text()); }
+std::u16string control_text16(const dom::Element& element) { return text::utf8_to_utf16(element.control_text()); }
 
 void set_control_text16(dom::Element& element, const std::u16string& text) {
-  element.set_control_text(utf16_to_utf8(text));
+  // A lone surrogate becomes '?', as WideCharToMultiByte makes it.
+  element.set_control_text(text::utf16_to_utf8(text, U'?'));
 }
 
 Lines lines_of(const dom::Element& element) {

@@ -21,7 +21,4 @@ bool is_password(const dom::Element& element);
 
 TextSelection caret_at_end(const dom::Element& element);
 
-std::u16string utf8_to_utf16(const std::string& text);
-std::string utf16_to_utf8(const std::u16string& text);
-
 }  // namespace interact

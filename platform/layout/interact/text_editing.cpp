@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "text/utf.h"
+
 namespace interact {
 
-static bool is_high_surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-static bool is_low_surrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+using text::is_high_surrogate;
+using text::is_low_surrogate;
 
 static size_t previous_position(const std::u16string& text, size_t position) {
   if (position == 0) return 0;

@@ -12,6 +12,7 @@
 
 #include "document/dom.h"
 #include "layout/formatting_context.h"
+#include "layout/invariants.h"
 
 namespace layout {
 
@@ -121,6 +122,7 @@ static float clamp_used_height(LayoutContext& context, const Box& box, float hei
 }
 
 void layout_inside(LayoutContext& context, const Box& box, BlockFormattingContext* parent, float x, float y) {
+  if (kLayoutChecks) check_box_invariants(box);
   switch (box.kind) {
     case BoxKind::Table: {
       TableFormattingContext table(context, box);
@@ -154,6 +156,7 @@ void BlockFormattingContext::MarginAccumulator::add(float margin) {
 // Overflow 3, section 3.1): overflow: scroll always, overflow: auto when
 // the content turns out taller than the box, which lays it out again.
 void BlockFormattingContext::run() {
+  if (kLayoutChecks) check_box_invariants(m_root);
   UsedValues& used = m_context.state.used(m_root);
   bool scrolls = m_root.parent && m_root.is_scroll_container();
   if (scrolls && m_root.style->overflow_y == style::Overflow::Scroll) reserve_vertical_scrollbar();

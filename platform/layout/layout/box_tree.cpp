@@ -489,6 +489,17 @@ static bool contains_in_flow_block(const Box& box) {
   return false;
 }
 
+// A column group holds its columns and nothing else; a column holds nothing.
+static void keep_only_columns(Box& box) {
+  if (box.style->display != Display::TableColumnGroup) {
+    box.children.clear();
+    return;
+  }
+  std::erase_if(box.children, [](const std::unique_ptr<Box>& child) {
+    return child->kind != BoxKind::TableColumn || child->style->display != Display::TableColumn;
+  });
+}
+
 void BoxTreeBuilder::fix_up_children(Box& box) {
   switch (box.kind) {
     case BoxKind::Table:
@@ -501,9 +512,10 @@ void BoxTreeBuilder::fix_up_children(Box& box) {
       fix_up_row(box);
       return;
     case BoxKind::TableColumn:
-      box.children.clear();
+      keep_only_columns(box);
       return;
     case BoxKind::Inline:
+      wrap_misparented_table_parts(box);
       // An inline that holds a block acts as a block here: Chromium's
       // fragments of the split inline add up to the block's rectangle.
       if (!contains_in_flow_block(box)) return;
@@ -563,7 +575,8 @@ static bool is_row_group_or_row_or_cell(const Box& box) {
 }
 
 // CSS 2.1 section 17.2.1, rule 3: rows and cells outside a table get an
-// anonymous table around each run of them.
+// anonymous table around each run of them, an inline-level one inside an
+// inline.
 void BoxTreeBuilder::wrap_misparented_table_parts(Box& box) {
   bool any = false;
   for (auto& child : box.children) any |= is_row_group_or_row_or_cell(*child) || child->kind == BoxKind::TableCaption;
@@ -573,7 +586,8 @@ void BoxTreeBuilder::wrap_misparented_table_parts(Box& box) {
   for (auto& child : box.children) {
     if (is_row_group_or_row_or_cell(*child)) {
       if (!table) {
-        table = make_anonymous(BoxKind::Table, box, Display::Table);
+        table =
+            make_anonymous(BoxKind::Table, box, box.kind == BoxKind::Inline ? Display::InlineTable : Display::Table);
         table->parent = &box;
       }
       child->parent = table.get();

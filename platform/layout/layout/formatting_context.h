@@ -208,6 +208,11 @@ class TableFormattingContext {
   float border_spacing_y() const;
   bool is_collapsed() const;
   void resolve_collapsed_borders();
+  float cell_baseline(const Box& cell) const;
+  bool is_fixed_layout() const;
+  std::vector<std::optional<float>> fixed_layout_widths(float grid_width) const;
+  bool is_collapsed_column(size_t column) const;
+  void place_columns(const std::vector<float>& column_x, float top, float bottom);
 
   LayoutContext& m_context;
   const Box& m_table;
@@ -216,6 +221,8 @@ class TableFormattingContext {
   std::vector<const Box*> m_row_group_of_row;
   std::vector<Cell> m_cells;
   std::vector<Column> m_columns;
+  // The col (if any) and the column group (if any) of each column.
+  std::vector<std::pair<const Box*, const Box*>> m_column_boxes;
   Edges m_collapsed_table_border;
   bool m_grid_built = false;
   bool m_sizes_computed = false;

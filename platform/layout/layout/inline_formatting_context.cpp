@@ -17,6 +17,7 @@
 #include "font/font.h"
 #include "image/image.h"
 #include "layout/formatting_context.h"
+#include "layout/invariants.h"
 #include "layout/style_font.h"
 
 namespace layout {
@@ -115,6 +116,7 @@ float baseline_shift(const Box& box, const Unit& unit, const style::ComputedStyl
 }  // namespace
 
 void InlineFormattingContext::run() {
+  if (kLayoutChecks) check_box_invariants(m_container);
   const ShapedParagraph& paragraph = m_context.paragraphs.paragraph(m_container);
   const std::vector<InlineItem>& items = paragraph.items();
   const std::vector<Piece>& pieces = paragraph.pieces();

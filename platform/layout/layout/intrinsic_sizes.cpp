@@ -5,6 +5,7 @@
 
 #include "font/font.h"
 #include "layout/formatting_context.h"
+#include "layout/invariants.h"
 
 namespace layout {
 
@@ -117,6 +118,7 @@ static IntrinsicSizes inline_content_sizes(LayoutContext& context, const Box& co
 
 IntrinsicSizes LayoutContext::intrinsic_sizes(const Box& box) {
   if (m_intrinsic[box.index]) return *m_intrinsic[box.index];
+  if (kLayoutChecks) check_box_invariants(box);
   IntrinsicSizes sizes;
   if (box.is_replaced()) {
     ReplacedSize size = intrinsic_replaced_size(box);

@@ -12,6 +12,7 @@
 #include <numeric>
 
 #include "layout/formatting_context.h"
+#include "layout/invariants.h"
 
 namespace layout {
 
@@ -27,9 +28,36 @@ bool TableFormattingContext::is_collapsed() const {
   return m_table.style->border_collapse == style::BorderCollapse::Collapse;
 }
 
+// The first baseline inside a box, from its content box top: its first
+// line box's, or the first one found in its in-flow blocks and tables.
+static std::optional<float> first_baseline_within(const LayoutState& state, const Box& box) {
+  const UsedValues& used = state.used(box);
+  if (used.has_baseline) return used.first_baseline;
+  if (box.children_are_inline) return std::nullopt;
+  for (auto& child : box.children) {
+    if (child->is_out_of_flow() || (child->kind != BoxKind::BlockContainer && child->kind != BoxKind::Table)) continue;
+    if (auto baseline = first_baseline_within(state, *child)) return state.used(*child).offset_y + *baseline;
+  }
+  return std::nullopt;
+}
+
+// A cell's baseline, from its content box top: that of its first line box
+// or first row, wherever it sits in the cell (CSS 2.1 section 17.5.3), or
+// else the bottom of its content.
+float TableFormattingContext::cell_baseline(const Box& cell) const {
+  return first_baseline_within(m_context.state, cell).value_or(m_context.state.used(cell).content_height);
+}
+
 void TableFormattingContext::build_grid() {
   if (m_grid_built) return;
   m_grid_built = true;
+  if (kLayoutChecks) {
+    check_box_invariants(m_table);
+    for (const auto& group : m_table.children) {
+      check_box_invariants(*group);
+      for (const auto& row : group->children) check_box_invariants(*row);
+    }
+  }
   // Header groups first, footers last (CSS 2.1 section 17.2).
   std::vector<const Box*> headers, bodies, footers;
   std::vector<std::pair<int, std::optional<float>>> col_widths;
@@ -49,10 +77,16 @@ void TableFormattingContext::build_grid() {
       for (auto& col : child->children)
         if (col->kind == BoxKind::TableColumn) {
           has_cols = true;
-          for (int i = 0; i < col->col_span; ++i) col_widths.emplace_back(0, width(*col));
+          for (int i = 0; i < col->col_span; ++i) {
+            col_widths.emplace_back(0, width(*col));
+            m_column_boxes.push_back({col.get(), child.get()});
+          }
         }
       if (!has_cols)
-        for (int i = 0; i < child->col_span; ++i) col_widths.emplace_back(0, width(*child));
+        for (int i = 0; i < child->col_span; ++i) {
+          col_widths.emplace_back(0, width(*child));
+          m_column_boxes.push_back({nullptr, child.get()});
+        }
     }
   }
   m_row_groups = headers;
@@ -63,17 +97,14 @@ void TableFormattingContext::build_grid() {
   int columns = 0;
   for (const Box* group : m_row_groups) {
     int group_first_row = int(m_rows.size());
-    int group_rows = 0;
-    for (auto& row : group->children) group_rows += row->kind == BoxKind::TableRow ? 1 : 0;
+    int group_rows = int(group->children.size());
     for (auto& row : group->children) {
-      if (row->kind != BoxKind::TableRow) continue;
       int r = int(m_rows.size());
       m_rows.push_back(row.get());
       m_row_group_of_row.push_back(group);
       if (occupied.size() <= size_t(r)) occupied.resize(size_t(r) + 1);
       int c = 0;
       for (auto& cell : row->children) {
-        if (cell->kind != BoxKind::TableCell) continue;
         while (c < int(occupied[size_t(r)].size()) && occupied[size_t(r)][size_t(c)]) ++c;
         if (c >= kMaximumColumns) break;
         int col_span = std::min(cell->col_span, kMaximumColumns - c);
@@ -93,6 +124,7 @@ void TableFormattingContext::build_grid() {
   }
   columns = std::max(columns, int(col_widths.size()));
   m_columns.resize(size_t(columns));
+  m_column_boxes.resize(size_t(columns));
   for (size_t i = 0; i < col_widths.size() && i < m_columns.size(); ++i) m_columns[i].fixed = col_widths[i].second;
 }
 
@@ -165,6 +197,12 @@ void TableFormattingContext::compute_column_sizes() {
   }
 }
 
+bool TableFormattingContext::is_collapsed_column(size_t c) const {
+  auto [col, group] = m_column_boxes[c];
+  return (col && col->style->visibility == style::Visibility::Collapse) ||
+         (group && group->style->visibility == style::Visibility::Collapse);
+}
+
 IntrinsicSizes TableFormattingContext::intrinsic_sizes() {
   compute_column_sizes();
   float spacing = border_spacing_x() * float(m_columns.size() + 1);
@@ -182,8 +220,12 @@ IntrinsicSizes TableFormattingContext::intrinsic_sizes() {
       sizes.min_content = std::max(sizes.min_content, caption.min_content);
     }
   if (m_table.style->width.is_px()) {
-    float edges = m_table.style->border[style::Left].width + m_table.style->border[style::Right].width +
-                  m_table.style->padding[style::Left].resolve(0) + m_table.style->padding[style::Right].resolve(0);
+    // In the collapsing model the table's edges are half its outer grid lines.
+    float edges = is_collapsed()
+                      ? m_collapsed_table_border.left + m_collapsed_table_border.right
+                      : m_table.style->border[style::Left].width + m_table.style->border[style::Right].width +
+                            m_table.style->padding[style::Left].resolve(0) +
+                            m_table.style->padding[style::Right].resolve(0);
     float width = m_table.style->width.value - (m_table.style->box_sizing == style::BoxSizing::BorderBox ? edges : 0);
     sizes.min_content = sizes.max_content = std::max(sizes.min_content, width);
   }
@@ -204,9 +246,15 @@ float TableFormattingContext::compute_width(float available) {
   IntrinsicSizes sizes = intrinsic_sizes();
   std::optional<float> specified = content_width_from(m_table.style->width, m_table, used, available);
   float width;
-  if (specified)
+  if (specified && is_fixed_layout()) {
+    // The fixed algorithm looks at no cell's content: the table is as
+    // wide as asked, or as its columns' widths and spacing need.
+    float columns = m_columns.empty() ? 0 : border_spacing_x() * float(m_columns.size() + 1);
+    for (const std::optional<float>& w : fixed_layout_widths(*specified)) columns += w.value_or(0);
+    width = std::max(*specified, columns);
+  } else if (specified) {
     width = std::max(*specified, sizes.min_content);
-  else
+  } else
     width = std::max(sizes.min_content,
                      std::min(available - used.margin.left - used.margin.right - edges, sizes.max_content));
   if (auto max = content_width_from(m_table.style->max_width, m_table, used, available); max && !specified)
@@ -216,27 +264,39 @@ float TableFormattingContext::compute_width(float available) {
   return width;
 }
 
+bool TableFormattingContext::is_fixed_layout() const {
+  return m_table.style->table_layout == style::TableLayout::Fixed && !m_table.style->width.is_auto();
+}
+
+// CSS 2.1 section 17.5.2.1: the widths the columns and the first row's
+// cells give, for a grid `grid_width` wide; none where they give none.
+std::vector<std::optional<float>> TableFormattingContext::fixed_layout_widths(float grid_width) const {
+  std::vector<std::optional<float>> widths(m_columns.size());
+  for (size_t i = 0; i < m_columns.size(); ++i) {
+    auto [col, group] = m_column_boxes[i];
+    const Box* column = col ? col : group;
+    if (column && column->style->width.is_px()) widths[i] = column->style->width.value;
+  }
+  for (const Cell& cell : m_cells) {
+    if (cell.row != 0 || !cell.box->style->width.is_definite()) continue;
+    float w = cell.box->style->width.resolve(grid_width);
+    const UsedValues& cu = m_context.state.used(*cell.box);
+    if (cell.box->style->box_sizing != style::BoxSizing::BorderBox)
+      w += cell.box->style->padding[style::Left].resolve(grid_width) +
+           cell.box->style->padding[style::Right].resolve(grid_width) +
+           (is_collapsed() ? cu.border.left + cu.border.right
+                           : cell.box->style->border[style::Left].width + cell.box->style->border[style::Right].width);
+    for (int c = cell.column; c < cell.column + cell.col_span; ++c)
+      if (!widths[size_t(c)]) widths[size_t(c)] = w / float(cell.col_span);
+  }
+  return widths;
+}
+
 void TableFormattingContext::distribute_width(float grid_width) {
   size_t n = m_columns.size();
   if (n == 0) return;
-  bool fixed_layout = m_table.style->table_layout == style::TableLayout::Fixed && !m_table.style->width.is_auto();
-  if (fixed_layout) {
-    // CSS 2.1 section 17.5.2.1: widths from the columns and the first row.
-    std::vector<std::optional<float>> widths(n);
-    for (size_t i = 0; i < n; ++i) widths[i] = m_columns[i].fixed;
-    for (const Cell& cell : m_cells) {
-      if (cell.row != 0 || !cell.box->style->width.is_definite()) continue;
-      float w = cell.box->style->width.resolve(grid_width);
-      const UsedValues& cu = m_context.state.used(*cell.box);
-      if (cell.box->style->box_sizing != style::BoxSizing::BorderBox)
-        w +=
-            cell.box->style->padding[style::Left].resolve(grid_width) +
-            cell.box->style->padding[style::Right].resolve(grid_width) +
-            (is_collapsed() ? cu.border.left + cu.border.right
-                            : cell.box->style->border[style::Left].width + cell.box->style->border[style::Right].width);
-      for (int c = cell.column; c < cell.column + cell.col_span; ++c)
-        if (!widths[size_t(c)]) widths[size_t(c)] = w / float(cell.col_span);
-    }
+  if (is_fixed_layout()) {
+    std::vector<std::optional<float>> widths = fixed_layout_widths(grid_width);
     float used = 0;
     int autos = 0;
     for (auto& w : widths) {
@@ -250,11 +310,8 @@ void TableFormattingContext::distribute_width(float grid_width) {
     return;
   }
 
-  float min_sum = 0, max_sum = 0;
-  for (const Column& c : m_columns) {
-    min_sum += c.min;
-    max_sum += c.max;
-  }
+  float min_sum = 0;
+  for (const Column& c : m_columns) min_sum += c.min;
   // Percentage columns take their share first, fixed ones their width,
   // the rest grow from their minimum towards their maximum.
   std::vector<float> target(n);
@@ -331,26 +388,59 @@ void TableFormattingContext::resolve_collapsed_borders() {
     if (r < 0 || c < 0 || r >= rows || c >= columns) return nullptr;
     return slot[size_t(r) * size_t(columns) + size_t(c)];
   };
+  // Borders are weighed cell first, then row, row group, column, column
+  // group and table, so that on equal widths the earlier one wins.
+  auto fold = [&](style::BorderSide& side, const Box* box, style::Side which) {
+    if (box) side = wider(side, box->style->border[which]);
+  };
+  auto row_box = [&](int r) { return r >= 0 && r < rows ? m_rows[size_t(r)] : nullptr; };
+  auto group_box = [&](int r) { return r >= 0 && r < rows ? m_row_group_of_row[size_t(r)] : nullptr; };
+  auto col_box = [&](int c) { return c >= 0 && c < columns ? m_column_boxes[size_t(c)].first : nullptr; };
+  auto colgroup_box = [&](int c) { return c >= 0 && c < columns ? m_column_boxes[size_t(c)].second : nullptr; };
+  auto cell_box = [&](const Cell* cell) { return cell ? cell->box : nullptr; };
+  using style::Bottom, style::Left, style::Right, style::Top;
   Edges table_border;
   for (const Cell& cell : m_cells) {
     const style::ComputedStyle& s = *cell.box->style;
-    std::array<style::BorderSide, 4> sides{s.border[style::Top], s.border[style::Right], s.border[style::Bottom],
-                                           s.border[style::Left]};
-    const Cell* above = at(cell.row - 1, cell.column);
-    const Cell* below = at(cell.row + cell.row_span, cell.column);
-    const Cell* before = at(cell.row, cell.column - 1);
-    const Cell* after = at(cell.row, cell.column + cell.col_span);
-    sides[style::Top] = above ? wider(sides[style::Top], above->box->style->border[style::Bottom])
-                              : wider(sides[style::Top], table.border[style::Top]);
-    sides[style::Bottom] = below ? wider(sides[style::Bottom], below->box->style->border[style::Top])
-                                 : wider(sides[style::Bottom], table.border[style::Bottom]);
-    sides[style::Left] = before ? wider(sides[style::Left], before->box->style->border[style::Right])
-                                : wider(sides[style::Left], table.border[style::Left]);
-    sides[style::Right] = after ? wider(sides[style::Right], after->box->style->border[style::Left])
-                                : wider(sides[style::Right], table.border[style::Right]);
+    std::array<style::BorderSide, 4> sides{s.border[Top], s.border[Right], s.border[Bottom], s.border[Left]};
+    int top = cell.row, bottom = cell.row + cell.row_span - 1;
+    int left = cell.column, right = cell.column + cell.col_span - 1;
+    // Across a horizontal grid line: the cell and row beyond, the groups
+    // where the line divides them; the columns and the table at the edge.
+    auto horizontal = [&](style::BorderSide& side, int r, int beyond, style::Side near, style::Side far) {
+      fold(side, cell_box(at(beyond, cell.column)), far);
+      fold(side, row_box(r), near);
+      fold(side, row_box(beyond), far);
+      if (group_box(r) != group_box(beyond)) {
+        fold(side, group_box(r), near);
+        fold(side, group_box(beyond), far);
+      }
+      if (beyond < 0 || beyond >= rows) {
+        for (int c = left; c <= right; ++c) fold(side, col_box(c), near);
+        for (int c = left; c <= right; ++c) fold(side, colgroup_box(c), near);
+        side = wider(side, table.border[near]);
+      }
+    };
+    auto vertical = [&](style::BorderSide& side, int c, int beyond, style::Side near, style::Side far) {
+      fold(side, cell_box(at(cell.row, beyond)), far);
+      if (beyond < 0 || beyond >= columns) {
+        for (int r = top; r <= bottom; ++r) fold(side, row_box(r), near);
+        for (int r = top; r <= bottom; ++r) fold(side, group_box(r), near);
+      }
+      fold(side, col_box(c), near);
+      fold(side, col_box(beyond), far);
+      if (colgroup_box(c) != colgroup_box(beyond)) {
+        fold(side, colgroup_box(c), near);
+        fold(side, colgroup_box(beyond), far);
+      }
+      if (beyond < 0 || beyond >= columns) side = wider(side, table.border[near]);
+    };
+    horizontal(sides[Top], top, top - 1, Top, Bottom);
+    horizontal(sides[Bottom], bottom, bottom + 1, Bottom, Top);
+    vertical(sides[Left], left, left - 1, Left, Right);
+    vertical(sides[Right], right, right + 1, Right, Left);
     UsedValues& used = m_context.state.used(*cell.box);
-    used.border = {sides[style::Top].width / 2, sides[style::Right].width / 2, sides[style::Bottom].width / 2,
-                   sides[style::Left].width / 2};
+    used.border = {sides[Top].width / 2, sides[Right].width / 2, sides[Bottom].width / 2, sides[Left].width / 2};
     m_context.state.set_collapsed_borders(*cell.box, sides);
     if (cell.row == 0) table_border.top = std::max(table_border.top, sides[style::Top].width / 2);
     if (cell.row + cell.row_span >= rows)
@@ -373,8 +463,16 @@ void TableFormattingContext::run() {
   float hs = border_spacing_x(), vs = border_spacing_y();
   size_t n = m_columns.size();
   distribute_width(std::max(0.0f, width - (n ? hs * float(n + 1) : 0)));
-  std::vector<float> column_x(n + 1, hs);
-  for (size_t i = 0; i < n; ++i) column_x[i + 1] = column_x[i] + m_columns[i].width + hs;
+  // Cells are laid out in their columns as if none were collapsed
+  // (layout_x); then visibility: collapse takes a column out with its
+  // spacing (column_x), and the table narrows by as much.
+  std::vector<float> layout_x(n + 1, hs), column_x(n + 1, hs);
+  for (size_t i = 0; i < n; ++i) {
+    layout_x[i + 1] = layout_x[i] + m_columns[i].width + hs;
+    column_x[i + 1] = column_x[i] + (is_collapsed_column(i) ? 0 : m_columns[i].width + hs);
+  }
+  width -= layout_x[n] - column_x[n];
+  table_used.content_width = width;
 
   float y = 0;
   // Captions on top (or below, with caption-side: bottom) of the grid.
@@ -408,17 +506,21 @@ void TableFormattingContext::run() {
       row_height[r] = *h;
   }
   std::vector<float> row_baseline(rows, 0);
+  // Each cell's border box height from its content alone: a baseline
+  // shift comes on top of this, not of a height the cell asks for.
+  std::vector<float> content_based_height(m_cells.size(), 0);
   for (const Cell& cell : m_cells) {
     const Box& box = *cell.box;
     UsedValues& used = m_context.state.used(box);
     Edges collapsed = used.border;
     compute_edges(m_context, box, width);
     if (is_collapsed()) used.border = collapsed;
-    float cell_width = column_x[size_t(cell.column + cell.col_span)] - column_x[size_t(cell.column)] - hs;
+    float cell_width = layout_x[size_t(cell.column + cell.col_span)] - layout_x[size_t(cell.column)] - hs;
     used.content_width =
         std::max(0.0f, cell_width - used.padding.left - used.padding.right - used.border.left - used.border.right);
     layout_inside(m_context, box, nullptr, 0, 0);
     float height = used.border_box_height();
+    content_based_height[size_t(&cell - m_cells.data())] = height;
     // A cell's height holds its padding and borders in quirks mode, as
     // browsers have always done there.
     if (auto h = content_height_from(box.style->height, box, used, std::nullopt))
@@ -429,9 +531,8 @@ void TableFormattingContext::run() {
     if (cell.row_span == 1) {
       row_height[size_t(cell.row)] = std::max(row_height[size_t(cell.row)], height);
       if (box.style->vertical_align.keyword == style::VerticalAlignKeyword::Baseline)
-        row_baseline[size_t(cell.row)] = std::max(
-            row_baseline[size_t(cell.row)],
-            used.border.top + used.padding.top + (used.has_baseline ? used.first_baseline : used.content_height));
+        row_baseline[size_t(cell.row)] =
+            std::max(row_baseline[size_t(cell.row)], used.border.top + used.padding.top + cell_baseline(box));
     }
   }
   // Baseline-aligned cells sit lower by what their baseline lacks, and
@@ -440,10 +541,10 @@ void TableFormattingContext::run() {
     const Box& box = *cell.box;
     if (cell.row_span != 1 || box.style->vertical_align.keyword != style::VerticalAlignKeyword::Baseline) continue;
     const UsedValues& used = m_context.state.used(box);
-    float baseline =
-        used.border.top + used.padding.top + (used.has_baseline ? used.first_baseline : used.content_height);
+    float baseline = used.border.top + used.padding.top + cell_baseline(box);
     row_height[size_t(cell.row)] =
-        std::max(row_height[size_t(cell.row)], row_baseline[size_t(cell.row)] - baseline + used.border_box_height());
+        std::max(row_height[size_t(cell.row)],
+                 row_baseline[size_t(cell.row)] - baseline + content_based_height[size_t(&cell - m_cells.data())]);
   }
   for (const Cell& cell : m_cells) {
     if (cell.row_span == 1) continue;
@@ -500,18 +601,25 @@ void TableFormattingContext::run() {
       used.content_width = std::max(0.0f, column_x[n] - 2 * hs);
       used.laid_out = true;
     }
+    // visibility: collapse takes a row out, with its spacing: it sits
+    // where the row before it ends, as high as nothing.
+    bool collapsed = m_rows[r]->style->visibility == style::Visibility::Collapse;
+    row_y[r] = collapsed ? cursor - vs : cursor;
     UsedValues& row_used = m_context.state.used(*m_rows[r]);
     row_used = UsedValues{};
     row_used.offset_x = 0;
-    row_used.offset_y = grid_top + cursor - group_top;
+    row_used.offset_y = grid_top + row_y[r] - group_top;
     row_used.content_width = std::max(0.0f, column_x[n] - 2 * hs);
-    row_used.content_height = row_height[r];
+    row_used.content_height = collapsed ? 0 : row_height[r];
     row_used.laid_out = true;
-    row_y[r] = cursor;
-    cursor += row_height[r] + vs;
+    if (!collapsed) cursor += row_height[r] + vs;
   }
   close_group(grid_top + cursor - vs);
   row_y[rows] = cursor;
+  // Where each row ends: a collapsed one where it starts.
+  std::vector<float> row_bottom(rows, 0);
+  for (size_t r = 0; r < rows; ++r)
+    row_bottom[r] = row_y[r] + (m_rows[r]->style->visibility == style::Visibility::Collapse ? 0 : row_height[r]);
   // Groups that hold no row still get a place.
   for (const Box* group : m_row_groups) {
     UsedValues& used = m_context.state.used(*group);
@@ -525,8 +633,14 @@ void TableFormattingContext::run() {
   for (const Cell& cell : m_cells) {
     const Box& box = *cell.box;
     UsedValues& used = m_context.state.used(box);
-    float height = row_y[size_t(cell.row + cell.row_span)] - row_y[size_t(cell.row)] - vs;
-    float content_height = used.content_height;
+    float height = std::max(0.0f, row_bottom[size_t(cell.row + cell.row_span - 1)] - row_y[size_t(cell.row)]);
+    float shown_width =
+        std::max(0.0f, column_x[size_t(cell.column + cell.col_span)] - column_x[size_t(cell.column)] - hs);
+    // A cell that lies wholly in collapsed rows or columns has no size there.
+    if (height == 0) used.border.top = used.border.bottom = used.padding.top = used.padding.bottom = 0;
+    if (shown_width == 0) used.border.left = used.border.right = used.padding.left = used.padding.right = 0;
+    float content_height = content_based_height[size_t(&cell - m_cells.data())] - used.border.top - used.border.bottom -
+                           used.padding.top - used.padding.bottom;
     float free =
         height - used.border.top - used.border.bottom - used.padding.top - used.padding.bottom - content_height;
     float shift = 0;
@@ -538,9 +652,8 @@ void TableFormattingContext::run() {
         break;
       case style::VerticalAlignKeyword::Baseline:
         if (cell.row_span == 1)
-          shift = std::min(
-              free, row_baseline[size_t(cell.row)] - (used.border.top + used.padding.top +
-                                                      (used.has_baseline ? used.first_baseline : used.content_height)));
+          shift = std::min(free,
+                           row_baseline[size_t(cell.row)] - (used.border.top + used.padding.top + cell_baseline(box)));
         break;
       default:
         shift = free / 2;
@@ -550,10 +663,16 @@ void TableFormattingContext::run() {
     used.padding.top += shift;
     used.content_height =
         std::max(0.0f, height - used.border.top - used.border.bottom - used.padding.top - used.padding.bottom);
+    used.content_width =
+        std::max(0.0f, shown_width - used.padding.left - used.padding.right - used.border.left - used.border.right);
     // In its row's content box; a spanning cell reaches into later rows.
-    used.offset_x = column_x[size_t(cell.column)] - hs + used.border.left + used.padding.left;
+    // A collapsed column sits where the one before it ends.
+    float left =
+        column_x[size_t(cell.column)] - (shown_width == 0 && is_collapsed_column(size_t(cell.column)) ? hs : 0);
+    used.offset_x = left - hs + used.border.left + used.padding.left;
     used.offset_y = used.border.top + used.padding.top;
   }
+  place_columns(column_x, grid_top + (rows ? row_y[0] : vs), grid_top + (rows ? row_y[rows] - vs : vs));
   float grid_height = rows ? cursor : 0;
   y = grid_top + grid_height;
   for (auto& child : m_table.children)
@@ -566,6 +685,43 @@ void TableFormattingContext::run() {
   if (!m_rows.empty()) {
     table_used.has_baseline = true;
     table_used.first_baseline = table_used.last_baseline = grid_top + row_y[0] + row_baseline[0];
+  }
+}
+
+// Columns and column groups get the rectangle of the slots they span, from
+// the first row's top to the last row's bottom, as Chromium reports them;
+// `column_x` are the columns' left edges in the table's content box, each
+// followed by the horizontal spacing.
+void TableFormattingContext::place_columns(const std::vector<float>& column_x, float top, float bottom) {
+  float hs = border_spacing_x();
+  int n = int(m_columns.size());
+  auto left = [&](int c) {
+    return column_x[size_t(std::min(c, n))] - (c < n && is_collapsed_column(size_t(c)) ? hs : 0);
+  };
+  auto right = [&](int c) { return c > 0 ? column_x[size_t(std::min(c, n))] - hs : left(0); };
+  auto place = [&](const Box& box, int first, int span, float origin_x, float origin_y) {
+    UsedValues& used = m_context.state.used(box);
+    used = UsedValues{};
+    used.offset_x = left(first) - origin_x;
+    used.offset_y = top - origin_y;
+    used.content_width = std::max(0.0f, right(first + span) - left(first));
+    bool collapsed = span == 1 && first < n && is_collapsed_column(size_t(first));
+    used.content_height = collapsed ? 0 : std::max(0.0f, bottom - top);
+    used.laid_out = true;
+  };
+  int column = 0;
+  for (auto& child : m_table.children) {
+    if (child->kind != BoxKind::TableColumn) continue;
+    int span = 0;
+    for (auto& col : child->children) span += col->col_span;
+    if (child->children.empty()) span = child->col_span;
+    place(*child, column, span, 0, 0);
+    int inner = column;
+    for (auto& col : child->children) {
+      place(*col, inner, col->col_span, left(column), top);
+      inner += col->col_span;
+    }
+    column += span;
   }
 }
 

@@ -22,6 +22,7 @@
 #include "font/font.h"
 #include "image/image.h"
 #include "layout/style_font.h"
+#include "text/utf.h"
 
 namespace paint {
 
@@ -264,6 +265,7 @@ class Painter {
   void paint_atomic(const Box&);
   void paint_box_decorations(const Box&);
   void paint_background(const Box&, const Rect& border_box, const Rect& padding_box, const Radii&);
+  void paint_column_backgrounds(const Box& table);
   void paint_borders(const Box&, const Rect& border_box);
   void paint_inline_fragment(const layout::InlineBoxFragment&, layout::Point origin);
   void paint_text(const layout::TextFragment&, layout::Point origin);
@@ -486,6 +488,39 @@ void Painter::paint_box_decorations(const Box& box) {
   Radii radii = radii_of(*box.style, border);
   if (&box != m_canvas_background_box) paint_background(box, border, inset(border, used.border), radii);
   paint_borders(box, border);
+  if (box.kind == BoxKind::Table) paint_column_backgrounds(box);
+}
+
+// CSS 2.1 section 17.5.1: column groups, then columns, paint their
+// backgrounds under the cells they hold, above the table's and below the
+// row groups', rows' and cells' own. Each is placed in the column's
+// rectangle and shows only over the part of a cell inside it.
+void Painter::paint_column_backgrounds(const Box& table) {
+  std::vector<const Box*> columns;
+  for (auto& child : table.children) {
+    if (child->kind != BoxKind::TableColumn) continue;
+    columns.push_back(child.get());
+    for (auto& col : child->children) columns.push_back(col.get());
+  }
+  std::vector<const Box*> cells;
+  for (auto& group : table.children)
+    if (group->kind == BoxKind::TableRowGroup)
+      for (auto& row : group->children)
+        for (auto& cell : row->children)
+          if (cell->kind == BoxKind::TableCell) cells.push_back(cell.get());
+  for (const Box* column : columns) {
+    const style::ComputedStyle& s = *column->style;
+    if (!is_visible(*column) || (s.background_color.is_transparent() && s.background_image.empty())) continue;
+    Rect area = border_box(*column);
+    for (const Box* cell : cells) {
+      Rect part = border_box(*cell);
+      float left = std::max(part.x, area.x), right = std::min(part.right(), area.right());
+      if (right <= left || !is_visible(*cell)) continue;
+      part.x = left;
+      part.width = right - left;
+      if (intersects(part, m_dirty)) paint_background(*column, part, area, Radii{});
+    }
+  }
 }
 
 void Painter::paint_background(const Box& box, const Rect& border, const Rect& padding, const Radii& radii) {
@@ -751,19 +786,6 @@ void Painter::paint_replaced(const Box& box) {
   cairo_restore(m_cr);
 }
 
-// Converts a UTF-16 offset into a byte offset of UTF-8 text.
-static int utf8_index(const std::string& text, size_t utf16_offset) {
-  size_t units = 0;
-  const char* p = text.data();
-  const char* end = text.data() + text.size();
-  while (p < end && units < utf16_offset) {
-    gunichar c = g_utf8_get_char_validated(p, end - p);
-    units += c >= 0x10000 && c != gunichar(-1) && c != gunichar(-2) ? 2 : 1;
-    p = g_utf8_next_char(p);
-  }
-  return int(p - text.data());
-}
-
 void Painter::paint_control(const Box& box, const Rect& content) {
   const style::ComputedStyle& s = *box.style;
   switch (box.control) {
@@ -839,9 +861,11 @@ void Painter::paint_control(const Box& box, const Rect& content) {
   if (m_query && box.element && box.control != layout::ControlKind::Select) state = m_query(*box.element);
   if (state && state->selection_start != state->selection_end) {
     PangoRectangle a, b;
-    pango_layout_index_to_pos(layout.get(),
-                              utf8_index(box.control == layout::ControlKind::Password ? std::string() : text, 0), &a);
-    int start = utf8_index(text, state->selection_start), end = utf8_index(text, state->selection_end);
+    pango_layout_index_to_pos(
+        layout.get(),
+        int(text::utf8_offset_of_utf16(box.control == layout::ControlKind::Password ? std::string() : text, 0)), &a);
+    int start = int(text::utf8_offset_of_utf16(text, state->selection_start));
+    int end = int(text::utf8_offset_of_utf16(text, state->selection_end));
     if (box.control == layout::ControlKind::Password) {
       start = int(state->selection_start) * 3;
       end = int(state->selection_end) * 3;
@@ -857,7 +881,8 @@ void Painter::paint_control(const Box& box, const Rect& content) {
   cairo_move_to(m_cr, text_x, baseline - pango_layout_get_baseline(layout.get()) / float(PANGO_SCALE));
   pango_cairo_show_layout(m_cr, layout.get());
   if (state && state->caret_visible) {
-    int index = box.control == layout::ControlKind::Password ? int(state->caret) * 3 : utf8_index(text, state->caret);
+    int index = box.control == layout::ControlKind::Password ? int(state->caret) * 3
+                                                             : int(text::utf8_offset_of_utf16(text, state->caret));
     PangoRectangle caret;
     pango_layout_index_to_pos(layout.get(), std::min(index, int(text.size())), &caret);
     set_color(m_cr, s.color);

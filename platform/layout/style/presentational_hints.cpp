@@ -5,6 +5,7 @@
 #include "style/presentational_hints.h"
 
 #include <algorithm>
+#include <array>
 
 #include "css/tokenizer.h"
 #include "document/dom.h"
@@ -87,18 +88,30 @@ class Hints {
     add(id, v);
   }
 
-  void border_sides(float width, BorderStyle style, std::optional<Color> c) {
+  // One side's border, by Side; a missing width or colour is left alone.
+  void border_side(int side, std::optional<float> width, BorderStyle style, std::optional<Color> c) {
     static constexpr PropertyId widths[] = {PropertyId::BorderTopWidth, PropertyId::BorderRightWidth,
                                             PropertyId::BorderBottomWidth, PropertyId::BorderLeftWidth};
     static constexpr PropertyId styles[] = {PropertyId::BorderTopStyle, PropertyId::BorderRightStyle,
                                             PropertyId::BorderBottomStyle, PropertyId::BorderLeftStyle};
     static constexpr PropertyId colors[] = {PropertyId::BorderTopColor, PropertyId::BorderRightColor,
                                             PropertyId::BorderBottomColor, PropertyId::BorderLeftColor};
-    for (int i = 0; i < 4; ++i) {
-      px(widths[i], width);
-      keyword(styles[i], uint8_t(style));
-      if (c) color(colors[i], *c);
-    }
+    if (width) px(widths[side], *width);
+    keyword(styles[side], uint8_t(style));
+    if (c) color(colors[side], *c);
+  }
+  void border_sides(float width, BorderStyle style, std::optional<Color> c) {
+    for (int side : {Top, Right, Bottom, Left}) border_side(side, width, style, c);
+  }
+  void border_widths(float width) {
+    for (PropertyId id : {PropertyId::BorderTopWidth, PropertyId::BorderRightWidth, PropertyId::BorderBottomWidth,
+                          PropertyId::BorderLeftWidth})
+      px(id, width);
+  }
+  void border_colors(Color c) {
+    for (PropertyId id : {PropertyId::BorderTopColor, PropertyId::BorderRightColor, PropertyId::BorderBottomColor,
+                          PropertyId::BorderLeftColor})
+      color(id, c);
   }
   void padding(float value) {
     for (PropertyId id :
@@ -156,13 +169,89 @@ std::optional<Color> attribute_color(const dom::Element& e, std::string_view nam
   return value ? parse_legacy_color(*value) : std::nullopt;
 }
 
+// A table's rules attribute: which lines between cells it draws.
+enum class TableRules : uint8_t { Unset, None, Groups, Rows, Cols, All };
+
+TableRules table_rules(const dom::Element& table) {
+  const std::string* value = table.attribute("rules");
+  if (!value) return TableRules::Unset;
+  static const std::pair<std::string_view, TableRules> names[] = {{"none", TableRules::None},
+                                                                  {"groups", TableRules::Groups},
+                                                                  {"rows", TableRules::Rows},
+                                                                  {"cols", TableRules::Cols},
+                                                                  {"all", TableRules::All}};
+  for (auto& [name, rules] : names)
+    if (equals(trimmed(*value), name)) return rules;
+  return TableRules::Unset;
+}
+
+// A table's frame attribute: which of its outer sides show, by Side.
+std::optional<std::array<bool, 4>> frame_sides(std::string_view value) {
+  static const std::pair<std::string_view, std::array<bool, 4>> names[] = {
+      {"void", {false, false, false, false}}, {"above", {true, false, false, false}},
+      {"below", {false, false, true, false}}, {"hsides", {true, false, true, false}},
+      {"vsides", {false, true, false, true}}, {"lhs", {false, false, false, true}},
+      {"rhs", {false, true, false, false}},   {"box", {true, true, true, true}},
+      {"border", {true, true, true, true}}};
+  for (auto& [name, sides] : names)
+    if (equals(trimmed(value), name)) return sides;
+  return std::nullopt;
+}
+
+// The cell borders a table's border and rules attributes give, as
+// Chromium draws them: rules picks the lines; without it a border draws
+// them all, inset unless the table sets a border colour.
+void add_table_cell_borders(const dom::Element& table, Hints& hints) {
+  std::optional<Color> border_color = attribute_color(table, "bordercolor");
+  switch (table_rules(table)) {
+    case TableRules::None:
+    case TableRules::Groups:
+      return;
+    case TableRules::All:
+      hints.border_sides(1, BorderStyle::Solid, border_color);
+      return;
+    case TableRules::Cols:
+      for (int side : {Left, Right}) hints.border_side(side, 1, BorderStyle::Solid, border_color);
+      return;
+    case TableRules::Rows:
+      for (int side : {Top, Bottom}) hints.border_side(side, 1, BorderStyle::Solid, border_color);
+      return;
+    case TableRules::Unset:
+      if (table_border(table) > 0)
+        hints.border_sides(1, border_color ? BorderStyle::Solid : BorderStyle::Inset, border_color);
+      return;
+  }
+}
+
+// rules=groups draws lines between row groups and between column groups.
+void add_table_group_borders(const dom::Element& group, Hints& hints) {
+  bool is_row_group = is_table_section(group);
+  if (!is_row_group && !group.has_tag("colgroup")) return;
+  const dom::Element* table = group.parent();
+  if (!table || !table->has_tag("table") || table_rules(*table) != TableRules::Groups) return;
+  for (int side : is_row_group ? std::array<int, 2>{Top, Bottom} : std::array<int, 2>{Left, Right})
+    hints.border_side(side, 1, BorderStyle::Solid, std::nullopt);
+}
+
+// The style of a table's own border, after its attributes: frame has
+// given it already; a border draws it outset, or solid in its bordercolor; rules
+// alone hide it, so that it wins over the cells' borders in the
+// collapsing model.
+void add_table_border_style(const dom::Element& table, Hints& hints) {
+  if (table.attribute("frame") && frame_sides(*table.attribute("frame"))) return;
+  std::optional<BorderStyle> style;
+  if (table_border(table) > 0)
+    style = attribute_color(table, "bordercolor") ? BorderStyle::Solid : BorderStyle::Outset;
+  else if (table_rules(table) != TableRules::Unset)
+    style = BorderStyle::Hidden;
+  if (style)
+    for (int side : {Top, Right, Bottom, Left}) hints.border_side(side, std::nullopt, *style, std::nullopt);
+}
+
 void add_table_cell_hints_from_table(const dom::Element& cell, Hints& hints) {
   const dom::Element* table = table_of_cell(cell);
   if (!table) return;
-  if (table_border(*table) > 0) {
-    std::optional<Color> border_color = attribute_color(*table, "bordercolor");
-    hints.border_sides(1, border_color ? BorderStyle::Solid : BorderStyle::Inset, border_color);
-  }
+  add_table_cell_borders(*table, hints);
   if (const std::string* cellpadding = table->attribute("cellpadding")) {
     if (auto padding = parse_non_negative_integer(*cellpadding)) hints.padding(float(*padding));
   }
@@ -234,10 +323,12 @@ enum class HintAttribute : uint8_t {
   Background,
   Bgcolor,
   Border,
+  Bordercolor,
   Cellspacing,
   Clear,
   Color,
   Face,
+  Frame,
   Height,
   Hspace,
   Leftmargin,
@@ -245,6 +336,7 @@ enum class HintAttribute : uint8_t {
   Marginwidth,
   Noshade,
   Nowrap,
+  Rules,
   Size,
   Text,
   Topmargin,
@@ -262,10 +354,12 @@ std::optional<HintAttribute> hint_attribute(std::string_view name) {
       {"background", HintAttribute::Background},
       {"bgcolor", HintAttribute::Bgcolor},
       {"border", HintAttribute::Border},
+      {"bordercolor", HintAttribute::Bordercolor},
       {"cellspacing", HintAttribute::Cellspacing},
       {"clear", HintAttribute::Clear},
       {"color", HintAttribute::Color},
       {"face", HintAttribute::Face},
+      {"frame", HintAttribute::Frame},
       {"height", HintAttribute::Height},
       {"hspace", HintAttribute::Hspace},
       {"leftmargin", HintAttribute::Leftmargin},
@@ -273,6 +367,7 @@ std::optional<HintAttribute> hint_attribute(std::string_view name) {
       {"marginwidth", HintAttribute::Marginwidth},
       {"noshade", HintAttribute::Noshade},
       {"nowrap", HintAttribute::Nowrap},
+      {"rules", HintAttribute::Rules},
       {"size", HintAttribute::Size},
       {"text", HintAttribute::Text},
       {"topmargin", HintAttribute::Topmargin},
@@ -393,15 +488,27 @@ void add_attribute_hint(const dom::Element& e, const ElementKind& kind, const do
     }
   } else if (attribute_name == HintAttribute::Border) {
     if (is_table) {
-      int width = table_border(e);
-      if (width > 0) {
-        std::optional<Color> border_color = attribute_color(e, "bordercolor");
-        hints.border_sides(float(width), border_color ? BorderStyle::Solid : BorderStyle::Outset, border_color);
-      }
+      hints.border_widths(float(table_border(e)));
     } else if (kind.is_replaced) {
       if (auto width = parse_non_negative_integer(value))
         hints.border_sides(float(*width), BorderStyle::Solid, std::nullopt);
     }
+  } else if (attribute_name == HintAttribute::Bordercolor) {
+    if (is_table) {
+      if (auto c = parse_legacy_color(value)) hints.border_colors(*c);
+    }
+  } else if (attribute_name == HintAttribute::Frame) {
+    if (is_table) {
+      if (auto sides = frame_sides(value)) {
+        hints.border_widths(1);
+        for (int side : {Top, Right, Bottom, Left})
+          hints.border_side(side, std::nullopt, (*sides)[side] ? BorderStyle::Solid : BorderStyle::Hidden,
+                            std::nullopt);
+      }
+    }
+  } else if (attribute_name == HintAttribute::Rules) {
+    if (is_table && table_rules(e) != TableRules::Unset)
+      hints.keyword(PropertyId::BorderCollapse, uint8_t(BorderCollapse::Collapse));
   } else if (attribute_name == HintAttribute::Cellspacing) {
     if (is_table) {
       if (auto spacing = parse_non_negative_integer(value)) {
@@ -467,7 +574,10 @@ std::optional<int> legacy_font_size_keyword(std::string_view value) {
 }
 
 void collect_presentational_hints(const dom::Element& element, const HintContext& context, DeclarationBlock& out) {
-  if (element.attributes().empty() && !element.has_tag("td") && !element.has_tag("th")) return;
+  // Cells, row groups and column groups take hints from their table too.
+  if (element.attributes().empty() && !element.has_tag("td") && !element.has_tag("th") && !is_table_section(element) &&
+      !element.has_tag("colgroup"))
+    return;
   Hints hints(out);
   ElementKind kind(element);
   if (kind.is_cell) add_table_cell_hints_from_table(element, hints);
@@ -475,6 +585,8 @@ void collect_presentational_hints(const dom::Element& element, const HintContext
     hints.color(PropertyId::Color, *context.link_color);
   for (const dom::Attribute& attribute : element.attributes())
     add_attribute_hint(element, kind, attribute, context, hints);
+  if (kind.is_table) add_table_border_style(element, hints);
+  add_table_group_borders(element, hints);
 }
 
 }  // namespace style

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "internal.h"
+#include "text/utf.h"
 
 using namespace win;
 
@@ -28,7 +29,7 @@ BOOL EmptyClipboard() {
 HANDLE SetClipboardData(UINT format, HANDLE data) {
   if (!core().clipboard_open || !data) return nullptr;
   if (format == CF_UNICODETEXT)
-    backend().set_clipboard_text(utf16_to_utf8(static_cast<const WCHAR*>(data)));
+    backend().set_clipboard_text(text::utf16_to_utf8(static_cast<const WCHAR*>(data), U'?'));
   else if (format == CF_TEXT)
     backend().set_clipboard_text(ansi_to_utf8(static_cast<const char*>(data)));
   else
@@ -41,7 +42,7 @@ HANDLE GetClipboardData(UINT format) {
   auto text = backend().clipboard_text();
   if (!text) return nullptr;
   if (format == CF_UNICODETEXT) {
-    core().clipboard_wide = utf8_to_utf16(*text);
+    core().clipboard_wide = text::utf8_to_utf16(*text);
     return core().clipboard_wide.data();
   }
   if (format == CF_TEXT) {

@@ -21,6 +21,7 @@
 #include <unordered_map>
 
 #include "internal.h"
+#include "text/utf.h"
 
 namespace win {
 
@@ -32,7 +33,6 @@ namespace {
 constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 constexpr DWORD ERROR_NO_UNICODE_TRANSLATION = 1113;
-constexpr char16_t REPLACEMENT = 0xFFFD;
 
 // "ru_RU.CP1251@euro" -> "cp1251"; lower case, '-' and '_' dropped.
 std::string codeset_of_locale(const char* locale) {
@@ -95,43 +95,9 @@ UINT resolve_code_page(UINT code_page) { return code_page == CP_ACP ? GetACP() :
 // Decodes UTF-16 into code points; a lone surrogate comes out as -1.
 template <typename Fn>
 void for_each_code_point(std::u16string_view wide, Fn&& fn) {
-  for (size_t i = 0; i < wide.size(); ++i) {
-    char32_t c = wide[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (wide[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = char32_t(-1);
-    }
-    fn(c);
-  }
-}
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
-
-void append_utf16(std::u16string& out, char32_t c) {
-  if (c < 0x10000) {
-    out += char16_t(c);
-  } else {
-    c -= 0x10000;
-    out += char16_t(0xD800 + (c >> 10));
-    out += char16_t(0xDC00 + (c & 0x3FF));
+  for (size_t i = 0; i < wide.size();) {
+    char32_t c = text::next_code_point(wide, i);
+    fn(text::is_surrogate(c) ? char32_t(-1) : c);
   }
 }
 
@@ -139,15 +105,9 @@ void append_utf16(std::u16string& out, char32_t c) {
 std::optional<std::string> encode(UINT code_page, std::u16string_view wide, char default_char, bool* used_default) {
   std::string out;
   if (code_page == CP_UTF8) {
-    for_each_code_point(wide, [&](char32_t c) {
-      if (c == char32_t(-1)) {
-        out += default_char;
-        *used_default = true;
-      } else {
-        append_utf8(out, c);
-      }
-    });
-    return out;
+    for (size_t i = 0; i < wide.size();)
+      if (text::is_surrogate(text::next_code_point(wide, i))) *used_default = true;
+    return text::utf16_to_utf8(wide, char32_t(uint8_t(default_char)));
   }
   iconv_t cd = converter(code_page, true);
   if (cd == iconv_t(-1)) return std::nullopt;
@@ -189,43 +149,8 @@ std::optional<std::u16string> decode(UINT code_page, std::string_view multi, boo
   if (code_page == CP_UTF8) {
     // Win32's reading: an invalid sequence gives one U+FFFD for its longest
     // valid beginning, then reading goes on at the first byte that breaks it.
-    // The second byte's range rules out overlong forms, surrogates and values
-    // past U+10FFFF.
-    size_t i = 0;
-    while (i < multi.size()) {
-      unsigned char b = multi[i];
-      int extra = -1;
-      unsigned char low = 0x80, high = 0xBF;
-      if (b < 0x80)
-        extra = 0;
-      else if (b >= 0xC2 && b <= 0xDF)
-        extra = 1;
-      else if (b >= 0xE0 && b <= 0xEF)
-        extra = 2, low = b == 0xE0 ? 0xA0 : 0x80, high = b == 0xED ? 0x9F : 0xBF;
-      else if (b >= 0xF0 && b <= 0xF4)
-        extra = 3, low = b == 0xF0 ? 0x90 : 0x80, high = b == 0xF4 ? 0x8F : 0xBF;
-      char32_t c = extra <= 0 ? b : b & (0x3F >> extra);
-      size_t taken = 1;
-      bool valid = extra >= 0;
-      for (int k = 1; valid && k <= extra; ++k) {
-        unsigned char next = i + k < multi.size() ? static_cast<unsigned char>(multi[i + k]) : 0;
-        if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) {
-          valid = false;
-          break;
-        }
-        c = (c << 6) | (next & 0x3F);
-        taken = size_t(k) + 1;
-      }
-      if (!valid) {
-        if (strict) return std::nullopt;
-        out += REPLACEMENT;
-        i += taken;
-        continue;
-      }
-      append_utf16(out, c);
-      i += taken;
-    }
-    return out;
+    if (strict && !text::is_valid_utf8(multi)) return std::nullopt;
+    return text::utf8_to_utf16(multi);
   }
   iconv_t cd = converter(code_page, false);
   if (cd == iconv_t(-1)) return std::nullopt;
@@ -237,7 +162,7 @@ std::optional<std::u16string> decode(UINT code_page, std::string_view multi, boo
     char* dst = reinterpret_cast<char*>(buffer);
     size_t out_left = sizeof buffer;
     size_t result = iconv(cd, &in, &in_left, &dst, &out_left);
-    for (char32_t* p = buffer; reinterpret_cast<char*>(p) < dst; ++p) append_utf16(out, *p);
+    for (char32_t* p = buffer; reinterpret_cast<char*>(p) < dst; ++p) text::append_utf16(out, *p);
     if (result == size_t(-1) && errno != E2BIG) {
       // An invalid or truncated sequence: one byte becomes '?', then resync.
       if (strict) return std::nullopt;
@@ -314,24 +239,17 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multi, int multiCount
 
 namespace win {
 
-std::u16string utf8_to_utf16(std::string_view utf8) { return decode(CP_UTF8, utf8, false).value_or(u""); }
-
-std::string utf16_to_utf8(std::u16string_view wide) {
-  bool used_default = false;
-  return encode(CP_UTF8, wide, '?', &used_default).value_or("");
-}
-
 std::string ansi_to_utf8(std::string_view ansi) {
   UINT cp = GetACP();
   if (cp == CP_UTF8) return std::string(ansi);
-  return utf16_to_utf8(decode(cp, ansi, false).value_or(u""));
+  return text::utf16_to_utf8(decode(cp, ansi, false).value_or(u""), U'?');
 }
 
 std::string utf8_to_ansi(std::string_view utf8) {
   UINT cp = GetACP();
   if (cp == CP_UTF8) return std::string(utf8);
   bool used_default = false;
-  return encode(cp, utf8_to_utf16(utf8), '?', &used_default).value_or("");
+  return encode(cp, text::utf8_to_utf16(utf8), '?', &used_default).value_or("");
 }
 
 }  // namespace win

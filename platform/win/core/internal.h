@@ -85,8 +85,6 @@ void forget_window_input(HWND hwnd);
 // ---- codepage.cpp
 std::string ansi_to_utf8(std::string_view ansi);
 std::string utf8_to_ansi(std::string_view utf8);
-std::u16string utf8_to_utf16(std::string_view utf8);
-std::string utf16_to_utf8(std::u16string_view wide);
 
 // ---- process.cpp
 // The executable's folder, UTF-8, ending in "/".

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "internal.h"
+#include "text/utf.h"
 
 using namespace win;
 
@@ -68,7 +69,7 @@ bool take_input(MSG* msg, HWND filter, UINT min, UINT max, bool remove) {
     }
     *msg = m;
     if (remove) {
-      core().last_key_text = utf8_to_utf16(it->typed);
+      core().last_key_text = text::utf8_to_utf16(it->typed);
       input.erase(it);
       note_input_retrieved(m);
     }
@@ -154,7 +155,7 @@ void post_input(const MSG& msg, const std::string& typed_text) {
 }
 
 void post_char_input(HWND hwnd, const std::string& text) {
-  for (char16_t unit : utf8_to_utf16(text)) {
+  for (char16_t unit : text::utf8_to_utf16(text)) {
     MSG m = stamped(hwnd, WM_CHAR, unit, 1);
     core().input.push_back({m, {}});
   }
