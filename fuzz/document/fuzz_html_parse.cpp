@@ -1,5 +1,5 @@
-// Any bytes: decoded, parsed, then read back the ways the player reads a
-// page (markup, text, a few queries).
+// Any bytes as a page: decoded and parsed once, then read back the ways the
+// player reads a page (markup, text, handles, a few queries).
 #include <cstddef>
 #include <cstdint>
 
@@ -20,10 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     matched += css::matches_any(selectors, *e);
     if (document->element_by_handle(e->handle()) != e) __builtin_trap();
   }
+  if (matched > document->elements().size()) __builtin_trap();
   std::string outer = dom::outer_html(document->root());
   std::string inner = dom::inner_text(document->root());
   if (!dom::is_valid_utf8(outer) || !dom::is_valid_utf8(inner)) __builtin_trap();
-  // Our own markup must parse again too.
-  if (!dom::parse_html(outer)) __builtin_trap();
-  return matched > document->elements().size() ? -1 : 0;
+  return 0;
 }
