@@ -125,6 +125,13 @@ const HostilePage kPages[] = {
     {"FloatAfterAWordWiderThanItsBlock",
      std::string(kHead) + "<div style='width:50px'><span id=t>XXXXXXXX</span> <div id=f style='float:right'>XXX</div>",
      "t 0 0 85 17\nf 18 18 50 36\n"},
+    // Fractional positions: the line's top relative to its block rounded to
+    // just above where the float beside it ends, so it met that float again.
+    {"WordBelowAFloatEndingBetweenPixels",
+     std::string(kHead) + "<div style='width:100px;margin-top:0.3px'>"
+                          "<div id=f1 style='float:left;width:100px;height:0.1px'></div>"
+                          "<div id=f2 style='float:left;width:50px;height:1px'></div><span id=t>XXXXXXXX</span>",
+     "f1 0 0 100 0\nf2 0 0 50 1\nt 0 1 85 18\n"},
     // Files that are no regular file are missing: alt text, or no sheet.
     {"MissingPicture", std::string(kHead) + "<img id=i src=no-such-file.png alt='A lantern'>", kAltText},
     {"FifoAsPicture", std::string(kHead) + "<img id=i src=fifo alt='A lantern'>", kAltText},

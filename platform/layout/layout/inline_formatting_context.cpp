@@ -263,11 +263,21 @@ class LineBuilder {
     if (q == m_first + 1 && used_width - m_pieces[m_first].trailing_space > room() + 0.01f &&
         (m_line.left > 0 || m_line.right < m_width)) {
       if (std::optional<float> next = m_bfc.next_float_bottom(m_y_origin + m_y)) {
-        m_y = *next - m_y_origin;
+        m_y = top_reaching(*next);
         return false;
       }
     }
     return true;
+  }
+
+  // The line top, relative to the container, whose position in the BFC
+  // root's coordinates is at or below y. Plain y - m_y_origin can round to
+  // just short of y, so the float ending at y would still be found beside
+  // the line and the line would be tried at the same place forever.
+  float top_reaching(float y) const {
+    float top = y - m_y_origin;
+    for (float step = std::nextafter(top, INFINITY) - top; m_y_origin + top < y; step *= 2) top += step;
+    return top;
   }
 
   // A float goes on this line when it fits beside what the line holds
