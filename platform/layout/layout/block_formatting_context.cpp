@@ -349,6 +349,101 @@ static bool has_quirky_margins(const Box& box) {
   return false;
 }
 
+// Tables, block-level replaced boxes and block formatting context roots
+// keep their border box off the floats (CSS 2.1 section 9.5).
+static bool avoids_floats(const Box& box) {
+  return box.kind == BoxKind::Table || box.is_replaced() || box.establishes_block_formatting_context();
+}
+
+// Sets the used width and horizontal margins of a block-level child whose
+// margin box may take `available` px (the container's content width unless
+// floats narrow it).
+void BlockFormattingContext::size_block_level_child(const Box& child, const Box& container, float available,
+                                                    float containing_block_width) {
+  UsedValues& used = m_context.state.used(child);
+  if (child.kind == BoxKind::Table) {
+    TableFormattingContext table(m_context, child);
+    float edges = used.margin.left + used.margin.right;
+    used.content_width = table.compute_width(std::max(0.0f, available - edges));
+    float remaining = available - edges - used.border_box_width();
+    bool left_auto = child.style->margin[style::Left].is_auto(),
+         right_auto = child.style->margin[style::Right].is_auto();
+    style::TextAlign align = container.style->text_align;
+    if ((left_auto && right_auto) || (!left_auto && !right_auto && align == style::TextAlign::WebkitCenter))
+      used.margin.left += std::max(0.0f, remaining / 2);
+    else if (left_auto || (!right_auto && align == style::TextAlign::WebkitRight))
+      used.margin.left += std::max(0.0f, remaining);
+  } else if (child.is_replaced()) {
+    size_replaced_box(m_context, child, containing_block_width);
+    float remaining = available - used.margin_box_width();
+    if (child.style->margin[style::Left].is_auto() && child.style->margin[style::Right].is_auto())
+      used.margin.left += std::max(0.0f, remaining / 2);
+    else if (child.style->margin[style::Left].is_auto())
+      used.margin.left += std::max(0.0f, remaining);
+  } else {
+    compute_block_width(child, container, available, containing_block_width);
+  }
+}
+
+// The rectangles free of floats from `top` down, in the order a box that
+// avoids floats tries them (as Chromium's layout opportunities): at each y
+// (top, then each float bottom below it), first the widest room, bounded
+// where a float below narrows it, then the narrower rooms reaching further
+// down. The last one reaches below every float. Visit returns true to stop.
+template <typename Visit>
+void BlockFormattingContext::for_each_opportunity(float top, float left, float right, Visit visit) const {
+  constexpr float kUnbounded = 1e9f;
+  std::vector<float> tops{top};
+  for (const PlacedFloat& f : m_floats)
+    if (f.margin_rect.bottom() > top) tops.push_back(f.margin_rect.bottom());
+  std::sort(tops.begin(), tops.end());
+  tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
+  for (float y : tops) {
+    Space current = space_at(y, 0.01f, left, right);
+    for (const PlacedFloat& f : m_floats) {
+      if (f.margin_rect.y <= y) continue;
+      Space wider = space_at(y, f.margin_rect.y - y + 0.01f, left, right);
+      if (wider.left == current.left && wider.right == current.right) continue;
+      if (visit(y, current, f.margin_rect.y - y)) return;
+      current = wider;
+    }
+    if (visit(y, current, kUnbounded)) return;
+  }
+}
+
+// Places a child that avoids floats in the first room where it fits, at or
+// below `top` (its border box top in the root's coordinates): its auto
+// width shrinks to the room, and a margin on a side with a float only
+// counts where it reaches past the float. A room below which a float
+// starts must hold the child's height, which takes laying it out there.
+BlockFormattingContext::Beside BlockFormattingContext::place_beside_floats(const Box& child, const Box& container,
+                                                                           float x, float top, float width) {
+  UsedValues& used = m_context.state.used(child);
+  const Edges margin = used.margin;
+  size_t absolutes = m_context.absolutes.size();
+  // A hostile page can stack many floats: past this many rooms tried, the
+  // child goes below them all.
+  int trials_left = 64;
+  Beside result{top, 0, false};
+  for_each_opportunity(top, x, x + width, [&](float y, Space space, float height) {
+    bool full_width = space.left == x && space.right == x + width;
+    bool last = height >= 1e9f;
+    if (!last && --trials_left < 0) return false;
+    float left = space.left == x ? x + margin.left : std::max(x + margin.left, space.left);
+    float right = space.right == x + width ? x + width - margin.right : std::min(x + width - margin.right, space.right);
+    used.margin = margin;
+    size_block_level_child(child, container, (right + margin.right) - (left - margin.left), width);
+    result = {y, left - margin.left - x, false};
+    if (!full_width && used.border_box_width() > right - left + 0.01f) return false;
+    if (last) return true;
+    m_context.absolutes.resize(absolutes);
+    layout_inside(m_context, child, this, 0, 0);
+    result.laid_out = true;
+    return used.border_box_height() <= height + 0.01f;
+  });
+  return result;
+}
+
 void BlockFormattingContext::layout_block_level_children(const Box& container, float x, float y) {
   UsedValues& container_used = m_context.state.used(container);
   float width = container_used.content_width;
@@ -406,45 +501,23 @@ void BlockFormattingContext::layout_block_level_children(const Box& container, f
       }
     }
 
-    float available = width;
     float shift = 0;
-    if (child.kind == BoxKind::Table) {
-      TableFormattingContext table(m_context, child);
-      float edges = used.margin.left + used.margin.right;
-      used.content_width = table.compute_width(std::max(0.0f, available - edges));
-      float remaining = available - edges - used.border_box_width();
-      bool left_auto = child.style->margin[style::Left].is_auto(),
-           right_auto = child.style->margin[style::Right].is_auto();
-      style::TextAlign align = container.style->text_align;
-      if ((left_auto && right_auto) || (!left_auto && !right_auto && align == style::TextAlign::WebkitCenter))
-        used.margin.left += std::max(0.0f, remaining / 2);
-      else if (left_auto || (!right_auto && align == style::TextAlign::WebkitRight))
-        used.margin.left += std::max(0.0f, remaining);
-    } else if (child.is_replaced()) {
-      size_replaced_box(m_context, child, width);
-      float remaining = available - used.margin_box_width();
-      if (child.style->margin[style::Left].is_auto() && child.style->margin[style::Right].is_auto())
-        used.margin.left += std::max(0.0f, remaining / 2);
-      else if (child.style->margin[style::Left].is_auto())
-        used.margin.left += std::max(0.0f, remaining);
-    } else if (child.establishes_block_formatting_context() && has_floats()) {
-      // CSS 2.1 section 9.5: the border box of a new formatting context
-      // does not overlap the floats beside it.
-      Space space = space_at(y + border_top, 1, x, x + width);
-      shift = space.left - x;
-      available = space.right - space.left;
-      compute_block_width(child, container, available, width);
+    bool laid_out = false;
+    if (avoids_floats(child) && has_floats()) {
+      Beside beside = place_beside_floats(child, container, x, y + border_top, width);
+      border_top = beside.border_top - y;
+      shift = beside.shift;
+      laid_out = beside.laid_out;
     } else {
-      compute_block_width(child, container, available, width);
+      size_block_level_child(child, container, width, width);
     }
-
     used.offset_x = shift + used.margin.left + used.border.left + used.padding.left;
     used.offset_y = border_top + used.border.top + used.padding.top;
     bool through = collapses_through(child);
     if (child.kind == BoxKind::BlockContainer && !child.establishes_block_formatting_context()) {
       layout_container(child, x + used.offset_x, y + used.offset_y);
       used.laid_out = true;
-    } else {
+    } else if (!laid_out) {
       layout_inside(m_context, child, this, x + used.offset_x, y + used.offset_y);
     }
     MarginAccumulator escaped = m_last_escaped;

@@ -151,6 +151,18 @@ class BlockFormattingContext {
   bool bottom_margin_adjoins_last_child(const Box&) const;
   void compute_block_width(const Box&, const Box& container, float available, float containing_block_width);
 
+  void size_block_level_child(const Box& child, const Box& container, float available, float containing_block_width);
+  template <typename Visit>
+  void for_each_opportunity(float top, float left, float right, Visit visit) const;
+  // Where place_beside_floats() put a child: its border box top (root
+  // coordinates), its shift from the container's left edge, and whether it
+  // is laid out there already.
+  struct Beside {
+    float border_top, shift;
+    bool laid_out;
+  };
+  Beside place_beside_floats(const Box& child, const Box& container, float x, float top, float width);
+
   void add_float(const PlacedFloat&);
   void layout_root();
   void reserve_vertical_scrollbar();
