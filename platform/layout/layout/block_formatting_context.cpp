@@ -364,7 +364,7 @@ void BlockFormattingContext::size_block_level_child(const Box& child, const Box&
   if (child.kind == BoxKind::Table) {
     TableFormattingContext table(m_context, child);
     float edges = used.margin.left + used.margin.right;
-    used.content_width = table.compute_width(std::max(0.0f, available - edges));
+    used.content_width = table.compute_width(std::max(0.0f, available - edges), containing_block_width);
     float remaining = available - edges - used.border_box_width();
     bool left_auto = child.style->margin[style::Left].is_auto(),
          right_auto = child.style->margin[style::Right].is_auto();

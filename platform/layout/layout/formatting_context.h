@@ -197,7 +197,9 @@ class TableFormattingContext {
 
   // The table's used width from its columns (CSS 2.1 section 17.5.2), for
   // a table whose containing block is `available` wide (margins removed).
-  float compute_width(float available);
+  // Percentages are of `containing_block_width` when given (a table beside
+  // floats has less room than its containing block's width).
+  float compute_width(float available, std::optional<float> containing_block_width = std::nullopt);
   // Lays out captions, rows and cells at the width compute_width() chose.
   void run();
   IntrinsicSizes intrinsic_sizes();

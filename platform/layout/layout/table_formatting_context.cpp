@@ -232,8 +232,9 @@ IntrinsicSizes TableFormattingContext::intrinsic_sizes() {
   return sizes;
 }
 
-float TableFormattingContext::compute_width(float available) {
-  compute_edges(m_context, m_table, available);
+float TableFormattingContext::compute_width(float available, std::optional<float> containing_block_width) {
+  float base = containing_block_width.value_or(available);
+  compute_edges(m_context, m_table, base);
   UsedValues& used = m_context.state.used(m_table);
   // In the collapsing model the table keeps half of its outer grid lines
   // as its border and has no padding (CSS 2.1 section 17.6.2).
@@ -244,7 +245,7 @@ float TableFormattingContext::compute_width(float available) {
   }
   float edges = used.border.left + used.border.right + used.padding.left + used.padding.right;
   IntrinsicSizes sizes = intrinsic_sizes();
-  std::optional<float> specified = content_width_from(m_table.style->width, m_table, used, available);
+  std::optional<float> specified = content_width_from(m_table.style->width, m_table, used, base);
   float width;
   if (specified && is_fixed_layout()) {
     // The fixed algorithm looks at no cell's content: the table is as
@@ -257,9 +258,9 @@ float TableFormattingContext::compute_width(float available) {
   } else
     width = std::max(sizes.min_content,
                      std::min(available - used.margin.left - used.margin.right - edges, sizes.max_content));
-  if (auto max = content_width_from(m_table.style->max_width, m_table, used, available); max && !specified)
+  if (auto max = content_width_from(m_table.style->max_width, m_table, used, base); max && !specified)
     width = std::max(sizes.min_content, std::min(width, *max));
-  if (auto min = content_width_from(m_table.style->min_width, m_table, used, available)) width = std::max(width, *min);
+  if (auto min = content_width_from(m_table.style->min_width, m_table, used, base)) width = std::max(width, *min);
   used.content_width = width;
   return width;
 }
