@@ -62,6 +62,10 @@ class LayoutContext {
   std::vector<std::optional<IntrinsicSizes>> m_intrinsic;
 };
 
+// The room a box takes in its parent's intrinsic size: its own sizes (or
+// its fixed width) with padding, borders and fixed margins.
+IntrinsicSizes outer_contribution(LayoutContext&, const Box&);
+
 class BlockFormattingContext;
 
 // The room a scrollbar takes, as Chromium's classic scrollbars on Linux.
