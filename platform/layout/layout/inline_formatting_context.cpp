@@ -538,9 +538,11 @@ class LineBuilder {
   }
 
   void align_vertically() {
-    // In quirks mode a line of boxes without text may have no root strut
-    // at all: start from the first unit that counts.
-    bool started = !m_context.quirks_mode;
+    // The line holds the units that count, not the baseline itself: with a
+    // line-height below the font's height (negative leading) a unit's
+    // ascent or descent can be negative. In quirks mode a line of boxes
+    // without text may have no root strut at all.
+    bool started = false;
     float top = 0, bottom = 0;
     for (size_t i = 0; i < m_units.size(); ++i) {
       Unit& unit = m_units[i];
