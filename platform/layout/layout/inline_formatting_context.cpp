@@ -447,6 +447,7 @@ class LineBuilder {
       fragment.ascent = metrics.ascent;
       fragment.descent = metrics.descent;
       m_line.pen += fragment.width;
+      include_used_font(*item.box->style, *run, m_unit_stack.back());
       int spaces = m_justifies ? count_spaces(s, run_end) : 0;
       m_texts.push_back({fragment, m_unit_stack.back(), m_line.spaces, spaces});
       m_line.spaces += spaces;
@@ -454,6 +455,19 @@ class LineBuilder {
       m_line.has_content = true;
       s = run_end;
     }
+  }
+
+  // With line-height: normal, a fallback font that draws some of the text
+  // takes its own normal line height on the line, around the same baseline
+  // (as Chromium unites the used fonts' metrics).
+  void include_used_font(const style::ComputedStyle& style, const ShapedRun& run, int unit) {
+    if (style.line_height.type != style::LineHeight::Type::Normal) return;
+    const FontMetrics& primary = font_of(style).metrics;
+    if (run.ascent == primary.ascent && run.descent == primary.descent && run.line_gap == primary.line_gap) return;
+    float ascent_leading = std::floor(run.line_gap / 2);
+    Unit& u = m_units[size_t(unit)];
+    u.ascent = std::max(u.ascent, run.ascent + ascent_leading);
+    u.descent = std::max(u.descent, run.descent + run.line_gap - ascent_leading);
   }
 
   int count_spaces(uint32_t start, uint32_t end) const {

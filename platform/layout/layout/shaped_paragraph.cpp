@@ -1,6 +1,7 @@
 #include "layout/shaped_paragraph.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "font/font.h"
@@ -218,6 +219,15 @@ void ShapedParagraph::shape() {
     run.glyphs.reset(pango_glyph_string_new());
     shape_by_words(std::string_view(m_text).substr(run.start, run.end - run.start), run.item->analysis,
                    run.glyphs.get());
+    if (PangoFontMetrics* metrics = pango_font_get_metrics(run.item->analysis.font, nullptr)) {
+      float ascent = pango_font_metrics_get_ascent(metrics) / float(PANGO_SCALE);
+      float descent = pango_font_metrics_get_descent(metrics) / float(PANGO_SCALE);
+      float height = pango_font_metrics_get_height(metrics) / float(PANGO_SCALE);
+      run.ascent = std::round(ascent);
+      run.descent = std::round(descent);
+      run.line_gap = std::max(0.0f, std::round(height - ascent - descent));
+      pango_font_metrics_unref(metrics);
+    }
     m_runs.push_back(std::move(run));
   }
   g_list_free(items);

@@ -41,6 +41,8 @@ struct ShapedRun {
   uint32_t start = 0, end = 0;  // bytes of the paragraph text
   std::unique_ptr<PangoItem, ItemDeleter> item;
   std::unique_ptr<PangoGlyphString, GlyphStringDeleter> glyphs;
+  // The run's font's rounded metrics: a fallback font's can exceed the style's.
+  float ascent = 0, descent = 0, line_gap = 0;
 };
 
 // Between two break opportunities: items [first_item, end_item), with the
