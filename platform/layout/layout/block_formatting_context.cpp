@@ -459,6 +459,9 @@ void BlockFormattingContext::layout_block_level_children(const Box& container, f
   MarginAccumulator pending;
   float cursor = 0;
   float scroll_right = 0;
+  // The pending margins come from a box with clearance that they collapse
+  // through: they stay inside the container (CSS 2.1 section 8.3.1).
+  bool pending_after_clearance = false;
 
   for (auto& child_pointer : container.children) {
     const Box& child = *child_pointer;
@@ -492,12 +495,14 @@ void BlockFormattingContext::layout_block_level_children(const Box& container, f
       candidate.add(chain);
     }
     float border_top = cursor + candidate.value();
+    bool has_clearance = false;
     if (child.style->clear != style::Clear::None && has_floats()) {
       float clear_to = clearance_position(child.style->clear) - y;
       if (clear_to > border_top) {
         border_top = clear_to;
         candidate = {};
         absorbing = false;
+        has_clearance = true;
       }
     }
 
@@ -526,13 +531,22 @@ void BlockFormattingContext::layout_block_level_children(const Box& container, f
                                               std::max(0.0f, used.margin.right));
 
     if (through && used.content_height == 0) {
-      if (!absorbing) {
+      if (has_clearance) {
+        // Its own margins, which collapse together, still collapse with
+        // the following siblings', from its top margin edge on.
+        cursor = border_top - used.margin.top;
+        pending = {};
+        pending.add(used.margin.top);
+        pending.add(used.margin.bottom);
+        pending_after_clearance = true;
+      } else if (!absorbing) {
         pending = candidate;
         pending.add(used.margin.bottom);
       }
       continue;
     }
     absorbing = false;
+    pending_after_clearance = false;
     cursor = border_top + used.border_box_height();
     if (drops_bottom_margin) used.margin.bottom = 0;
     pending = {};
@@ -540,7 +554,7 @@ void BlockFormattingContext::layout_block_level_children(const Box& container, f
     if (bottom_margin_adjoins_last_child(child)) pending.add(escaped);
   }
 
-  if (&container != &m_root && bottom_margin_adjoins_last_child(container)) {
+  if (&container != &m_root && bottom_margin_adjoins_last_child(container) && !pending_after_clearance) {
     m_last_escaped = pending;
     container_used.content_height = cursor;
   } else {
