@@ -260,14 +260,18 @@ bool BlockFormattingContext::collapses_through(const Box& box) const {
   return true;
 }
 
+// The chain ends at a box with clearance: one that clears while floats
+// are placed, or met before it in the chain, in this formatting context
+// (with no float to clear, clear changes nothing).
 void BlockFormattingContext::collect_top_margin_chain(const Box& box, float containing_block_width,
-                                                      MarginAccumulator& chain) {
+                                                      MarginAccumulator& chain, bool floats_before) {
   chain.add(box.style->margin[style::Top].resolve(containing_block_width, 0));
   if (!top_margin_adjoins_first_child(box)) return;
   for (auto& child : box.children) {
+    floats_before |= child->is_floating();
     if (child->is_out_of_flow()) continue;
-    if (child->style->clear != style::Clear::None) return;
-    collect_top_margin_chain(*child, containing_block_width, chain);
+    if (child->style->clear != style::Clear::None && (floats_before || has_floats())) return;
+    collect_top_margin_chain(*child, containing_block_width, chain, floats_before);
     if (!collapses_through(*child)) return;
     chain.add(child->style->margin[style::Bottom].resolve(containing_block_width, 0));
   }

@@ -149,7 +149,8 @@ class BlockFormattingContext {
     }
     float value() const { return positive + negative; }
   };
-  void collect_top_margin_chain(const Box&, float containing_block_width, MarginAccumulator&);
+  void collect_top_margin_chain(const Box&, float containing_block_width, MarginAccumulator&,
+                                bool floats_before = false);
   bool collapses_through(const Box&) const;
   bool top_margin_adjoins_first_child(const Box&) const;
   bool bottom_margin_adjoins_last_child(const Box&) const;
