@@ -111,7 +111,7 @@ std::optional<float> definite_containing_block_height(LayoutContext& context, co
   return std::nullopt;
 }
 
-static float clamp_used_height(LayoutContext& context, const Box& box, float height) {
+float clamp_used_height(LayoutContext& context, const Box& box, float height) {
   const UsedValues& used = context.state.used(box);
   std::optional<float> base;
   if (box.style->max_height.has_percent() || box.style->min_height.has_percent())

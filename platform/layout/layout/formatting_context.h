@@ -87,6 +87,8 @@ std::optional<float> content_width_from(const style::Length&, const Box&, const 
 std::optional<float> content_height_from(const style::Length&, const Box&, const UsedValues&,
                                          std::optional<float> containing_block_height);
 float clamp_width(LayoutContext&, const Box&, float width, float containing_block_width);
+// A content height within min-height and max-height.
+float clamp_used_height(LayoutContext&, const Box&, float height);
 // The height of a box's containing block when it is definite (CSS 2.1
 // section 10.5), else nullopt.
 std::optional<float> definite_containing_block_height(LayoutContext&, const Box&);

@@ -105,6 +105,7 @@ void layout_absolutely_positioned_boxes(LayoutContext& context) {
 
     std::optional<float> height = content_height_from(style.height, box, used, block.height);
     if (!height && top && bottom && !box.is_replaced()) height = block.height - *top - *bottom - v_edges;
+    if (height && !box.is_replaced()) height = clamp_used_height(context, box, *height);
     if (height && !box.is_replaced()) {
       used.content_height = std::max(0.0f, *height);
       // Layout reads a definite height from the used value.
