@@ -307,7 +307,9 @@ class LineBuilder {
   }
 
   void place_float(const Box& box, float top) {
-    Rect rect = m_bfc.place_float(box, m_y_origin + top, m_x, m_x + m_width);
+    float y = m_y_origin + top;
+    if (box.style->clear != style::Clear::None) y = std::max(y, m_bfc.clearance_position(box.style->clear));
+    Rect rect = m_bfc.place_float(box, y, m_x, m_x + m_width);
     UsedValues& u = used(box);
     u.offset_x = rect.x - m_x + u.margin.left + u.border.left + u.padding.left;
     u.offset_y = rect.y - m_y_origin + u.margin.top + u.border.top + u.padding.top;
