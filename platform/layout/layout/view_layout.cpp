@@ -87,6 +87,12 @@ void ViewLayout::run_layout(LayoutState& state, float width, float height, float
   }
   used.offset_x = used.margin.left + used.border.left + used.padding.left;
   used.offset_y = used.margin.top + used.border.top + used.padding.top;
+  // A positioned root moves by its left and top within the view, its
+  // containing block.
+  if (root->style->is_out_of_flow_positioned()) {
+    if (root->style->left.is_definite()) used.offset_x += root->style->left.resolve(width);
+    if (root->style->top.is_definite()) used.offset_y += root->style->top.resolve(height);
+  }
   layout_inside(context, *root, nullptr, 0, 0);
   layout_absolutely_positioned_boxes(context);
 
