@@ -145,8 +145,10 @@ void layout_inside(LayoutContext& context, const Box& box, BlockFormattingContex
   context.state.used(box).laid_out = true;
 }
 
-void BlockFormattingContext::MarginAccumulator::add(float margin) {
-  if (margin > 0)
+void BlockFormattingContext::MarginAccumulator::add(float margin, bool quirky) {
+  if (margin > 0 && quirky)
+    quirky_positive = std::max(quirky_positive, margin);
+  else if (margin > 0)
     positive = std::max(positive, margin);
   else
     negative = std::min(negative, margin);
@@ -262,19 +264,59 @@ bool BlockFormattingContext::collapses_through(const Box& box) const {
 
 // The chain ends at a box with clearance: one that clears while floats
 // are placed, or met before it in the chain, in this formatting context
-// (with no float to clear, clear changes nothing).
+// (with no float to clear, clear changes nothing). `quirky_start`: the
+// chain starts a body or table cell, whose quirky margins it drops.
 void BlockFormattingContext::collect_top_margin_chain(const Box& box, float containing_block_width,
-                                                      MarginAccumulator& chain, bool floats_before) {
-  chain.add(box.style->margin[style::Top].resolve(containing_block_width, 0));
+                                                      MarginAccumulator& chain, bool floats_before, bool quirky_start) {
+  if (!(quirky_start && has_quirky_margin(box, style::Top)))
+    chain.add(box.style->margin[style::Top].resolve(containing_block_width, 0), has_quirky_margin(box, style::Top));
   if (!top_margin_adjoins_first_child(box)) return;
+  quirky_start |= is_quirky_container(box);
   for (auto& child : box.children) {
     floats_before |= child->is_floating();
     if (child->is_out_of_flow()) continue;
     if (child->style->clear != style::Clear::None && (floats_before || has_floats())) return;
-    collect_top_margin_chain(*child, containing_block_width, chain, floats_before);
+    collect_top_margin_chain(*child, containing_block_width, chain, floats_before, quirky_start);
     if (!collapses_through(*child)) return;
-    chain.add(child->style->margin[style::Bottom].resolve(containing_block_width, 0));
+    if (!(quirky_start && has_quirky_margin(*child, style::Bottom)))
+      chain.add(child->style->margin[style::Bottom].resolve(containing_block_width, 0),
+                has_quirky_margin(*child, style::Bottom));
   }
+}
+
+// Quirks mode: the body and table cells drop the quirky margins at their
+// start and end (as Chromium does, after the HTML Standard's rendering
+// section).
+bool BlockFormattingContext::is_quirky_container(const Box& box) const {
+  if (!m_context.quirks_mode) return false;
+  return box.kind == BoxKind::TableCell ||
+         (box.element && box.element->has_tag("body") && box.parent && !box.parent->parent);
+}
+
+// The user agent's margins that are quirky, in em of the element's font:
+// the top ones of paragraphs, lists, headings and preformatted text, and
+// the bottom one of paragraphs. An author's margin is never quirky, so
+// only a margin still at the default counts.
+bool BlockFormattingContext::has_quirky_margin(const Box& box, style::Side side) const {
+  if (!m_context.quirks_mode || !box.element) return false;
+  struct Quirky {
+    const char* tag;
+    float top_em;
+    bool bottom_too;
+  };
+  static const Quirky quirky[] = {{"p", 1, true},           {"ul", 1, false},        {"ol", 1, false},
+                                  {"dl", 1, false},         {"menu", 1, false},      {"dir", 1, false},
+                                  {"blockquote", 1, false}, {"pre", 1, false},       {"listing", 1, false},
+                                  {"xmp", 1, false},        {"plaintext", 1, false}, {"h1", 0.67f, false},
+                                  {"h2", 0.83f, false},     {"h3", 1, false},        {"h4", 1.33f, false},
+                                  {"h5", 1.67f, false},     {"h6", 2.33f, false}};
+  const style::Length& margin = box.style->margin[side];
+  for (const Quirky& q : quirky) {
+    if (!box.element->has_tag(q.tag)) continue;
+    if (side != style::Top && !(side == style::Bottom && q.bottom_too)) return false;
+    return margin.is_px() && std::abs(margin.value - q.top_em * box.style->font_size.px) < 0.01f;
+  }
+  return false;
 }
 
 // CSS 2.1 section 10.3.3, with the alignment that HTML's align attribute
@@ -338,19 +380,6 @@ void BlockFormattingContext::layout_container(const Box& container, float x, flo
   }
   if (container.is_scroll_container())
     used.scroll_height = std::max(used.scroll_height, natural + used.padding.top + used.padding.bottom);
-}
-
-// Quirks mode: the default margins of paragraphs, lists and headings at the
-// top and bottom of a table cell are dropped, as browsers drop them (the
-// HTML Standard's rendering section, "quirky" margins). Only elements whose
-// margins the user-agent sheet sets are concerned.
-static bool has_quirky_margins(const Box& box) {
-  if (!box.element) return false;
-  static const char* const tags[] = {"p",  "ul",         "ol",  "dl",   "h1",   "h2",  "h3",      "h4", "h5",
-                                     "h6", "blockquote", "pre", "form", "menu", "dir", "listing", "xmp"};
-  for (const char* tag : tags)
-    if (box.element->has_tag(tag)) return true;
-  return false;
 }
 
 // Tables, block-level replaced boxes and block formatting context roots
@@ -451,14 +480,8 @@ BlockFormattingContext::Beside BlockFormattingContext::place_beside_floats(const
 void BlockFormattingContext::layout_block_level_children(const Box& container, float x, float y) {
   UsedValues& container_used = m_context.state.used(container);
   float width = container_used.content_width;
-  const Box* first_in_flow = nullptr;
-  const Box* last_in_flow = nullptr;
-  if (m_context.quirks_mode && container.kind == BoxKind::TableCell)
-    for (auto& child : container.children)
-      if (!child->is_out_of_flow()) {
-        first_in_flow = first_in_flow ? first_in_flow : child.get();
-        last_in_flow = child.get();
-      }
+  // Nothing placed yet at the start of a body or table cell in quirks mode.
+  bool quirky_start = is_quirky_container(container);
   bool absorbing = &container != &m_root && top_margin_adjoins_first_child(container);
   MarginAccumulator pending;
   float cursor = 0;
@@ -489,13 +512,10 @@ void BlockFormattingContext::layout_block_level_children(const Box& container, f
     }
 
     compute_edges(m_context, child, width);
-    bool drops_top_margin = &child == first_in_flow && has_quirky_margins(child);
-    bool drops_bottom_margin = &child == last_in_flow && has_quirky_margins(child);
-    if (drops_top_margin) used.margin.top = 0;
     MarginAccumulator candidate = pending;
-    if (!absorbing && !drops_top_margin) {
+    if (!absorbing) {
       MarginAccumulator chain;
-      collect_top_margin_chain(child, width, chain);
+      collect_top_margin_chain(child, width, chain, false, quirky_start);
       candidate.add(chain);
     }
     float border_top = cursor + candidate.value();
@@ -545,18 +565,20 @@ void BlockFormattingContext::layout_block_level_children(const Box& container, f
         pending_after_clearance = true;
       } else if (!absorbing) {
         pending = candidate;
-        pending.add(used.margin.bottom);
+        if (!(quirky_start && has_quirky_margin(child, style::Bottom)))
+          pending.add(used.margin.bottom, has_quirky_margin(child, style::Bottom));
       }
       continue;
     }
     absorbing = false;
+    quirky_start = false;
     pending_after_clearance = false;
     cursor = border_top + used.border_box_height();
-    if (drops_bottom_margin) used.margin.bottom = 0;
     pending = {};
-    pending.add(used.margin.bottom);
+    pending.add(used.margin.bottom, has_quirky_margin(child, style::Bottom));
     if (bottom_margin_adjoins_last_child(child)) pending.add(escaped);
   }
+  if (is_quirky_container(container)) pending.quirky_positive = 0;
 
   if (&container != &m_root && bottom_margin_adjoins_last_child(container) && !pending_after_clearance) {
     m_last_escaped = pending;

@@ -142,17 +142,23 @@ class BlockFormattingContext {
   void layout_container(const Box& container, float x, float y);
 
  private:
+  // Quirky margins are the user agent's default ones of paragraphs,
+  // lists and headings in quirks mode: kept apart so that the start and
+  // end of a body or table cell can drop them.
   struct MarginAccumulator {
-    float positive = 0, negative = 0;
-    void add(float margin);
+    float positive = 0, negative = 0, quirky_positive = 0;
+    void add(float margin, bool quirky = false);
     void add(const MarginAccumulator& other) {
       add(other.positive);
       add(other.negative);
+      quirky_positive = std::max(quirky_positive, other.quirky_positive);
     }
-    float value() const { return positive + negative; }
+    float value() const { return std::max(positive, quirky_positive) + negative; }
   };
   void collect_top_margin_chain(const Box&, float containing_block_width, MarginAccumulator&,
-                                bool floats_before = false);
+                                bool floats_before = false, bool quirky_start = false);
+  bool is_quirky_container(const Box&) const;
+  bool has_quirky_margin(const Box&, style::Side) const;
   bool collapses_through(const Box&) const;
   bool top_margin_adjoins_first_child(const Box&) const;
   bool bottom_margin_adjoins_last_child(const Box&) const;
