@@ -70,7 +70,8 @@ struct Unit {
   float baseline = 0;  // from the root baseline, after the line is placed
   style::VerticalAlignKeyword align = style::VerticalAlignKeyword::Baseline;
   bool is_atomic = false;
-  bool has_text = false;  // text or a forced break of its own on this line
+  bool has_text = false;    // text or a forced break of its own on this line
+  bool has_atomic = false;  // an atomic inline of its own on this line
 };
 
 // Placements on the line before alignment; `spaces...` count the spaces of
@@ -94,6 +95,7 @@ struct PlacedAtomic {
   int unit;
   float x;  // margin box left
   int spaces_before = 0;
+  bool has_height = true;  // a forced break: it took its font's height on the line
 };
 
 float baseline_shift(const Box& box, const Unit& unit, const style::ComputedStyle& parent_style) {
@@ -363,10 +365,7 @@ class LineBuilder {
         place_atomic(*item.box, m_item_width[i]);
         break;
       case InlineItem::Type::ForcedBreak:
-        // A br has a place too: no width, the height of its font.
-        m_breaks.push_back({item.box, m_unit_stack.back(), m_line.pen});
-        mark_text(m_unit_stack.back());
-        m_line.has_content = true;
+        place_break(*item.box);
         break;
       case InlineItem::Type::Absolute:
         m_absolutes.emplace_back(item.box, m_line.pen);
@@ -397,6 +396,18 @@ class LineBuilder {
   // Only the box that holds the text directly, as Chromium counts it for
   // the line height quirk.
   void mark_text(int unit) { m_units[size_t(unit)].has_text = true; }
+
+  // A br has a place too: no width, the height of its font. In quirks
+  // mode, after an image and no text in its box on the line, it takes no
+  // room at all (as Chromium measures it).
+  void place_break(const Box& box) {
+    int unit = m_unit_stack.back();
+    const Unit& u = m_units[size_t(unit)];
+    bool has_height = !m_context.quirks_mode || u.has_text || !u.has_atomic;
+    m_breaks.push_back({&box, unit, m_line.pen, 0, has_height});
+    if (has_height) mark_text(unit);
+    m_line.has_content = true;
+  }
 
   void place_open_box(const Box& box) {
     const UsedValues& u = used(box);
@@ -494,6 +505,7 @@ class LineBuilder {
       unit.shift = 0;
       unit.align = style::VerticalAlignKeyword::Baseline;
     }
+    m_units[size_t(unit.parent)].has_atomic = true;
     m_units.push_back(unit);
     // An outside marker hangs before the line's start.
     float x = box.kind == BoxKind::ListMarker && width == 0 ? m_line.pen - u.content_width : m_line.pen;
@@ -640,8 +652,7 @@ class LineBuilder {
       const FontMetrics& metrics = font_of(*placed.box->style).metrics;
       float box_baseline = baseline_of(placed.unit);
       Rect rect{placed.x + m_line.shift, box_baseline - metrics.ascent, 0, metrics.ascent + metrics.descent};
-      if (m_context.quirks_mode)
-        rect = {placed.x + m_line.shift, box_baseline, 0, 0};  // a box of line-height zero, at its baseline
+      if (!placed.has_height) rect = {placed.x + m_line.shift, box_baseline, 0, 0};
       m_result.inline_boxes.push_back({placed.box, rect, true, true});
     }
   }
