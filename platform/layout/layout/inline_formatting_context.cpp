@@ -70,8 +70,8 @@ struct Unit {
   float baseline = 0;  // from the root baseline, after the line is placed
   style::VerticalAlignKeyword align = style::VerticalAlignKeyword::Baseline;
   bool is_atomic = false;
-  bool has_text = false;    // text or a forced break of its own on this line
-  bool has_atomic = false;  // an atomic inline of its own on this line
+  bool has_text = false;           // text or a forced break of its own on this line
+  bool has_inner_content = false;  // an atomic, or text in a box inside, on this line
 };
 
 // Placements on the line before alignment; `spaces...` count the spaces of
@@ -395,15 +395,23 @@ class LineBuilder {
 
   // Only the box that holds the text directly, as Chromium counts it for
   // the line height quirk.
-  void mark_text(int unit) { m_units[size_t(unit)].has_text = true; }
+  void mark_text(int unit) {
+    m_units[size_t(unit)].has_text = true;
+    mark_inner_content(m_units[size_t(unit)].parent);
+  }
+  void mark_inner_content(int unit) {
+    for (; unit >= 0 && !m_units[size_t(unit)].has_inner_content; unit = m_units[size_t(unit)].parent)
+      m_units[size_t(unit)].has_inner_content = true;
+  }
 
   // A br has a place too: no width, the height of its font. In quirks
-  // mode, after an image and no text in its box on the line, it takes no
-  // room at all (as Chromium measures it).
+  // mode, when its box holds no text of its own on the line but an image
+  // or an inline box with content, it takes no room at all (as Chromium
+  // measures it).
   void place_break(const Box& box) {
     int unit = m_unit_stack.back();
     const Unit& u = m_units[size_t(unit)];
-    bool has_height = !m_context.quirks_mode || u.has_text || !u.has_atomic;
+    bool has_height = !m_context.quirks_mode || u.has_text || !u.has_inner_content;
     m_breaks.push_back({&box, unit, m_line.pen, 0, has_height});
     if (has_height) mark_text(unit);
     m_line.has_content = true;
@@ -505,7 +513,7 @@ class LineBuilder {
       unit.shift = 0;
       unit.align = style::VerticalAlignKeyword::Baseline;
     }
-    m_units[size_t(unit.parent)].has_atomic = true;
+    mark_inner_content(unit.parent);
     m_units.push_back(unit);
     // An outside marker hangs before the line's start.
     float x = box.kind == BoxKind::ListMarker && width == 0 ? m_line.pen - u.content_width : m_line.pen;
