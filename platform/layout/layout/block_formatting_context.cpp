@@ -9,6 +9,7 @@
 // adjoin the parent's bottom escape upwards as a returned accumulator.
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "document/dom.h"
 #include "layout/formatting_context.h"
@@ -432,13 +433,21 @@ void BlockFormattingContext::for_each_opportunity(float top, float left, float r
   std::sort(tops.begin(), tops.end());
   tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
   for (float y : tops) {
+    // Floats are in order of their tops: each one starting lower down
+    // narrows the room further for the rooms that reach past its top.
     Space current = space_at(y, 0.01f, left, right);
-    for (const PlacedFloat& f : m_floats) {
-      if (f.margin_rect.y <= y) continue;
-      Space wider = space_at(y, f.margin_rect.y - y + 0.01f, left, right);
-      if (wider.left == current.left && wider.right == current.right) continue;
+    auto below = std::upper_bound(m_floats.begin(), m_floats.end(), y,
+                                  [](float v, const PlacedFloat& f) { return v < f.margin_rect.y; });
+    for (const PlacedFloat& f : std::span(below, m_floats.end())) {
+      if (f.margin_rect.width <= 0) continue;
+      Space narrower = current;
+      if (f.is_left)
+        narrower.left = std::max(narrower.left, f.margin_rect.right());
+      else
+        narrower.right = std::min(narrower.right, f.margin_rect.x);
+      if (narrower.left == current.left && narrower.right == current.right) continue;
       if (visit(y, current, f.margin_rect.y - y)) return;
-      current = wider;
+      current = narrower;
     }
     if (visit(y, current, kUnbounded)) return;
   }
@@ -456,12 +465,16 @@ BlockFormattingContext::Beside BlockFormattingContext::place_beside_floats(const
   size_t absolutes = m_context.absolutes.size();
   // A hostile page can stack many floats: past this many rooms tried, the
   // child goes below them all.
-  int trials_left = 64;
+  int rooms_left = 64;
+  bool gave_up = false;
   Beside result{top, 0, false};
   for_each_opportunity(top, x, x + width, [&](float y, Space space, float height) {
+    if (--rooms_left < 0) {
+      gave_up = true;
+      return true;
+    }
     bool full_width = space.left == x && space.right == x + width;
     bool last = height >= 1e9f;
-    if (!last && --trials_left < 0) return false;
     float left = space.left == x ? x + margin.left : std::max(x + margin.left, space.left);
     float right = space.right == x + width ? x + width - margin.right : std::min(x + width - margin.right, space.right);
     used.margin = margin;
@@ -469,11 +482,18 @@ BlockFormattingContext::Beside BlockFormattingContext::place_beside_floats(const
     result = {y, left - margin.left - x, false};
     if (!full_width && used.border_box_width() > right - left + 0.01f) return false;
     if (last) return true;
+    if (m_context.fit_trials_left <= 0) return false;
+    --m_context.fit_trials_left;
     m_context.absolutes.resize(absolutes);
     layout_inside(m_context, child, this, 0, 0);
     result.laid_out = true;
     return used.border_box_height() <= height + 0.01f;
   });
+  if (gave_up) {
+    used.margin = margin;
+    size_block_level_child(child, container, width, width);
+    result = {std::max(top, floats_bottom()), 0, false};
+  }
   return result;
 }
 

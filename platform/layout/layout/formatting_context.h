@@ -52,6 +52,10 @@ class LayoutContext {
   // The document's doctype asked for quirks mode (the HTML Standard's
   // rendering quirks then apply, the line height one among them).
   bool quirks_mode = false;
+  // Laying a box out again to see whether it fits beside floats nests: a
+  // hostile page could make that exponential, so a pass has a budget of
+  // such trials, after which boxes skip the rooms that would need one.
+  int fit_trials_left = 256;
   // Absolutely positioned boxes met in flow, with their static position
   // stored as their offset; placed once their containing block is laid out.
   std::vector<const Box*> absolutes;
