@@ -263,12 +263,16 @@ bool BlockFormattingContext::collapses_through(const Box& box) const {
   return true;
 }
 
-// The chain ends at a box with clearance: one that clears while floats
-// are placed, or met before it in the chain, in this formatting context
-// (with no float to clear, clear changes nothing). `quirky_start`: the
-// chain starts a body or table cell, whose quirky margins it drops.
+// Collapses into `chain` the top margins of a box and of the first
+// children whose top margins adjoin its own. The chain ends at a box with
+// clearance: one whose hypothetical top (`top`, where the chain's margins
+// start in the root's coordinates, plus the chain) is above the floats it
+// clears, or that follows a float met in the chain, not yet placed.
+// `quirky_start`: the chain starts a body or table cell, whose quirky
+// margins it drops.
 void BlockFormattingContext::collect_top_margin_chain(const Box& box, float containing_block_width,
-                                                      MarginAccumulator& chain, bool floats_before, bool quirky_start) {
+                                                      MarginAccumulator& chain, float top, bool floats_before,
+                                                      bool quirky_start) {
   if (!(quirky_start && has_quirky_margin(box, style::Top)))
     chain.add(box.style->margin[style::Top].resolve(containing_block_width, 0), has_quirky_margin(box, style::Top));
   if (!top_margin_adjoins_first_child(box)) return;
@@ -276,8 +280,12 @@ void BlockFormattingContext::collect_top_margin_chain(const Box& box, float cont
   for (auto& child : box.children) {
     floats_before |= child->is_floating();
     if (child->is_out_of_flow()) continue;
-    if (child->style->clear != style::Clear::None && (floats_before || has_floats())) return;
-    collect_top_margin_chain(*child, containing_block_width, chain, floats_before, quirky_start);
+    if (child->style->clear != style::Clear::None) {
+      MarginAccumulator hypothetical = chain;
+      hypothetical.add(child->style->margin[style::Top].resolve(containing_block_width, 0));
+      if (floats_before || clearance_position(child->style->clear) > top + hypothetical.value()) return;
+    }
+    collect_top_margin_chain(*child, containing_block_width, chain, top, floats_before, quirky_start);
     if (!collapses_through(*child)) return;
     if (!(quirky_start && has_quirky_margin(*child, style::Bottom)))
       chain.add(child->style->margin[style::Bottom].resolve(containing_block_width, 0),
@@ -533,11 +541,7 @@ void BlockFormattingContext::layout_block_level_children(const Box& container, f
 
     compute_edges(m_context, child, width);
     MarginAccumulator candidate = pending;
-    if (!absorbing) {
-      MarginAccumulator chain;
-      collect_top_margin_chain(child, width, chain, false, quirky_start);
-      candidate.add(chain);
-    }
+    if (!absorbing) collect_top_margin_chain(child, width, candidate, y + cursor, false, quirky_start);
     float border_top = cursor + candidate.value();
     bool has_clearance = false;
     if (child.style->clear != style::Clear::None && has_floats()) {

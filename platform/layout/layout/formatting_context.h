@@ -159,8 +159,8 @@ class BlockFormattingContext {
     }
     float value() const { return std::max(positive, quirky_positive) + negative; }
   };
-  void collect_top_margin_chain(const Box&, float containing_block_width, MarginAccumulator&,
-                                bool floats_before = false, bool quirky_start = false);
+  void collect_top_margin_chain(const Box&, float containing_block_width, MarginAccumulator&, float top,
+                                bool floats_before, bool quirky_start);
   bool is_quirky_container(const Box&) const;
   bool has_quirky_margin(const Box&, style::Side) const;
   bool collapses_through(const Box&) const;
