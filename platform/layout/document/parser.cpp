@@ -14,6 +14,7 @@
 #include "document/decode.h"
 #include "document/handles.h"
 #include "document/nesting_limit.h"
+#include "document/select_options.h"
 #include "document/text_content.h"
 
 namespace dom {
@@ -206,20 +207,19 @@ bool TreeBuilder::is_in_disabled_fieldset(const Element& e) {
   return false;
 }
 
-static void collect_options(Element& parent, std::vector<Element*>& options) {
-  for (Element* child : parent.element_children()) {
-    if (child->has_tag("option"))
-      options.push_back(child);
-    else if (child->has_tag("optgroup"))
-      collect_options(*child, options);
-  }
-}
-
 // The last option marked selected wins, as when each is inserted in turn;
-// with none marked, the first option that is not disabled.
+// with none marked, the first option that is not disabled. A multiple
+// select keeps every option marked selected, and may have none.
 void TreeBuilder::init_select(Element& select) {
-  std::vector<Element*> options;
-  collect_options(select, options);
+  std::vector<Element*> options = options_of(select);
+  if (is_multiple(select)) {
+    for (Element* option : options) {
+      if (!option->has_attribute("selected")) continue;
+      option->set_state(State::Checked, true);
+      if (!select.m_selected_option) select.m_selected_option = option;
+    }
+    return;
+  }
   for (Element* option : options)
     if (option->has_attribute("selected")) select.m_selected_option = option;
   if (select.m_selected_option) return;

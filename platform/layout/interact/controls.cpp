@@ -91,21 +91,6 @@ void activate_control(api::View& view, dom::Element& control, UINT reason) {
   }
 }
 
-static void collect_options(const dom::Element& parent, std::vector<dom::Element*>& options) {
-  for (dom::Element* child : parent.element_children()) {
-    if (child->has_tag("option"))
-      options.push_back(child);
-    else if (child->has_tag("optgroup"))
-      collect_options(*child, options);
-  }
-}
-
-std::vector<dom::Element*> options_of(const dom::Element& select) {
-  std::vector<dom::Element*> options;
-  collect_options(select, options);
-  return options;
-}
-
 void choose_option(api::View& view, dom::Element& select, dom::Element* option, UINT reason) {
   if (!option || option == select.selected_option()) return;
   if (option->has_state(dom::State::Disabled)) return;

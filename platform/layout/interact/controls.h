@@ -25,7 +25,5 @@ void activate_control(api::View& view, dom::Element& control, UINT reason);
 // Picks an option of a select, posting SELECT_SELECTION_CHANGED when the
 // choice changed.
 void choose_option(api::View& view, dom::Element& select, dom::Element* option, UINT reason);
-// The option elements of a select, in document order.
-std::vector<dom::Element*> options_of(const dom::Element& select);
 
 }  // namespace interact

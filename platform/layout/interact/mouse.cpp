@@ -4,11 +4,14 @@
 #include <utility>
 #include <vector>
 
+#include "document/select_options.h"
 #include "interact/controls.h"
 #include "interact/focus.h"
 #include "interact/interaction_state.h"
 #include "interact/keyboard.h"
+#include "interact/labels.h"
 #include "interact/layout_access.h"
+#include "interact/list_box.h"
 #include "interact/scrolling.h"
 #include "interact/select_list.h"
 #include "interact/text_commands.h"
@@ -137,7 +140,7 @@ static bool is_double_click(const ViewInput& input, dom::Element* target, UINT b
 
 // What a left press does between the phases: focus, :active, the
 // control's press, the caret, a select's list, a scrollbar's drag.
-static Delivery left_press_action(DocumentRef ref, const HitResult& hit, POINT client, UINT cmd) {
+static Delivery left_press_action(DocumentRef ref, const HitResult& hit, POINT client, UINT cmd, UINT alt_state) {
   api::View* view = resolve(ref);
   if (!view) return Delivery::Gone;
   if (hit.scrollbar != ScrollbarPart::None) {
@@ -151,8 +154,11 @@ static Delivery left_press_action(DocumentRef ref, const HitResult& hit, POINT c
   }
   move_state_chain(*view, nullptr, hit.element, dom::State::Active);
   dom::Element* control = control_ancestor(hit.element);
-  if (!control) return Delivery::Default;
   ViewInput& input = view_input(*view);
+  if (!control) {
+    input.pressed_label = label_ancestor(hit.element);
+    return Delivery::Default;
+  }
   switch (role_of(*control)) {
     case ControlRole::Button:
     case ControlRole::Checkbox:
@@ -169,7 +175,10 @@ static Delivery left_press_action(DocumentRef ref, const HitResult& hit, POINT c
       input.selecting_text = true;
       break;
     case ControlRole::Select:
-      toggle_select_list(*view, *control);
+      if (dom::is_list_box(*control))
+        list_box_press(*view, *control, client, alt_state);
+      else
+        toggle_select_list(*view, *control);
       break;
     case ControlRole::None:
       break;
@@ -197,7 +206,7 @@ Delivery mouse_button_down(DocumentRef ref, POINT client, UINT button, UINT alt_
   Delivery delivery =
       deliver_mouse(ref, *view, cmd, hit.element, client, input.buttons_held, alt_state, [&](api::View&) {
         if (button != MAIN_MOUSE_BUTTON) return Delivery::Default;
-        return left_press_action(ref, hit, client, cmd);
+        return left_press_action(ref, hit, client, cmd, alt_state);
       });
   // The capture is taken once the handlers are done: one that runs a
   // nested message loop (a message popup) must not find the mouse held
@@ -216,6 +225,7 @@ void mouse_capture_lost(DocumentRef ref) {
   input.buttons_held = 0;
   input.pressed = nullptr;
   input.pressed_control = nullptr;
+  input.pressed_label = nullptr;
   input.selecting_text = false;
   input.scrollbar_drag.reset();
 }
@@ -242,11 +252,19 @@ Delivery mouse_button_up(DocumentRef ref, POINT client, UINT button, UINT alt_st
   input.buttons_held &= ~button;
   dom::Element* pressed = input.pressed;
   if (input.buttons_held == 0) input.pressed = nullptr;
-  return deliver_mouse(ref, *view, MOUSE_UP, pressed, client, input.buttons_held | button, alt_state,
-                       [&](api::View& live) {
-                         if (button != MAIN_MOUSE_BUTTON) return Delivery::Default;
-                         return left_release_action(live, pressed, client);
-                       });
+  dom::Element* label = button == MAIN_MOUSE_BUTTON ? std::exchange(input.pressed_label, nullptr) : nullptr;
+  Delivery delivery = deliver_mouse(ref, *view, MOUSE_UP, pressed, client, input.buttons_held | button, alt_state,
+                                    [&](api::View& live) {
+                                      if (button != MAIN_MOUSE_BUTTON) return Delivery::Default;
+                                      return left_release_action(live, pressed, client);
+                                    });
+  // A label pressed and released over itself clicks its control once its
+  // own MOUSE_UP has been delivered, as a browser's click follows mouseup.
+  if (delivery != Delivery::Default || !label) return delivery;
+  view = resolve(ref);
+  if (!view) return Delivery::Gone;
+  if (label_ancestor(hit_test(*view, client).element) != label) return delivery;
+  return click_label(ref, *label);
 }
 
 Delivery mouse_wheel(DocumentRef ref, POINT client, int delta, UINT alt_state) {
@@ -256,6 +274,11 @@ Delivery mouse_wheel(DocumentRef ref, POINT client, int delta, UINT alt_state) {
   // One event per message: +1 away from the user, -1 towards.
   UINT direction = delta > 0 ? 1u : UINT(-1);
   return deliver_mouse(ref, *view, MOUSE_WHEEL, target, client, direction, alt_state, [&](api::View& live) {
+    // A list box scrolls its rows while it has rows to go; then the page.
+    dom::Element* control = control_ancestor(target);
+    if (control && role_of(*control) == ControlRole::Select && dom::is_list_box(*control) &&
+        list_box_wheel(live, *control, delta))
+      return Delivery::Default;
     scroll_by_wheel(live, target, delta);
     return Delivery::Default;
   });

@@ -9,6 +9,7 @@
 
 #include "document/dom.h"
 #include "document/html_integer.h"
+#include "document/select_options.h"
 #include "image/image.h"
 #include "style/style_engine.h"
 
@@ -400,12 +401,7 @@ std::unique_ptr<Box> BoxTreeBuilder::build_element(const dom::Element& element, 
   if (box->kind == BoxKind::Control || box->kind == BoxKind::Image || box->kind == BoxKind::LineBreak) {
     if (box->kind == BoxKind::Control && box->control == ControlKind::Select) {
       // A drop-down shows its chosen option's text.
-      if (const dom::Element* option = element.selected_option()) {
-        std::string text;
-        for (auto& child : option->children())
-          if (child->is_text()) text += static_cast<const dom::Text&>(*child).data();
-        box->control_label = text;
-      }
+      if (const dom::Element* option = element.selected_option()) box->control_label = dom::option_label(*option);
     }
     return box;
   }

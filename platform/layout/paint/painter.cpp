@@ -22,6 +22,7 @@
 #include "font/font.h"
 #include "image/image.h"
 #include "layout/control_text.h"
+#include "layout/list_box.h"
 #include "layout/style_font.h"
 
 namespace paint {
@@ -273,6 +274,7 @@ class Painter {
   void paint_control(const Box&, const Rect& content);
   void paint_check_mark(const Box&, const Rect& content);
   void paint_control_text(const Box&, const Rect& content);
+  void paint_list_box(const Box&, const Rect& content);
   void paint_marker(const Box&);
   void paint_scrollbars(const Box*);
   void push_clips_to(const Box& layer, const Box& stacking_root);
@@ -791,6 +793,8 @@ void Painter::paint_replaced(const Box& box) {
 void Painter::paint_control(const Box& box, const Rect& content) {
   if (box.control == layout::ControlKind::Checkbox || box.control == layout::ControlKind::Radio)
     paint_check_mark(box, content);
+  else if (box.control == layout::ControlKind::Select && box.element && dom::is_list_box(*box.element))
+    paint_list_box(box, content);
   else
     paint_control_text(box, content);
 }
@@ -868,6 +872,65 @@ void Painter::paint_control_text(const Box& box, const Rect& content) {
     cairo_fill(m_cr);
   }
   cairo_restore(m_cr);
+}
+
+// A list box as Chromium draws it: the chosen rows blue with white text
+// while it has the focus, grey otherwise; disabled rows and a disabled
+// select in grey text; the rows scrolled to the select's first shown row,
+// and a scrollbar in the room kept at the right.
+void Painter::paint_list_box(const Box& box, const Rect& content) {
+  const dom::Element& select = *box.element;
+  const style::ComputedStyle& s = *box.style;
+  const float row_height = layout::list_box_row_height(s);
+  const float line = layout::font_of(s).metrics.line_spacing();
+  const float rows_width = std::max(0.0f, content.width - layout::kScrollbarThickness);
+  const bool focused = select.has_state(dom::State::Focus);
+  const bool disabled = select.has_state(dom::State::Disabled);
+  std::vector<dom::ListRow> rows = dom::list_rows(select);
+  const size_t first = std::min(select.list_top_row(), rows.size());
+  cairo_save(m_cr);
+  cairo_rectangle(m_cr, content.x, content.y, rows_width, content.height);
+  cairo_clip(m_cr);
+  float y = content.y;
+  for (size_t i = first; i < rows.size() && y < content.bottom(); ++i, y += row_height) {
+    const dom::ListRow& row = rows[i];
+    bool chosen = !row.is_group_label && dom::is_option_selected(select, *row.element);
+    if (chosen) {
+      if (focused)
+        cairo_set_source_rgb(m_cr, 25 / 255.0, 103 / 255.0, 210 / 255.0);
+      else
+        cairo_set_source_rgb(m_cr, 206 / 255.0, 206 / 255.0, 206 / 255.0);
+      cairo_rectangle(m_cr, content.x, y, rows_width, row_height);
+      cairo_fill(m_cr);
+    }
+    if (disabled || row.element->has_state(dom::State::Disabled))
+      cairo_set_source_rgb(m_cr, 0.5, 0.5, 0.5);
+    else if (chosen && focused)
+      cairo_set_source_rgb(m_cr, 1, 1, 1);
+    else
+      set_color(m_cr, s.color);
+    layout::FontDescriptionPtr font = layout::list_box_row_font(s, row);
+    LayoutPtr text(pango_cairo_create_layout(m_cr));
+    pango_layout_set_font_description(text.get(), font.get());
+    std::string label = dom::row_label(row);
+    pango_layout_set_text(text.get(), label.data(), int(label.size()));
+    cairo_move_to(m_cr, content.x + layout::list_box_text_inset(row), y + (row_height - line) / 2);
+    pango_cairo_show_layout(m_cr, text.get());
+  }
+  cairo_restore(m_cr);
+  // The scrollbar: a light track, and a thumb when the rows overflow.
+  Rect track{content.x + rows_width, content.y, content.width - rows_width, content.height};
+  cairo_set_source_rgb(m_cr, 0.945, 0.945, 0.945);
+  cairo_rectangle(m_cr, track.x, track.y, track.width, track.height);
+  cairo_fill(m_cr);
+  size_t shown = size_t(layout::list_box_shown_rows(select));
+  if (rows.size() > shown && track.height > 0) {
+    float thumb = std::max(17.0f, track.height * float(shown) / float(rows.size()));
+    float position = (track.height - thumb) * float(first) / float(rows.size() - shown);
+    cairo_set_source_rgb(m_cr, 0.757, 0.757, 0.757);
+    cairo_rectangle(m_cr, track.x + 2, track.y + std::min(position, track.height - thumb), track.width - 4, thumb);
+    cairo_fill(m_cr);
+  }
 }
 
 // Chromium's classic scrollbars: a light track and a grey thumb.

@@ -110,6 +110,9 @@ select {
   border: 1px solid #767676; background-color: #efefef; white-space: pre; box-sizing: border-box;
   cursor: default
 }
+select[multiple], select[size]:not([size="0"]):not([size="1"]) {
+  background-color: white; vertical-align: text-bottom
+}
 button, input[type=button i], input[type=submit i], input[type=reset i] {
   padding: 1px 6px; border: 2px outset black; background-color: #efefef; text-align: center;
   box-sizing: border-box; cursor: default
