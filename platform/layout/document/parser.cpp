@@ -208,8 +208,9 @@ bool TreeBuilder::is_in_disabled_fieldset(const Element& e) {
 }
 
 // The last option marked selected wins, as when each is inserted in turn;
-// with none marked, the first option that is not disabled. A multiple
-// select keeps every option marked selected, and may have none.
+// with none marked, a drop-down takes the first option that is not
+// disabled and a list box chooses none. A multiple select keeps every
+// option marked selected.
 void TreeBuilder::init_select(Element& select) {
   std::vector<Element*> options = options_of(select);
   if (is_multiple(select)) {
@@ -222,7 +223,7 @@ void TreeBuilder::init_select(Element& select) {
   }
   for (Element* option : options)
     if (option->has_attribute("selected")) select.m_selected_option = option;
-  if (select.m_selected_option) return;
+  if (select.m_selected_option || is_list_box(select)) return;
   for (Element* option : options) {
     if (!option->has_attribute("disabled")) {
       select.m_selected_option = option;

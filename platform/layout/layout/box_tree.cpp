@@ -50,9 +50,19 @@ bool Box::establishes_block_formatting_context() const {
   if (kind == BoxKind::TableCell || kind == BoxKind::TableCaption) return true;
   if (kind == BoxKind::BlockContainer && style->display == Display::InlineBlock) return true;
   if (element && (element->control_kind() == dom::ControlKind::Button)) return true;
+  if (element && element->has_tag("fieldset") && kind == BoxKind::BlockContainer) return true;
+  if (is_rendered_legend()) return true;
   if (style->flow == style::Flow::Horizontal || style->flow == style::Flow::HFlow || style->flow == style::Flow::VFlow)
     return true;  // a row or columns of children hold them (style/flow_lowering.h, v_flow_formatting_context.cpp)
   return is_scroll_container();
+}
+
+const Box* Box::rendered_legend() const {
+  if (!element || !element->has_tag("fieldset") || kind != BoxKind::BlockContainer || children_are_inline)
+    return nullptr;
+  for (const auto& child : children)
+    if (child->element && child->element->has_tag("legend") && !child->is_out_of_flow()) return child.get();
+  return nullptr;
 }
 
 BoxTree::~BoxTree() {

@@ -133,6 +133,7 @@ class BlockFormattingContext {
   // Lays out a block container's block-level children. (x, y): its content
   // box in the root's coordinates.
   void layout_block_level_children(const Box& container, float x, float y);
+  float place_rendered_legend(const Box& legend, const Box& fieldset);
   void layout_container(const Box& container, float x, float y);
 
  private:

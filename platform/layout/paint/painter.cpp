@@ -489,9 +489,29 @@ void Painter::paint_box_decorations(const Box& box) {
         border.y += height;
         border.height -= height;
       }
+  // A fieldset's border and background start halfway down its legend,
+  // and the top border stops behind the legend.
+  const Box* legend = box.rendered_legend();
+  if (legend) {
+    float height = m_state.used(*legend).margin_box_height();
+    float drop = std::max(0.0f, (height - used.border.top) / 2);
+    border.y += drop;
+    border.height -= drop;
+  }
   Radii radii = radii_of(*box.style, border);
   if (&box != m_canvas_background_box) paint_background(box, border, inset(border, used.border), radii);
-  paint_borders(box, border);
+  if (legend) {
+    Rect gap = border_box(*legend);
+    cairo_save(m_cr);
+    cairo_rectangle(m_cr, border.x, border.y, border.width, border.height);
+    cairo_rectangle(m_cr, gap.x, border.y, gap.width, used.border.top);
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(m_cr);
+    paint_borders(box, border);
+    cairo_restore(m_cr);
+  } else {
+    paint_borders(box, border);
+  }
   if (box.kind == BoxKind::Table) paint_column_backgrounds(box);
 }
 
