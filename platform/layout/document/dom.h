@@ -109,7 +109,7 @@ enum class ControlKind : uint8_t {
   TextArea,
   Checkbox,
   Radio,
-  Button,  // button, input type=button/submit/reset
+  Button,  // button, input type=button/submit/reset/image
   Select,
   Edit,  // a single-line text control made by the engine's behavior: edit
 };

@@ -143,8 +143,8 @@ static ControlKind input_kind(const Element& input) {
   if (t == "password") return ControlKind::Password;
   if (t == "checkbox") return ControlKind::Checkbox;
   if (t == "radio") return ControlKind::Radio;
-  if (t == "button" || t == "submit" || t == "reset") return ControlKind::Button;
-  if (t == "hidden" || t == "image" || t == "file" || t == "range" || t == "color") return ControlKind::None;
+  if (t == "button" || t == "submit" || t == "reset" || t == "image") return ControlKind::Button;
+  if (t == "hidden" || t == "file" || t == "range" || t == "color") return ControlKind::None;
   return ControlKind::TextInput;
 }
 

@@ -453,6 +453,7 @@ void BlockFormattingContext::layout_block_level_children(const Box& container, f
     } else {
       layout_inside(m_context, child, this, x + used.offset_x, y + used.offset_y);
     }
+    take_baseline(container_used, child);
     MarginAccumulator escaped = m_last_escaped;
     m_last_escaped = {};
     scroll_right = std::max(scroll_right, used.offset_x + used.content_width + used.padding.right + used.border.right +
@@ -484,6 +485,19 @@ void BlockFormattingContext::layout_block_level_children(const Box& container, f
     container_used.scroll_width = std::max(container_used.scroll_width,
                                            scroll_right + container_used.padding.left + container_used.padding.right);
   }
+}
+
+// CSS 2.1 sections 10.8.1 and 17.5.3: the first and last line boxes of a
+// block are those of its block children too, so an inline-block or a cell
+// whose lines sit in nested blocks still aligns on them. Replaced blocks
+// and scroll containers have no line boxes to give.
+void BlockFormattingContext::take_baseline(UsedValues& container_used, const Box& child) {
+  const UsedValues& used = m_context.state.used(child);
+  if (!used.has_baseline || !child.is_block_container() || child.is_scroll_container()) return;
+  float baseline = used.offset_y + used.last_baseline;
+  if (!container_used.has_baseline) container_used.first_baseline = used.offset_y + used.first_baseline;
+  container_used.has_baseline = true;
+  container_used.last_baseline = baseline;
 }
 
 // HTML's rendering of a fieldset: its legend, shrink-to-fit, sits across

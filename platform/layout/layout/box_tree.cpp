@@ -346,6 +346,11 @@ static BoxKind box_kind_for(const style::ComputedStyle& style) {
   }
 }
 
+static bool is_image_input(const dom::Element& element) {
+  const std::string* type = element.has_tag("input") ? element.attribute("type") : nullptr;
+  return type && g_ascii_strcasecmp(type->c_str(), "image") == 0;
+}
+
 std::unique_ptr<Box> BoxTreeBuilder::make_element_box(const dom::Element& element, const style::ComputedStyle& style) {
   auto box = std::make_unique<Box>();
   box->element = &element;
@@ -353,7 +358,8 @@ std::unique_ptr<Box> BoxTreeBuilder::make_element_box(const dom::Element& elemen
   box->kind = box_kind_for(style);
 
   if (element.has_tag("br")) box->kind = BoxKind::LineBreak;
-  if (element.has_tag("img")) {
+  // An image button shows its image (or its alt text) as an img does.
+  if (element.has_tag("img") || is_image_input(element)) {
     box->kind = BoxKind::Image;
     if (const std::string* src = element.attribute("src"))
       box->image = retained_image(resolve_path(element.document(), *src));
