@@ -823,7 +823,15 @@ void Painter::paint_control(const Box& box, const Rect& content) {
 // with a white mark when checked.
 void Painter::paint_check_mark(const Box& box, const Rect& content) {
   bool checked = box.element && box.element->has_state(dom::State::Checked);
+  bool disabled = box.element && box.element->has_state(dom::State::Disabled);
   bool radio = box.control == layout::ControlKind::Radio;
+  // Disabled: the mark on light grey, the frame lighter.
+  auto mark_colour = [&] {
+    if (disabled)
+      cairo_set_source_rgb(m_cr, 209 / 255.0, 209 / 255.0, 209 / 255.0);
+    else
+      cairo_set_source_rgb(m_cr, 0, 0.46, 1);
+  };
   cairo_save(m_cr);
   cairo_new_path(m_cr);
   float r = radio ? content.width / 2 : 2;
@@ -832,13 +840,15 @@ void Painter::paint_check_mark(const Box& box, const Rect& content) {
   Rect frame = inset(content, {0.5, 0.5, 0.5, 0.5});
   rounded_rect_path(m_cr, frame, radii);
   if (checked)
-    cairo_set_source_rgb(m_cr, 0, 0.46, 1);
+    mark_colour();
   else
     cairo_set_source_rgb(m_cr, 1, 1, 1);
   cairo_fill_preserve(m_cr);
   cairo_set_line_width(m_cr, 1);
   if (checked)
-    cairo_set_source_rgb(m_cr, 0, 0.46, 1);
+    mark_colour();
+  else if (disabled)
+    cairo_set_source_rgb(m_cr, 0.8, 0.8, 0.8);
   else
     cairo_set_source_rgb(m_cr, 0.46, 0.46, 0.46);
   cairo_stroke(m_cr);
