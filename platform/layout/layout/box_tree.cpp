@@ -346,6 +346,16 @@ static BoxKind box_kind_for(const style::ComputedStyle& style) {
   }
 }
 
+// HTML applies size= to the text-like input types only; a number field,
+// say, keeps the width of 20 characters whatever it asks.
+static bool takes_size_attribute(const dom::Element& element) {
+  const std::string* type = element.attribute("type");
+  if (!type || element.control_kind() != dom::ControlKind::TextInput) return true;
+  for (const char* other : {"number", "date", "time", "datetime-local", "month", "week"})
+    if (g_ascii_strcasecmp(type->c_str(), other) == 0) return false;
+  return true;
+}
+
 static bool is_image_input(const dom::Element& element) {
   const std::string* type = element.has_tag("input") ? element.attribute("type") : nullptr;
   return type && g_ascii_strcasecmp(type->c_str(), "image") == 0;
@@ -372,7 +382,7 @@ std::unique_ptr<Box> BoxTreeBuilder::make_element_box(const dom::Element& elemen
       box->kind = BoxKind::Control;
       box->control =
           element.control_kind() == dom::ControlKind::Password ? ControlKind::Password : ControlKind::TextInput;
-      box->control_size = std::max(1, attribute_int(element, "size", 20));
+      box->control_size = takes_size_attribute(element) ? std::max(1, attribute_int(element, "size", 20)) : 20;
       box->control_label = element.control_text();
       break;
     case dom::ControlKind::TextArea:
