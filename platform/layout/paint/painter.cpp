@@ -119,6 +119,12 @@ void rounded_rect_path(cairo_t* cr, const Rect& r, const Radii& radii) {
   cairo_close_path(cr);
 }
 
+// Each edge on the nearest whole pixel.
+Rect snap_to_pixels(const Rect& r) {
+  float left = std::round(r.x), top = std::round(r.y);
+  return {left, top, std::round(r.right()) - left, std::round(r.bottom()) - top};
+}
+
 Rect inset(const Rect& r, const layout::Edges& e) {
   return {r.x + e.left, r.y + e.top, std::max(0.0f, r.width - e.left - e.right),
           std::max(0.0f, r.height - e.top - e.bottom)};
@@ -275,6 +281,9 @@ class Painter {
   void paint_check_mark(const Box&, const Rect& content);
   void paint_control_text(const Box&, const Rect& content);
   void paint_list_box(const Box&, const Rect& content);
+  void paint_placeholder(const Box&, const Rect& content, const layout::ControlText& shown);
+  void paint_resize_grip(const Rect& padding_box);
+  void paint_list_box_scrollbar(const Rect& track, size_t first, size_t rows, size_t shown);
   void paint_marker(const Box&);
   void paint_scrollbars(const Box*);
   void push_clips_to(const Box& layer, const Box& stacking_root);
@@ -498,6 +507,9 @@ void Painter::paint_box_decorations(const Box& box) {
     border.y += drop;
     border.height -= drop;
   }
+  // Chromium snaps a control's box to whole pixels.
+  if (box.kind == BoxKind::Control || (box.element && box.element->control_kind() == dom::ControlKind::Button))
+    border = snap_to_pixels(border);
   Radii radii = radii_of(*box.style, border);
   if (&box != m_canvas_background_box) paint_background(box, border, inset(border, used.border), radii);
   if (legend) {
@@ -855,7 +867,12 @@ void Painter::paint_check_mark(const Box& box, const Rect& content) {
   if (checked) {
     cairo_set_source_rgb(m_cr, 1, 1, 1);
     if (radio) {
-      cairo_arc(m_cr, content.x + content.width / 2, content.y + content.height / 2, content.width / 4, 0, 2 * M_PI);
+      // A ring, a white gap and a dot.
+      float cx = content.x + content.width / 2, cy = content.y + content.height / 2, r = content.width / 2;
+      cairo_arc(m_cr, cx, cy, r - 1.25f, 0, 2 * M_PI);
+      cairo_fill(m_cr);
+      mark_colour();
+      cairo_arc(m_cr, cx, cy, r - 2.5f, 0, 2 * M_PI);
       cairo_fill(m_cr);
     } else {
       cairo_set_line_width(m_cr, 2);
@@ -870,10 +887,12 @@ void Painter::paint_check_mark(const Box& box, const Rect& content) {
 
 // The control's shaped text (layout/control_text.h) with the focused
 // control's selection and caret, and a select's drop-down arrow.
-void Painter::paint_control_text(const Box& box, const Rect& content) {
+void Painter::paint_control_text(const Box& box, const Rect& unsnapped) {
   const layout::ControlText* shown = m_state.control_text(box);
   if (!shown) return;
   const style::ComputedStyle& s = *box.style;
+  // The text moves with the control's box, which is snapped to whole pixels.
+  const Rect content = snap_to_pixels(unsnapped);
   cairo_save(m_cr);
   cairo_rectangle(m_cr, content.x, content.y, content.width, content.height);
   cairo_clip(m_cr);
@@ -888,19 +907,56 @@ void Painter::paint_control_text(const Box& box, const Rect& content) {
   set_color(m_cr, s.color);
   cairo_move_to(m_cr, content.x + shown->origin_x(), content.y + shown->origin_y());
   pango_cairo_show_layout(m_cr, shown->pango_layout());
+  paint_placeholder(box, content, *shown);
   if (state && state->caret_visible) {
     Rect caret = shown->caret_rect(state->caret);
     cairo_rectangle(m_cr, content.x + caret.x, content.y + caret.y, caret.width, caret.height);
     cairo_fill(m_cr);
   }
   if (box.control == layout::ControlKind::Select) {
-    float cx = content.right() - 9, cy = content.y + content.height / 2;
-    cairo_move_to(m_cr, cx - 4, cy - 2);
-    cairo_line_to(m_cr, cx + 4, cy - 2);
-    cairo_line_to(m_cr, cx, cy + 3);
-    cairo_close_path(m_cr);
-    cairo_fill(m_cr);
+    // Chromium's chevron, pointing down.
+    float cx = std::round(content.right()) - 6.5f, cy = std::round(content.y + content.height / 2);
+    cairo_set_line_width(m_cr, 1.75);
+    cairo_move_to(m_cr, cx - 4, cy - 2.25f);
+    cairo_line_to(m_cr, cx, cy + 1.75f);
+    cairo_line_to(m_cr, cx + 4, cy - 2.25f);
+    cairo_stroke(m_cr);
   }
+  cairo_restore(m_cr);
+  if (box.control == layout::ControlKind::TextArea) {
+    const layout::Edges& padding = m_state.used(box).padding;
+    paint_resize_grip({content.x - padding.left, content.y - padding.top, content.width + padding.left + padding.right,
+                       content.height + padding.top + padding.bottom});
+  }
+}
+
+// An empty text field shows its placeholder attribute in grey, where its
+// text would start.
+void Painter::paint_placeholder(const Box& box, const Rect& content, const layout::ControlText& shown) {
+  if (!box.element || !box.element->control_text().empty()) return;
+  if (box.control != layout::ControlKind::TextInput && box.control != layout::ControlKind::TextArea) return;
+  const std::string* placeholder = box.element->attribute("placeholder");
+  if (!placeholder || placeholder->empty()) return;
+  LayoutPtr text(pango_cairo_create_layout(m_cr));
+  pango_layout_set_font_description(text.get(), layout::font_of(*box.style).description.get());
+  pango_layout_set_text(text.get(), placeholder->data(), int(placeholder->size()));
+  cairo_set_source_rgb(m_cr, 117 / 255.0, 117 / 255.0, 117 / 255.0);
+  cairo_move_to(m_cr, content.x + shown.origin_x(), content.y + shown.origin_y());
+  pango_cairo_show_layout(m_cr, text.get());
+}
+
+// The two short diagonal strokes Chromium draws in a text area's
+// bottom-right corner for its resizer.
+void Painter::paint_resize_grip(const Rect& padding_box) {
+  float right = padding_box.right(), bottom = padding_box.bottom();
+  cairo_save(m_cr);
+  cairo_set_source_rgb(m_cr, 0.3, 0.3, 0.3);
+  cairo_set_line_width(m_cr, 1);
+  cairo_move_to(m_cr, right - 2.5f, bottom - 8.5f);
+  cairo_line_to(m_cr, right - 8.5f, bottom - 2.5f);
+  cairo_move_to(m_cr, right - 2.5f, bottom - 4.5f);
+  cairo_line_to(m_cr, right - 4.5f, bottom - 2.5f);
+  cairo_stroke(m_cr);
   cairo_restore(m_cr);
 }
 
@@ -911,18 +967,19 @@ void Painter::paint_control_text(const Box& box, const Rect& content) {
 void Painter::paint_list_box(const Box& box, const Rect& content) {
   const dom::Element& select = *box.element;
   const style::ComputedStyle& s = *box.style;
+  // Rows start on whole pixels, as Chromium snaps the box.
+  Rect snapped = snap_to_pixels(content);
   const float row_height = layout::list_box_row_height(s);
-  const float line = layout::font_of(s).metrics.line_spacing();
-  const float rows_width = std::max(0.0f, content.width - layout::kScrollbarThickness);
+  const float rows_width = std::max(0.0f, snapped.width - layout::kScrollbarThickness);
   const bool focused = select.has_state(dom::State::Focus);
   const bool disabled = select.has_state(dom::State::Disabled);
   std::vector<dom::ListRow> rows = dom::list_rows(select);
   const size_t first = std::min(select.list_top_row(), rows.size());
   cairo_save(m_cr);
-  cairo_rectangle(m_cr, content.x, content.y, rows_width, content.height);
+  cairo_rectangle(m_cr, snapped.x, snapped.y, rows_width, snapped.height);
   cairo_clip(m_cr);
-  float y = content.y;
-  for (size_t i = first; i < rows.size() && y < content.bottom(); ++i, y += row_height) {
+  float y = snapped.y;
+  for (size_t i = first; i < rows.size() && y < snapped.bottom(); ++i, y += row_height) {
     const dom::ListRow& row = rows[i];
     bool chosen = !row.is_group_label && dom::is_option_selected(select, *row.element);
     if (chosen) {
@@ -930,7 +987,7 @@ void Painter::paint_list_box(const Box& box, const Rect& content) {
         cairo_set_source_rgb(m_cr, 25 / 255.0, 103 / 255.0, 210 / 255.0);
       else
         cairo_set_source_rgb(m_cr, 206 / 255.0, 206 / 255.0, 206 / 255.0);
-      cairo_rectangle(m_cr, content.x, y, rows_width, row_height);
+      cairo_rectangle(m_cr, snapped.x, y, rows_width, row_height);
       cairo_fill(m_cr);
     }
     if (disabled || row.element->has_state(dom::State::Disabled))
@@ -944,23 +1001,43 @@ void Painter::paint_list_box(const Box& box, const Rect& content) {
     pango_layout_set_font_description(text.get(), font.get());
     std::string label = dom::row_label(row);
     pango_layout_set_text(text.get(), label.data(), int(label.size()));
-    cairo_move_to(m_cr, content.x + layout::list_box_text_inset(row), y + (row_height - line) / 2);
+    // The text's line starts a pixel above its row, as Chromium places it.
+    cairo_move_to(m_cr, snapped.x + layout::list_box_text_inset(row), y - 1);
     pango_cairo_show_layout(m_cr, text.get());
   }
   cairo_restore(m_cr);
-  // The scrollbar: a light track, and a thumb when the rows overflow.
-  Rect track{content.x + rows_width, content.y, content.width - rows_width, content.height};
-  cairo_set_source_rgb(m_cr, 0.945, 0.945, 0.945);
+  paint_list_box_scrollbar({snapped.x + rows_width, snapped.y, snapped.width - rows_width, snapped.height}, first,
+                           rows.size(), size_t(layout::list_box_shown_rows(select)));
+}
+
+// Chromium's list box scrollbar: a near-white track, an arrow at each end
+// and a rounded thumb, drawn when the rows overflow.
+void Painter::paint_list_box_scrollbar(const Rect& track, size_t first, size_t rows, size_t shown) {
+  cairo_set_source_rgb(m_cr, 252 / 255.0, 252 / 255.0, 252 / 255.0);
   cairo_rectangle(m_cr, track.x, track.y, track.width, track.height);
   cairo_fill(m_cr);
-  size_t shown = size_t(layout::list_box_shown_rows(select));
-  if (rows.size() > shown && track.height > 0) {
-    float thumb = std::max(17.0f, track.height * float(shown) / float(rows.size()));
-    float position = (track.height - thumb) * float(first) / float(rows.size() - shown);
-    cairo_set_source_rgb(m_cr, 0.757, 0.757, 0.757);
-    cairo_rectangle(m_cr, track.x + 2, track.y + std::min(position, track.height - thumb), track.width - 4, thumb);
-    cairo_fill(m_cr);
-  }
+  const bool overflows = rows > shown;
+  const float grey = overflows ? 139 / 255.0f : 192 / 255.0f;
+  cairo_set_source_rgb(m_cr, grey, grey, grey);
+  float cx = track.x + track.width / 2;
+  cairo_move_to(m_cr, cx - 4.5f, track.y + 10);
+  cairo_line_to(m_cr, cx, track.y + 5.5f);
+  cairo_line_to(m_cr, cx + 4.5f, track.y + 10);
+  cairo_close_path(m_cr);
+  cairo_move_to(m_cr, cx - 4.5f, track.bottom() - 12);
+  cairo_line_to(m_cr, cx, track.bottom() - 7.5f);
+  cairo_line_to(m_cr, cx + 4.5f, track.bottom() - 12);
+  cairo_close_path(m_cr);
+  cairo_fill(m_cr);
+  const float button = track.width;
+  float length = track.height - 2 * button;
+  if (!overflows || length <= 0) return;
+  float thumb = std::max(std::min(length, 9.0f), length * float(shown) / float(rows));
+  float top = track.y + button + (length - thumb) * float(first) / float(rows - shown);
+  Radii radii;
+  for (int c = 0; c < 4; ++c) radii.h[c] = radii.v[c] = 4.5f;
+  rounded_rect_path(m_cr, {cx - 4.5f, top, 9, thumb}, radii);
+  cairo_fill(m_cr);
 }
 
 // Chromium's classic scrollbars: a light track and a grey thumb.

@@ -107,14 +107,12 @@ textarea {
   white-space: pre-wrap; cursor: text; overflow: auto
 }
 select {
-  border: 1px solid #767676; background-color: #efefef; white-space: pre; box-sizing: border-box;
+  border: 1px solid #767676; background-color: white; white-space: pre; box-sizing: border-box;
   cursor: default
 }
-select[multiple], select[size]:not([size="0"]):not([size="1"]) {
-  background-color: white; vertical-align: text-bottom
-}
+select[multiple], select[size]:not([size="0"]):not([size="1"]) { vertical-align: text-bottom }
 button, input[type=button i], input[type=submit i], input[type=reset i] {
-  padding: 1px 6px; border: 2px outset black; background-color: #efefef; text-align: center;
+  padding: 1px 6px; border: 2px outset #767676; background-color: #efefef; text-align: center;
   box-sizing: border-box; cursor: default
 }
 input[type=button i], input[type=submit i], input[type=reset i], input[type=file i] { white-space: pre }
