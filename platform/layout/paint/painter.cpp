@@ -824,7 +824,7 @@ void Painter::paint_replaced(const Box& box) {
 
 void Painter::paint_control(const Box& box, const Rect& content) {
   if (box.control == layout::ControlKind::Checkbox || box.control == layout::ControlKind::Radio)
-    paint_check_mark(box, content);
+    paint_check_mark(box, snap_to_pixels(content));
   else if (box.control == layout::ControlKind::Select && box.element && dom::is_list_box(*box.element))
     paint_list_box(box, content);
   else
@@ -891,8 +891,11 @@ void Painter::paint_control_text(const Box& box, const Rect& unsnapped) {
   const layout::ControlText* shown = m_state.control_text(box);
   if (!shown) return;
   const style::ComputedStyle& s = *box.style;
-  // The text moves with the control's box, which is snapped to whole pixels.
-  const Rect content = snap_to_pixels(unsnapped);
+  // Lines sit on whole pixels, as the control's box does; across, glyphs
+  // keep their fractional place, as Chromium's do.
+  Rect content = snap_to_pixels(unsnapped);
+  content.x = unsnapped.x;
+  content.width = unsnapped.width;
   cairo_save(m_cr);
   cairo_rectangle(m_cr, content.x, content.y, content.width, content.height);
   cairo_clip(m_cr);
@@ -1002,7 +1005,7 @@ void Painter::paint_list_box(const Box& box, const Rect& content) {
     std::string label = dom::row_label(row);
     pango_layout_set_text(text.get(), label.data(), int(label.size()));
     // The text's line starts a pixel above its row, as Chromium places it.
-    cairo_move_to(m_cr, snapped.x + layout::list_box_text_inset(row), y - 1);
+    cairo_move_to(m_cr, content.x + layout::list_box_text_inset(row), y - 1);
     pango_cairo_show_layout(m_cr, text.get());
   }
   cairo_restore(m_cr);
