@@ -12,8 +12,7 @@ namespace interact {
 
 // ---------------------------------------------------------------- places
 
-// The child indices from the root down to the node.
-static std::vector<size_t> tree_path(const dom::Node& node) {
+std::vector<size_t> tree_path(const dom::Node& node) {
   std::vector<size_t> path;
   for (const dom::Node* n = &node; n->parent(); n = n->parent()) {
     const auto& siblings = n->parent()->children();

@@ -32,6 +32,8 @@ struct TextPosition {
   bool operator==(const TextPosition&) const = default;
 };
 
+// The child indices from the root down to the node: its place in the tree.
+std::vector<size_t> tree_path(const dom::Node& node);
 // Document order.
 bool is_before(const TextPosition& a, const TextPosition& b);
 

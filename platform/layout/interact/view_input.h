@@ -15,6 +15,7 @@
 
 #include "document/dom.h"
 #include "interact/caret.h"
+#include "interact/page_selection.h"
 #include "interact/text_editing.h"
 #include "view/view.h"
 
@@ -45,6 +46,7 @@ struct ViewInput : api::ViewInputState {
   bool focus_shows_ring = false;          // moved there by keyboard (or a text control): ring drawn
   dom::Element* space_pressed = nullptr;  // a control pressed with Space, clicked on its release
   TextSelection selection;                // of the focused text control
+  PageSelection page_selection;           // of the page's own text
   bool selecting_text = false;            // the left button went down in the focused text control
   CaretBlink caret;                       // of the focused text control
   bool tracking_leave = false;            // TrackMouseEvent asked for WM_MOUSELEAVE

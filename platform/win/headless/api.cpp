@@ -227,4 +227,6 @@ std::optional<std::string> clipboard_text() { return must_have_backend().clipboa
 
 void set_clipboard_text(const std::string& text) { must_have_backend().set_clipboard_text(text); }
 
+std::optional<std::string> primary_selection_text() { return must_have_backend().m_primary_selection; }
+
 }  // namespace win::headless

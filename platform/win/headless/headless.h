@@ -136,5 +136,7 @@ bool save_png(HWND hwnd, const std::string& path);
 // ---- clipboard
 std::optional<std::string> clipboard_text();
 void set_clipboard_text(const std::string& text);
+// What SetPrimarySelectionText put there last; nothing before the first call.
+std::optional<std::string> primary_selection_text();
 
 }  // namespace win::headless
