@@ -244,6 +244,11 @@ constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;
+// A key that stands for a command (the Copy key): the command in the high
+// word of lParam, as GET_APPCOMMAND_LPARAM reads it.
+constexpr UINT WM_APPCOMMAND = 0x0319;
+constexpr int APPCOMMAND_COPY = 36;
+constexpr int GET_APPCOMMAND_LPARAM(LPARAM lParam) { return int((lParam >> 16) & 0x0FFF); }
 constexpr UINT WM_USER = 0x0400;
 
 // WM_ACTIVATE's wParam.

@@ -3,7 +3,8 @@
 # real window on the display that desktop.sh started, drags the mouse over
 # its two paragraphs and presses Ctrl+C (xdotool), then reads the clipboard
 # and the primary selection from another program (READER --print-selection)
-# and checks that both hold the two paragraphs with a line break between.
+# and checks that both hold the two paragraphs with a line break between;
+# then a triple click and the Copy key copy the first paragraph alone.
 set -u
 kestro=$(readlink -f "$1")
 game=$(readlink -f "$2")
@@ -64,6 +65,13 @@ copied=$("$reader" --print-selection CLIPBOARD)
 [ "$copied" = "$expected" ] || fail "the clipboard holds \"$copied\""
 primary=$("$reader" --print-selection PRIMARY)
 [ "$primary" = "$expected" ] || fail "the primary selection holds \"$primary\""
+
+# A triple click takes the first paragraph, and the Copy key copies it.
+xdotool mousemove 40 10 click --repeat 3 --delay 80 1
+xdotool key XF86Copy
+sleep 0.5
+copied=$("$reader" --print-selection CLIPBOARD)
+[ "$copied" = "The brass key lies here." ] || fail "after the Copy key the clipboard holds \"$copied\""
 
 xdotool key alt+F4
 i=0

@@ -56,6 +56,13 @@ TEST_F(PageSelection, DragOverTwoParagraphsCopiesBothWithALineBreak) {
   drag({0, 10}, {399, 50});
   EXPECT_EQ(copied(), "The brass key lies here.\n\nA door to the north.");
   EXPECT_EQ(hl::primary_selection_text(), "The brass key lies here.\n\nA door to the north.");
+  // The Copy key copies as Ctrl+C does, and the script gets no key for it.
+  hl::set_clipboard_text("before");
+  window.take_log();
+  hl::app_command(APPCOMMAND_COPY);
+  window.pump();
+  EXPECT_EQ(hl::clipboard_text(), "The brass key lies here.\n\nA door to the north.");
+  EXPECT_EQ(window.take_log(), std::vector<std::string>{});
   // Dragged backwards, from inside a word: the same text between the places.
   drag({399, 50}, {45, 10});
   std::string text = copied();

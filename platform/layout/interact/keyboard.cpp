@@ -84,6 +84,14 @@ static Delivery key_down_action(DocumentRef ref, api::View& view, dom::Element& 
   return key_down_elsewhere(view, target, key);
 }
 
+void copy_command(api::View& view) {
+  ViewInput& input = view_input(view);
+  if (input.focus && role_of(*input.focus) == ControlRole::Text)
+    copy_text_control_selection(view, *input.focus);
+  else
+    copy_page_selection(view);
+}
+
 Delivery key_down(DocumentRef ref, UINT key, UINT alt_state) {
   return deliver_key(ref, KEY_DOWN, key, alt_state, [&](api::View& view, dom::Element& target) {
     return key_down_action(ref, view, target, key, alt_state);

@@ -36,6 +36,19 @@ static bool is_unselectable(api::View& view, const dom::Element* target) {
   return style && style->user_select == style::UserSelect::None;
 }
 
+// The selected text as the page text reads it.
+static std::string selected_text(api::View& view) {
+  const PageSelection& selection = view_input(view).page_selection;
+  if (selection.is_empty()) return {};
+  return PageText(view).text_of(selection.range());
+}
+
+// X programs paste the text selected last with the middle button.
+static void offer_primary_selection(api::View& view) {
+  std::string text = selected_text(view);
+  if (!text.empty()) SetPrimarySelectionText(text::utf8_to_utf16(text).c_str());
+}
+
 void press_page_text(api::View& view, const dom::Element* target, POINT client, PressKind kind, DWORD time,
                      bool extend) {
   if (is_unselectable(view, target)) return;
@@ -51,10 +64,12 @@ void press_page_text(api::View& view, const dom::Element* target, POINT client, 
     selection.double_click_time = time;
     selection.double_click_point = client;
     set_range(view, PageText(view).word_at(*place));
+    offer_primary_selection(view);
     return;
   }
   if (third) {
     set_range(view, PageText(view).block_at(*place));
+    offer_primary_selection(view);
     return;
   }
   view_input(view).page_selection.dragging = true;
@@ -71,19 +86,11 @@ void drag_page_selection(api::View& view, POINT client) {
     set_selection(view, selection.anchor.node ? selection.anchor : *place, *place);
 }
 
-// The selected text as the page text reads it.
-static std::string selected_text(api::View& view) {
-  const PageSelection& selection = view_input(view).page_selection;
-  if (selection.is_empty()) return {};
-  return PageText(view).text_of(selection.range());
-}
-
 void end_page_selection_drag(api::View& view) {
   PageSelection& selection = view_input(view).page_selection;
   if (!selection.dragging) return;
   selection.dragging = false;
-  std::string text = selected_text(view);
-  if (!text.empty()) SetPrimarySelectionText(text::utf8_to_utf16(text).c_str());
+  offer_primary_selection(view);
 }
 
 void clear_page_selection(api::View& view) {
@@ -93,10 +100,8 @@ void clear_page_selection(api::View& view) {
 }
 
 void select_whole_page(api::View& view) {
-  PageText page(view);
-  set_range(view, page.all());
-  std::string text = page.text_of(page.all());
-  if (!text.empty()) SetPrimarySelectionText(text::utf8_to_utf16(text).c_str());
+  set_range(view, PageText(view).all());
+  offer_primary_selection(view);
 }
 
 bool has_page_selection(const api::View& view) {

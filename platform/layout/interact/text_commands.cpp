@@ -79,6 +79,10 @@ static Delivery paste(DocumentRef ref, api::View& view, dom::Element& control, c
   return apply_if_any(ref, control, insert_text(text, selection, *pasted, lines_of(control), max_length(control)));
 }
 
+void copy_text_control_selection(api::View& view, dom::Element& control) {
+  copy_selection(view, control, control_text16(control), view_input(view).selection);
+}
+
 Delivery text_key_down(DocumentRef ref, dom::Element& control, UINT key, UINT alt_state, KeyTaken* taken) {
   *taken = KeyTaken::Yes;
   api::View* view = resolve(ref);

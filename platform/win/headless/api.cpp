@@ -155,6 +155,12 @@ void key_down(int virtual_key, const std::string& typed) { post_key(virtual_key,
 
 void key_up(int virtual_key) { post_key(virtual_key, false, {}); }
 
+void app_command(int command) {
+  HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
+  post_input(MSG{target, WM_APPCOMMAND, WPARAM(target), LPARAM(command) << 16, 0, {}});
+  must_have_backend().note_activity();
+}
+
 void key_press(int virtual_key, const std::string& typed) {
   key_down(virtual_key, typed);
   key_up(virtual_key);
