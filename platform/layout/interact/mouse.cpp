@@ -142,7 +142,10 @@ static bool is_double_click(const ViewInput& input, dom::Element* target, UINT b
 // selection gives way, so that the selection made last is the one copied.
 static void press_on_page(api::View& view, const HitResult& hit, POINT client, UINT cmd, DWORD time) {
   ViewInput& input = view_input(view);
-  if (input.focus && input.focus->is_text_control()) input.selection.anchor = input.selection.caret;
+  if (input.focus && input.focus->is_text_control() && !input.selection.is_empty()) {
+    input.selection.anchor = input.selection.caret;
+    repaint(view, *input.focus);
+  }
   press_page_text(view, hit.element, client, cmd == MOUSE_DCLICK ? PressKind::Double : PressKind::Single, time,
                   GetKeyState(VK_SHIFT) < 0);
 }

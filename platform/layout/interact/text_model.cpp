@@ -51,10 +51,12 @@ uint32_t PageText::offset_of(const TextPosition& position) const {
     if (position.offset <= s.node_offset + s.length) return s.start + (position.offset - s.node_offset);
   }
   if (seen_node) return uint32_t(m_text.size());
-  // A node the page does not show: the next stretch after it.
-  for (const RenderedTextSource& s : m_sources)
-    if (is_before(position, {s.node, s.node_offset})) return s.start;
-  return uint32_t(m_text.size());
+  // A node the page does not show: the next stretch after it. The
+  // stretches are in document order.
+  auto next = std::partition_point(m_sources.begin(), m_sources.end(), [&](const RenderedTextSource& s) {
+    return !is_before(position, {s.node, s.node_offset});
+  });
+  return next == m_sources.end() ? uint32_t(m_text.size()) : next->start;
 }
 
 TextPosition PageText::position_at(uint32_t offset, Side side) const {
