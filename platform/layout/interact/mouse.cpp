@@ -17,8 +17,6 @@
 
 namespace interact {
 
-static constexpr int kDoubleClickDistance = 4;  // px, SM_CXDOUBLECLK
-
 static MOUSE_PARAMS mouse_record(api::View& view, UINT cmd, dom::Element* target, POINT client, UINT buttons,
                                  UINT alt_state) {
   MOUSE_PARAMS record{};

@@ -9,8 +9,6 @@
 
 namespace interact {
 
-static constexpr int kDoubleClickDistance = 4;  // px, SM_CXDOUBLECLK
-
 static void repaint_page(api::View& view) { InvalidateRect(view.hwnd, nullptr, FALSE); }
 
 static void set_selection(api::View& view, TextPosition anchor, TextPosition focus) {
@@ -72,7 +70,7 @@ void press_page_text(api::View& view, const dom::Element* target, POINT client, 
     offer_primary_selection(view);
     return;
   }
-  view_input(view).page_selection.dragging = true;
+  selection.dragging = true;
   if (extend && selection.anchor.node)
     set_selection(view, selection.anchor, *place);
   else

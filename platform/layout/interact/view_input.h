@@ -21,6 +21,9 @@
 
 namespace interact {
 
+// How far apart two presses of a double click may be, each way.
+constexpr int kDoubleClickDistance = 4;  // px, SM_CXDOUBLECLK
+
 struct PressRecord {
   dom::Element* element = nullptr;  // null: pressed outside every element
   UINT button = 0;                  // MAIN/PROP/MIDDLE_MOUSE_BUTTON
