@@ -297,11 +297,17 @@ HCURSOR cursor_for_hover(api::View& view) {
   style::Cursor cursor = style ? style->cursor : style::Cursor::Auto;
   switch (cursor) {
     case style::Cursor::Auto: {
-      // auto: a hand over links, an I-beam over editable text.
+      // auto: a hand over links, an I-beam over editable text and over
+      // text that may be selected.
       dom::Element* control = control_ancestor(hover);
+      POINT pointer{};
+      GetCursorPos(&pointer);
+      ScreenToClient(view.hwnd, &pointer);
       if (control && role_of(*control) == ControlRole::Link)
         shape = IDC_HAND;
       else if (control && role_of(*control) == ControlRole::Text)
+        shape = IDC_IBEAM;
+      else if (!control && is_over_selectable_text(view, pointer))
         shape = IDC_IBEAM;
       break;
     }

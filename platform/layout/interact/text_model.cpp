@@ -224,40 +224,66 @@ static bool is_selectable(const layout::Box& text_box) {
   return true;
 }
 
-std::optional<TextPosition> text_position_at(api::View& view, POINT client) {
-  layout::ViewLayout* layout = api::laid_out(view);
-  if (!layout || !layout->box_tree() || !layout->state()) return std::nullopt;
-  layout::Point p = layout->view_to_document({float(client.x), float(client.y)});
-  const layout::TextFragment* best = nullptr;
-  float best_dy = 0, best_dx = 0, best_left = 0;
-  for (const layout::Box* container : layout->box_tree()->boxes()) {
-    const layout::InlineLayout* lines = layout->state()->inline_layout(*container);
+namespace {
+
+// The selectable fragment nearest a document point: on the line the point
+// is level with, else the nearest line; on that line the nearest fragment.
+struct NearestFragment {
+  const layout::TextFragment* fragment = nullptr;
+  float dy = 0, dx = 0;  // how far the point lies from it
+  float left = 0;        // its left edge, document coordinates
+};
+
+NearestFragment nearest_fragment(const layout::ViewLayout& layout, layout::Point p) {
+  NearestFragment best;
+  for (const layout::Box* container : layout.box_tree()->boxes()) {
+    const layout::InlineLayout* lines = layout.state()->inline_layout(*container);
     if (!lines) continue;
-    const layout::Point origin = layout->line_origin(*container);
+    const layout::Point origin = layout.line_origin(*container);
     for (const layout::LineBox& line : lines->lines) {
       float top = origin.y + line.y, bottom = top + line.height;
       float dy = p.y < top ? top - p.y : p.y >= bottom ? p.y - bottom : 0;
-      if (best && dy > best_dy) continue;
+      if (best.fragment && dy > best.dy) continue;
       for (uint32_t i = line.first_text; i < line.first_text + line.text_count; ++i) {
         const layout::TextFragment& fragment = lines->texts[i];
         if (!is_selectable(*fragment.box)) continue;
         float left = origin.x + fragment.x;
         if (const layout::Box* parent = fragment.box->parent; parent && parent->kind == layout::BoxKind::Inline)
-          left += layout->relative_offset_of_inline(*parent).x;
+          left += layout.relative_offset_of_inline(*parent).x;
         float right = left + fragment.width;
         float dx = p.x < left ? left - p.x : p.x > right ? p.x - right : 0;
-        if (best && (dy > best_dy || (dy == best_dy && dx >= best_dx))) continue;
-        best = &fragment;
-        best_dy = dy;
-        best_dx = dx;
-        best_left = left;
+        if (best.fragment && (dy > best.dy || (dy == best.dy && dx >= best.dx))) continue;
+        best = {&fragment, dy, dx, left};
       }
     }
   }
-  if (!best) return std::nullopt;
-  uint32_t offset = layout::offset_nearest(*best, p.x - best_left);
-  uint32_t box_offset = offset > best->box_start ? offset - best->box_start : 0;
-  return TextPosition{best->box->source_text, node_offset_of(*best->box, box_offset)};
+  return best;
+}
+
+layout::ViewLayout* laid_out_with_boxes(api::View& view) {
+  layout::ViewLayout* layout = api::laid_out(view);
+  return layout && layout->box_tree() && layout->state() ? layout : nullptr;
+}
+
+}  // namespace
+
+std::optional<TextPosition> text_position_at(api::View& view, POINT client) {
+  layout::ViewLayout* layout = laid_out_with_boxes(view);
+  if (!layout) return std::nullopt;
+  layout::Point p = layout->view_to_document({float(client.x), float(client.y)});
+  NearestFragment best = nearest_fragment(*layout, p);
+  if (!best.fragment) return std::nullopt;
+  const layout::TextFragment& fragment = *best.fragment;
+  uint32_t offset = layout::offset_nearest(fragment, p.x - best.left);
+  uint32_t box_offset = offset > fragment.box_start ? offset - fragment.box_start : 0;
+  return TextPosition{fragment.box->source_text, node_offset_of(*fragment.box, box_offset)};
+}
+
+bool is_over_selectable_text(api::View& view, POINT client) {
+  layout::ViewLayout* layout = laid_out_with_boxes(view);
+  if (!layout) return false;
+  NearestFragment best = nearest_fragment(*layout, layout->view_to_document({float(client.x), float(client.y)}));
+  return best.fragment && best.dy == 0 && best.dx == 0;
 }
 
 }  // namespace interact

@@ -94,5 +94,8 @@ const layout::Box* text_box_of(const layout::ViewLayout& layout, const dom::Text
 // boundary. Text of user-select: none and text that no node gave (labels,
 // generated content) are passed over. None when no text qualifies.
 std::optional<TextPosition> text_position_at(api::View& view, POINT client);
+// Whether a client point lies on such text, where a reader expects the
+// text cursor.
+bool is_over_selectable_text(api::View& view, POINT client);
 
 }  // namespace interact
