@@ -1,5 +1,6 @@
 // Selecting the page's own text with the mouse and keys, and copying it:
-// drags across paragraphs, double and triple clicks, Shift+click, Ctrl+A,
+// drags across paragraphs, double and triple clicks (and drags after them),
+// Shift+click, Ctrl+A,
 // presses that select nothing, the selection painted, and a page redrawn
 // with the same text keeping it.
 #include <gtest/gtest.h>
@@ -78,6 +79,14 @@ TEST_F(PageSelection, DoubleClickTakesAWordAndATripleClickTheBlock) {
   hl::click(window.hwnd(), 50, 10);
   window.pump();
   EXPECT_EQ(copied(), "The brass key lies here.");
+  // A drag after a double click takes whole words.
+  hl::advance(1000);
+  hl::click(window.hwnd(), 50, 10);
+  hl::mouse_down(window.hwnd(), hl::Button::Left, 50, 10);
+  hl::mouse_move(window.hwnd(), 30, 50);
+  hl::mouse_up(window.hwnd(), hl::Button::Left, 30, 50);
+  window.pump();
+  EXPECT_EQ(copied(), "brass key lies here.\n\nA door");
   // Shift+click stretches the selection from where it began.
   hl::advance(1000);
   hl::click(window.hwnd(), 0, 10);

@@ -58,19 +58,20 @@ void press_page_text(api::View& view, const dom::Element* target, POINT client, 
     clear_page_selection(view);
     return;
   }
-  if (kind == PressKind::Double) {
-    selection.double_click_time = time;
-    selection.double_click_point = client;
-    set_range(view, PageText(view).word_at(*place));
-    offer_primary_selection(view);
-    return;
-  }
-  if (third) {
-    set_range(view, PageText(view).block_at(*place));
-    offer_primary_selection(view);
-    return;
-  }
   selection.dragging = true;
+  if (kind == PressKind::Double || third) {
+    if (kind == PressKind::Double) {
+      selection.double_click_time = time;
+      selection.double_click_point = client;
+    }
+    selection.granularity = third ? Granularity::Block : Granularity::Word;
+    PageText page(view);
+    selection.pressed_unit = third ? page.block_at(*place) : page.word_at(*place);
+    set_range(view, selection.pressed_unit);
+    offer_primary_selection(view);
+    return;
+  }
+  selection.granularity = Granularity::Character;
   if (extend && selection.anchor.node)
     set_selection(view, selection.anchor, *place);
   else
@@ -80,8 +81,21 @@ void press_page_text(api::View& view, const dom::Element* target, POINT client, 
 void drag_page_selection(api::View& view, POINT client) {
   PageSelection& selection = view_input(view).page_selection;
   if (!selection.dragging) return;
-  if (std::optional<TextPosition> place = text_position_at(view, client))
+  std::optional<TextPosition> place = text_position_at(view, client);
+  if (!place) return;
+  if (selection.granularity == Granularity::Character) {
     set_selection(view, selection.anchor.node ? selection.anchor : *place, *place);
+    return;
+  }
+  // The pressed word or block stays selected; the selection reaches out to
+  // the whole unit under the pointer.
+  PageText page(view);
+  TextRange unit = selection.granularity == Granularity::Word ? page.word_at(*place) : page.block_at(*place);
+  const TextRange& pressed = selection.pressed_unit;
+  if (is_before(unit.start, pressed.start))
+    set_selection(view, pressed.end, unit.start);
+  else
+    set_selection(view, pressed.start, is_before(unit.end, pressed.end) ? pressed.end : unit.end);
 }
 
 void end_page_selection_drag(api::View& view) {

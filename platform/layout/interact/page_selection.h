@@ -21,9 +21,15 @@
 
 namespace interact {
 
+// What a drag takes: characters after a single press, whole words after a
+// double click, whole blocks after a triple click.
+enum class Granularity { Character, Word, Block };
+
 struct PageSelection {
   TextPosition anchor, focus;
   bool dragging = false;  // the left button went down on text and is still held
+  Granularity granularity = Granularity::Character;
+  TextRange pressed_unit;  // the word or block the press took, which a drag keeps
   // The last double click, for a third press that makes it a triple.
   std::optional<DWORD> double_click_time;
   POINT double_click_point{};
@@ -39,7 +45,8 @@ enum class PressKind { Single, Double };
 // third press the block. Text of user-select: none starts nothing.
 void press_page_text(api::View& view, const dom::Element* target, POINT client, PressKind kind, DWORD time,
                      bool extend);
-// The pointer moved with the left button held: the focus follows it.
+// The pointer moved with the left button held: the focus follows it, by
+// characters, words or blocks as the press began.
 void drag_page_selection(api::View& view, POINT client);
 // The left button went up: the drag ends and the text goes to the primary
 // selection.
