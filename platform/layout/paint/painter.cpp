@@ -1058,23 +1058,23 @@ void Painter::paint_list_box_scrollbar(const Rect& track, size_t first, size_t r
   const float grey = overflows ? 139 / 255.0f : 192 / 255.0f;
   cairo_set_source_rgb(m_cr, grey, grey, grey);
   float cx = track.x + track.width / 2;
-  cairo_move_to(m_cr, cx - 4.5f, track.y + 10);
-  cairo_line_to(m_cr, cx, track.y + 5.5f);
-  cairo_line_to(m_cr, cx + 4.5f, track.y + 10);
+  cairo_move_to(m_cr, cx - 5, track.y + 11);
+  cairo_line_to(m_cr, cx, track.y + 6);
+  cairo_line_to(m_cr, cx + 5, track.y + 11);
   cairo_close_path(m_cr);
-  cairo_move_to(m_cr, cx - 4.5f, track.bottom() - 12);
-  cairo_line_to(m_cr, cx, track.bottom() - 7.5f);
-  cairo_line_to(m_cr, cx + 4.5f, track.bottom() - 12);
+  cairo_move_to(m_cr, cx - 5, track.bottom() - 12);
+  cairo_line_to(m_cr, cx, track.bottom() - 7);
+  cairo_line_to(m_cr, cx + 5, track.bottom() - 12);
   cairo_close_path(m_cr);
   cairo_fill(m_cr);
   const float button = track.width;
   float length = track.height - 2 * button;
   if (!overflows || length <= 0) return;
-  float thumb = std::max(std::min(length, 9.0f), length * float(shown) / float(rows));
+  float thumb = std::max(std::min(length, 13.0f), length * float(shown) / float(rows));
   float top = track.y + button + (length - thumb) * float(first) / float(rows - shown);
   Radii radii;
   for (int c = 0; c < 4; ++c) radii.h[c] = radii.v[c] = 4.5f;
-  rounded_rect_path(m_cr, {cx - 4.5f, top, 9, thumb}, radii);
+  rounded_rect_path(m_cr, {cx - 4.5f, top + 2, 9, std::max(0.0f, thumb - 4)}, radii);
   cairo_fill(m_cr);
 }
 
