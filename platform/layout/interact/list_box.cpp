@@ -159,8 +159,10 @@ size_t row_after_key(const ListBox& list, size_t from, UINT key) {
 
 void list_box_press(api::View& view, dom::Element& select, POINT client, UINT alt_state) {
   ListBox list(view, select);
+  const style::ComputedStyle* style = style_of(view, select);
+  if (!style) return;
   RECT content = element_content_client_rect(view, select);
-  const float row_height = layout::list_box_row_height(*style_of(view, select));
+  const float row_height = layout::list_box_row_height(*style);
   if (client.x >= content.right - LONG(layout::kScrollbarThickness)) {
     // The scrollbar: a page up or down, by the half that was pressed.
     size_t top = select.list_top_row();
