@@ -111,6 +111,20 @@ TEST_F(ControlsState, SelectTakesChosenOptionByMouseAndKeys) {
   EXPECT_EQ(chosen_value(), u"1");
 }
 
+TEST_F(ControlsState, DropDownListShowsGroupLabelsThatCannotBeChosen) {
+  load(
+      "<select id=S><optgroup label=Might><option value=1>one</optgroup>"
+      "<optgroup label=Magic><option value=2>two</optgroup></select>");
+  click(100, 15);  // opens the list: rows Might, one, Magic, two
+  RECT box{};
+  HTMLayoutGetElementLocation(window.element("S"), &box, VIEW_RELATIVE | BORDER_BOX);
+  auto row_centre = [&](int row) { return int(box.bottom) + 1 + 20 * row + 10; };
+  click(100, row_centre(2));  // "Magic": the list stays open
+  EXPECT_EQ(chosen_value(), u"1");
+  click(100, row_centre(3));
+  EXPECT_EQ(chosen_value(), u"2");
+}
+
 TEST_F(ControlsState, LabelClickTogglesItsCheckboxOnceAsSynthesizedClick) {
   load(
       "<style>label{display:block;width:200px;height:30px}</style>"

@@ -26,7 +26,7 @@ RECT open_select_list_rect(api::View& view) {
   dom::Element* select = view_input(view).open_select;
   if (!select) return {};
   RECT box = element_client_rect(view, *select);
-  int height = int(dom::options_of(*select).size()) * row_height(view, *select) + 2;
+  int height = int(dom::list_rows(*select).size()) * row_height(view, *select) + 2;
   RECT client{};
   GetClientRect(view.hwnd, &client);
   // Below the select, or above it when the list would leave the window.
@@ -66,10 +66,11 @@ bool select_list_press(api::View& view, POINT client) {
   if (!select) return false;
   RECT list = open_select_list_rect(view);
   if (contains(list, client)) {
-    std::vector<dom::Element*> options = dom::options_of(*select);
+    std::vector<dom::ListRow> rows = dom::list_rows(*select);
     size_t row = size_t((client.y - list.top - 1) / row_height(view, *select));
+    if (row < rows.size() && rows[row].is_group_label) return true;  // a group's label keeps the list open
     close_select_list(view);
-    if (row < options.size()) choose_option(view, *select, options[row], BY_MOUSE_CLICK);
+    if (row < rows.size()) choose_option(view, *select, rows[row].element, BY_MOUSE_CLICK);
   } else {
     close_select_list(view);
   }
@@ -126,9 +127,11 @@ std::optional<paint::SelectList> select_list_to_paint(api::View& view) {
   list.row_height = float(row_height(view, *select));
   list.text_top = float(kRowPadding / 2);
   list.style = style_of(view, *select);
-  for (dom::Element* option : dom::options_of(*select))
+  for (const dom::ListRow& row : dom::list_rows(*select)) {
+    bool chosen = !row.is_group_label && row.element == select->selected_option();
     list.rows.push_back(
-        {dom::option_label(*option), option == select->selected_option(), option->has_state(dom::State::Disabled)});
+        {dom::row_label(row), chosen, row.element->has_state(dom::State::Disabled), row.is_group_label, row.in_group});
+  }
   return list;
 }
 

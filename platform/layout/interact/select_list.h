@@ -1,7 +1,9 @@
 // The drop-down list of a select: opened by a click on the select or by
 // Alt+Down/F4, closed by a choice, Enter, Escape or a press elsewhere. The
 // list is drawn over the page below the select (above it when there is no
-// room) and takes the presses that fall on it.
+// room) and takes the presses that fall on it. It has a row for each
+// option and, above a group's options, one for each optgroup's label,
+// which cannot be chosen.
 #pragma once
 
 #include <optional>
