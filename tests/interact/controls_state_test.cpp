@@ -109,6 +109,12 @@ TEST_F(ControlsState, SelectTakesChosenOptionByMouseAndKeys) {
   EXPECT_EQ(chosen_value(), u"3");
   key(VK_HOME);
   EXPECT_EQ(chosen_value(), u"1");
+  key('T');  // the next option starting with "t", wrapping round
+  EXPECT_EQ(chosen_value(), u"2");
+  key('T');
+  EXPECT_EQ(chosen_value(), u"3");
+  key('T');
+  EXPECT_EQ(chosen_value(), u"2");
 }
 
 TEST_F(ControlsState, DropDownListShowsGroupLabelsThatCannotBeChosen) {
@@ -189,6 +195,8 @@ TEST_F(ControlsState, MultipleListBoxChoosesByClickCtrlShiftAndKeysAndScrolls) {
   window.pump();
   EXPECT_EQ(top_row(), 0u);
   EXPECT_EQ(root_scroll().y, 0);
+  key('B');
+  EXPECT_EQ(chosen(), "b");
 }
 
 TEST_F(ControlsState, WheelAndKeysScrollTheRoot) {

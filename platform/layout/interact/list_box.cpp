@@ -187,6 +187,13 @@ bool list_box_key_down(api::View& view, dom::Element& select, UINT key, UINT alt
   const bool multiple = dom::is_multiple(select);
   ViewInput& input = view_input(view);
   size_t current = list.row_of(multiple && input.list_current ? input.list_current : select.selected_option());
+  if (!(alt_state & (CONTROL_KEY_PRESSED | ALT_KEY_PRESSED))) {
+    const dom::Element* from = current < list.rows.size() ? list.rows[current].element : nullptr;
+    if (dom::Element* typed = option_typed(select, from, key)) {
+      pick_row(list, list.row_of(typed), Pick::Only, BY_KEY_CLICK);
+      return true;
+    }
+  }
   if (key == VK_SPACE) {
     if (!multiple || !list.is_choosable(current)) return false;
     pick_row(list, current, Pick::Toggle, BY_KEY_CLICK);

@@ -4,7 +4,8 @@
 // last clicked alone) to it. Up/Down/Home/End/PageUp/PageDown move the
 // choice the same way (Shift extends it from the anchor, Ctrl moves
 // without choosing), Space toggles the current option of a multiple
-// select, and the wheel scrolls the rows. Every change of the chosen
+// select, a letter or digit goes to the next option it starts, and the
+// wheel scrolls the rows. Every change of the chosen
 // options posts one SELECT_SELECTION_CHANGED; the current row is kept in
 // view.
 #pragma once

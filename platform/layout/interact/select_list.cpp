@@ -94,6 +94,13 @@ bool select_key_down(api::View& view, dom::Element& select, UINT key, UINT alt_s
     close_select_list(view);
     return true;
   }
+  if (!(alt_state & (CONTROL_KEY_PRESSED | ALT_KEY_PRESSED))) {
+    if (dom::Element* typed = option_typed(select, select.selected_option(), key)) {
+      choose_option(view, select, typed, BY_KEY_CLICK);
+      if (open) invalidate_list(view);
+      return true;
+    }
+  }
   std::vector<dom::Element*> options = dom::options_of(select);
   if (options.empty()) return false;
   size_t index = chosen_index(select, options);

@@ -20,7 +20,8 @@ void close_select_list(api::View& view);
 // else it only closes the list. Answers true: the press is used up.
 bool select_list_press(api::View& view, POINT client);
 
-// Keys on a focused select: Up/Down/Home/End choose the option at once
+// Keys on a focused select: Up/Down/Home/End and a letter or digit (the
+// next option it starts) choose the option at once
 // (SELECT_SELECTION_CHANGED posted), Alt+Down/Alt+Up/F4 open or close the
 // list, Enter and Escape close it. Answers whether the key was used.
 bool select_key_down(api::View& view, dom::Element& select, UINT key, UINT alt_state);
