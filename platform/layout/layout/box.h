@@ -27,7 +27,8 @@
 
 namespace dom {
 class Element;
-}
+class Text;
+}  // namespace dom
 
 namespace paint {
 class Image;
@@ -69,6 +70,9 @@ struct Box {
   style::Color decoration_color = style::black;
 
   std::string text;  // Text: the processed text; ListMarker: its text ("" for a bullet)
+  // Text: the document text it was made from; null for generated content
+  // and control labels. `text` is that text after white space processing.
+  const dom::Text* source_text = nullptr;
   // Control: its kind and the text it shows (value, label or chosen option).
   ControlKind control = ControlKind::TextInput;
   std::string control_label;
@@ -100,6 +104,10 @@ struct Box {
   // CSS 2.1 section 9.4.1: floats, absolutely positioned boxes, block
   // containers that are not block boxes, and overflow other than visible.
   bool establishes_block_formatting_context() const;
+  // A fieldset's first legend child in the flow (HTML's "rendered
+  // legend"): it sits in the fieldset's top border, not in its content.
+  const Box* rendered_legend() const;
+  bool is_rendered_legend() const { return parent && parent->rendered_legend() == this; }
 };
 
 }  // namespace layout
