@@ -161,10 +161,15 @@ class LineBuilder {
     collect_items();
     m_indent = m_style.text_indent.resolve(m_width);
     while (m_first < m_pieces.size()) {
+      m_open_at_line_start = m_open;
       if (!break_line()) continue;  // moved below a float: break again there
       place_horizontally();
       align_horizontally();
       align_vertically();
+      if (meets_float_below()) {
+        m_open = m_open_at_line_start;
+        continue;  // break it again in the room its height leaves
+      }
       emit_line();
       finish_line();
     }
@@ -235,10 +240,22 @@ class LineBuilder {
   // ---- break lines around floats
 
   void find_room() {
-    BlockFormattingContext::Space space =
-        m_bfc.space_at(m_y_origin + m_y, m_strut.ascent + m_strut.descent, m_x, m_x + m_width);
+    float height = std::max(m_strut.ascent + m_strut.descent, m_room_height);
+    BlockFormattingContext::Space space = m_bfc.space_at(m_y_origin + m_y, height, m_x, m_x + m_width);
     m_line.left = space.left - m_x;
     m_line.right = space.right - m_x;
+  }
+
+  // A line taller than the room it was broken in can reach a float that
+  // starts beside it lower down: it is broken again in the room over its
+  // whole height (as Chromium tries the next, narrower layout
+  // opportunity). The room only narrows, so this ends.
+  bool meets_float_below() {
+    float height = m_line.height;
+    if (height <= std::max(m_strut.ascent + m_strut.descent, m_room_height) + 0.01f) return false;
+    m_room_height = height;
+    BlockFormattingContext::Space space = m_bfc.space_at(m_y_origin + m_y, height, m_x, m_x + m_width);
+    return space.left - m_x != m_line.left || space.right - m_x != m_line.right;
   }
 
   float room() const { return m_line.right - m_line.left - m_line.start_indent; }
@@ -266,6 +283,7 @@ class LineBuilder {
         (m_line.left > 0 || m_line.right < m_width)) {
       if (std::optional<float> next = m_bfc.next_float_bottom(m_y_origin + m_y)) {
         m_y = top_reaching(*next);
+        m_room_height = 0;
         return false;
       }
     }
@@ -688,6 +706,7 @@ class LineBuilder {
 
   void finish_line() {
     m_y += m_line.height;
+    m_room_height = 0;
     for (const Box* box : m_deferred_floats) place_float(*box, m_y);
     m_deferred_floats.clear();
     // A br with clear (<br clear=all>) starts the next line below the
@@ -720,6 +739,8 @@ class LineBuilder {
   bool m_first_line = true;
   uint32_t m_floats_done = 0;
   std::vector<const Box*> m_open;  // inline boxes that continue from the previous line
+  std::vector<const Box*> m_open_at_line_start;
+  float m_room_height = 0;  // the height the line's room is found over, when the line was taller
   std::vector<const Box*> m_deferred_floats;
 
   // The line being built.
