@@ -302,7 +302,7 @@ class LineBuilder {
 
   // A float goes on this line when it fits beside what the line holds
   // before it (spaces that would hang left out), or when the line holds
-  // nothing yet; else below the line.
+  // nothing yet; else below the line, with the floats after it.
   void place_floats_of(const Piece& piece, size_t q, float used_width) {
     float edges_before = 0;
     for (uint32_t i = piece.first_item; i < piece.end_item; ++i) {
@@ -317,7 +317,10 @@ class LineBuilder {
       if (text_end == piece.start && q > m_first) before -= m_pieces[q - 1].trailing_space;
       bool line_is_empty = q == m_first && text_end == piece.start && edges_before == 0;
       const Box& box = *m_items[i].box;
-      if (line_is_empty || before + used(box).margin_box_width() <= room() + 0.01f) {
+      // A float never goes above an earlier one: after one deferred
+      // below the line, the others follow it there.
+      bool fits = line_is_empty || before + used(box).margin_box_width() <= room() + 0.01f;
+      if (fits && m_deferred_floats.empty()) {
         place_float(box, m_y);
         find_room();
       } else {
