@@ -258,7 +258,9 @@ class LineBuilder {
     return space.left - m_x != m_line.left || space.right - m_x != m_line.right;
   }
 
-  float room() const { return m_line.right - m_line.left - m_line.start_indent; }
+  // A float wider than the line leaves no room, not less than none: a
+  // line of nothing but spaces still fits.
+  float room() const { return std::max(0.0f, m_line.right - m_line.left - m_line.start_indent); }
 
   // Takes pieces from m_first while they fit; false when the line is to
   // be taken again lower down: a piece wider than the room beside floats
