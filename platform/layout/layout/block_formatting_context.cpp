@@ -219,7 +219,7 @@ bool BlockFormattingContext::bottom_margin_adjoins_last_child(const Box& box) co
   if (box.kind != BoxKind::BlockContainer || box.establishes_block_formatting_context() || box.children_are_inline)
     return false;
   return box.style->border[style::Bottom].width == 0 && is_zero(box.style->padding[style::Bottom]) &&
-         box.style->height.is_auto() && is_zero(box.style->min_height);
+         box.style->height.is_auto();
 }
 
 static bool inline_content_is_empty(const Box& box) {
@@ -379,6 +379,14 @@ void BlockFormattingContext::layout_container(const Box& container, float x, flo
     m_last_escaped = {};
   } else {
     layout_block_level_children(container, x, y);
+    // The last child's bottom margin escapes only a block that its content
+    // alone sizes: where min-height or max-height sets the height, the
+    // margin stays inside it (as Chromium has it).
+    bool escapes = m_last_escaped.positive != 0 || m_last_escaped.negative != 0 || m_last_escaped.quirky_positive != 0;
+    if (escapes && clamp_used_height(m_context, container, used.content_height) != used.content_height) {
+      used.content_height += m_last_escaped.value();
+      m_last_escaped = {};
+    }
   }
   float natural = used.content_height;
   // A cell's height is its row's business (the table formatting context).
