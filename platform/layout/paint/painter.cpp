@@ -12,6 +12,8 @@
 // clip their descendants to their padding box in each pass.
 #include "paint/painter.h"
 
+#include "paint/border_painting.h"
+
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -39,17 +41,6 @@ using LayoutPtr = std::unique_ptr<PangoLayout, LayoutDeleter>;
 
 void set_color(cairo_t* cr, style::Color c, float alpha = 1) {
   cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0 * alpha);
-}
-
-// The darker shade of inset, outset, groove and ridge borders, as Chromium
-// computes it: the brightest channel loses a third of full intensity and
-// the others keep their proportion; black darkens to a dark grey.
-style::Color dark(style::Color c) {
-  if (c.r == 0 && c.g == 0 && c.b == 0) return {0x54, 0x54, 0x54, c.a};
-  float v = std::max({c.r, c.g, c.b}) / 255.0f;
-  float multiplier = v == 0 ? 0 : std::max(0.0f, (v - 0.33f) / v);
-  auto f = [multiplier](uint8_t channel) { return uint8_t(std::clamp(channel * multiplier, 0.0f, 255.0f)); };
-  return {f(c.r), f(c.g), f(c.b), c.a};
 }
 
 bool intersects(const Rect& a, const Rect& b) {
@@ -116,132 +107,6 @@ void rounded_rect_path(cairo_t* cr, const Rect& r, const Radii& radii) {
   corner(cr, r.right() - radii.h[2], r.bottom() - radii.v[2], radii.h[2], radii.v[2], 0, 0.5 * M_PI);
   corner(cr, r.x + radii.h[3], r.bottom() - radii.v[3], radii.h[3], radii.v[3], 0.5 * M_PI, M_PI);
   cairo_close_path(cr);
-}
-
-Rect inset(const Rect& r, const layout::Edges& e) {
-  return {r.x + e.left, r.y + e.top, std::max(0.0f, r.width - e.left - e.right),
-          std::max(0.0f, r.height - e.top - e.bottom)};
-}
-
-// The trapezoid of one side between two nested rectangles.
-void side_path(cairo_t* cr, const Rect& outer, const Rect& inner, int side) {
-  switch (side) {
-    case style::Top:
-      cairo_move_to(cr, outer.x, outer.y);
-      cairo_line_to(cr, outer.right(), outer.y);
-      cairo_line_to(cr, inner.right(), inner.y);
-      cairo_line_to(cr, inner.x, inner.y);
-      break;
-    case style::Right:
-      cairo_move_to(cr, outer.right(), outer.y);
-      cairo_line_to(cr, outer.right(), outer.bottom());
-      cairo_line_to(cr, inner.right(), inner.bottom());
-      cairo_line_to(cr, inner.right(), inner.y);
-      break;
-    case style::Bottom:
-      cairo_move_to(cr, outer.right(), outer.bottom());
-      cairo_line_to(cr, outer.x, outer.bottom());
-      cairo_line_to(cr, inner.x, inner.bottom());
-      cairo_line_to(cr, inner.right(), inner.bottom());
-      break;
-    default:
-      cairo_move_to(cr, outer.x, outer.bottom());
-      cairo_line_to(cr, outer.x, outer.y);
-      cairo_line_to(cr, inner.x, inner.y);
-      cairo_line_to(cr, inner.x, inner.bottom());
-      break;
-  }
-  cairo_close_path(cr);
-}
-
-float edge_of(const layout::Edges& e, int side) {
-  switch (side) {
-    case style::Top:
-      return e.top;
-    case style::Right:
-      return e.right;
-    case style::Bottom:
-      return e.bottom;
-    default:
-      return e.left;
-  }
-}
-
-// One side of a border in its style (CSS 2.1 section 8.5.3).
-void paint_border_side(cairo_t* cr, const Rect& outer, const Rect& inner, const layout::Edges& widths, int side,
-                       const style::BorderSide& border) {
-  float width = edge_of(widths, side);
-  if (width <= 0 || border.color.is_transparent()) return;
-  using style::BorderStyle;
-  bool top_left = side == style::Top || side == style::Left;
-  auto fill_between = [&](const Rect& o, const Rect& i, style::Color color) {
-    side_path(cr, o, i, side);
-    set_color(cr, color);
-    cairo_fill(cr);
-  };
-  auto scaled = [&](float f) {
-    return layout::Edges{widths.top * f, widths.right * f, widths.bottom * f, widths.left * f};
-  };
-  switch (border.style) {
-    case BorderStyle::Double:
-      if (width >= 3) {
-        fill_between(outer, inset(outer, scaled(1.0f / 3)), border.color);
-        fill_between(inset(outer, scaled(2.0f / 3)), inner, border.color);
-        return;
-      }
-      fill_between(outer, inner, border.color);
-      return;
-    case BorderStyle::Dotted:
-    case BorderStyle::Dashed: {
-      cairo_save(cr);
-      side_path(cr, outer, inner, side);
-      cairo_clip(cr);
-      double dash[] = {border.style == BorderStyle::Dotted ? width : 3 * width,
-                       border.style == BorderStyle::Dotted ? width : 3 * width};
-      cairo_set_dash(cr, dash, 2, 0);
-      cairo_set_line_width(cr, width);
-      set_color(cr, border.color);
-      float half = width / 2;
-      switch (side) {
-        case style::Top:
-          cairo_move_to(cr, outer.x, outer.y + half);
-          cairo_line_to(cr, outer.right(), outer.y + half);
-          break;
-        case style::Bottom:
-          cairo_move_to(cr, outer.x, outer.bottom() - half);
-          cairo_line_to(cr, outer.right(), outer.bottom() - half);
-          break;
-        case style::Left:
-          cairo_move_to(cr, outer.x + half, outer.y);
-          cairo_line_to(cr, outer.x + half, outer.bottom());
-          break;
-        default:
-          cairo_move_to(cr, outer.right() - half, outer.y);
-          cairo_line_to(cr, outer.right() - half, outer.bottom());
-          break;
-      }
-      cairo_stroke(cr);
-      cairo_restore(cr);
-      return;
-    }
-    case BorderStyle::Inset:
-    case BorderStyle::Outset: {
-      bool darker = (border.style == BorderStyle::Inset) == top_left;
-      fill_between(outer, inner, darker ? dark(border.color) : border.color);
-      return;
-    }
-    case BorderStyle::Groove:
-    case BorderStyle::Ridge: {
-      bool dark_outside = (border.style == BorderStyle::Groove) == top_left;
-      Rect middle = inset(outer, scaled(0.5f));
-      fill_between(outer, middle, dark_outside ? dark(border.color) : border.color);
-      fill_between(middle, inner, dark_outside ? border.color : dark(border.color));
-      return;
-    }
-    default:
-      fill_between(outer, inner, border.color);
-      return;
-  }
 }
 
 }  // namespace
@@ -603,10 +468,7 @@ void Painter::paint_borders(const Box& box, const Rect& border) {
                        (*collapsed)[style::Bottom].width, (*collapsed)[style::Left].width};
     Rect outer{border.x - full.left / 2, border.y - full.top / 2, border.width + (full.left + full.right) / 2,
                border.height + (full.top + full.bottom) / 2};
-    Rect inner = inset(outer, full);
-    for (int side = 0; side < 4; ++side)
-      if ((*collapsed)[side].style != style::BorderStyle::Hidden)
-        paint_border_side(m_cr, outer, inner, full, side, (*collapsed)[side]);
+    paint_border(m_cr, outer, full, collapsed->data());
     return;
   }
   const layout::Edges& widths = used.border;
@@ -623,7 +485,7 @@ void Painter::paint_borders(const Box& box, const Rect& border) {
     cairo_restore(m_cr);
     return;
   }
-  for (int side = 0; side < 4; ++side) paint_border_side(m_cr, border, inner, widths, side, box.style->border[side]);
+  paint_border(m_cr, border, widths, box.style->border);
 }
 
 void Painter::paint_inline_fragment(const layout::InlineBoxFragment& fragment, layout::Point origin) {
@@ -645,8 +507,7 @@ void Painter::paint_inline_fragment(const layout::InlineBoxFragment& fragment, l
   // section 8.6).
   layout::Edges widths{used.border.top, fragment.is_last ? used.border.right : 0, used.border.bottom,
                        fragment.is_first ? used.border.left : 0};
-  Rect inner = inset(rect, widths);
-  for (int side = 0; side < 4; ++side) paint_border_side(m_cr, rect, inner, widths, side, s.border[side]);
+  paint_border(m_cr, rect, widths, s.border);
 }
 
 void Painter::paint_text(const layout::TextFragment& fragment, layout::Point origin) {
