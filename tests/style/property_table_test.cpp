@@ -35,6 +35,7 @@ const IndexRow property_index[] = {
     {"font-variant", "normal", Inherits::Yes, "small-caps"},
     {"line-height", "normal", Inherits::Yes, "2"},
     {"text-align", "start", Inherits::Yes, "center"},
+    {"direction", "ltr", Inherits::Yes, "rtl"},
     {"text-indent", "0", Inherits::Yes, "5px"},
     {"text-transform", "none", Inherits::Yes, "uppercase"},
     {"letter-spacing", "normal", Inherits::Yes, "2px"},
@@ -57,6 +58,7 @@ const IndexRow property_index[] = {
     {"overflow-y", "visible", Inherits::No, "hidden"},
     {"box-sizing", "content-box", Inherits::No, "border-box"},  // CSS Basic User Interface Level 3
     {"table-layout", "auto", Inherits::No, "fixed"},
+    {"unicode-bidi", "normal", Inherits::No, "embed"},
     {"top", "auto", Inherits::No, "1px"},
     {"right", "auto", Inherits::No, "1px"},
     {"bottom", "auto", Inherits::No, "1px"},

@@ -504,9 +504,11 @@ void Painter::paint_inline_fragment(const layout::InlineBoxFragment& fragment, l
   }
   const layout::UsedValues& used = m_state.used(box);
   // Start and end edges only on the first and last fragment (CSS 2.1
-  // section 8.6).
-  layout::Edges widths{used.border.top, fragment.is_last ? used.border.right : 0, used.border.bottom,
-                       fragment.is_first ? used.border.left : 0};
+  // section 8.6); the start is the right one when right-to-left.
+  bool rtl = s.direction == style::Direction::Rtl;
+  bool has_left = rtl ? fragment.is_last : fragment.is_first, has_right = rtl ? fragment.is_first : fragment.is_last;
+  layout::Edges widths{used.border.top, has_right ? used.border.right : 0, used.border.bottom,
+                       has_left ? used.border.left : 0};
   paint_border(m_cr, rect, widths, s.border);
 }
 

@@ -120,6 +120,8 @@ enum class Float : uint8_t { None, Left, Right };
 enum class Clear : uint8_t { None, Left, Right, Both };
 enum class Overflow : uint8_t { Visible, Hidden, Scroll, Auto };
 enum class Visibility : uint8_t { Visible, Hidden, Collapse };
+enum class Direction : uint8_t { Ltr, Rtl };
+enum class UnicodeBidi : uint8_t { Normal, Embed, BidiOverride, Isolate, IsolateOverride, Plaintext };
 enum class BoxSizing : uint8_t { ContentBox, BorderBox };
 
 // The engine's extensions (style/extensions.h): how a box places its
@@ -136,6 +138,7 @@ enum class TextAlign : uint8_t {
   Right,
   Center,
   Justify,
+  End,  // start is Start, below
   // What <center>, align=center and friends give (Chromium's
   // -webkit-center and kin): the inline content is aligned like
   // Center/Left/Right, and child blocks narrower than their container are
@@ -368,6 +371,7 @@ struct ComputedStyle {
   FontVariant font_variant = FontVariant::Normal;
   LineHeight line_height;
   TextAlign text_align = TextAlign::Start;
+  Direction direction = Direction::Ltr;
   Length text_indent;  // px or percent of the containing block's width
   TextTransform text_transform = TextTransform::None;
   float letter_spacing = 0;  // px; `normal` is 0
@@ -392,6 +396,7 @@ struct ComputedStyle {
   Overflow overflow_y = Overflow::Visible;
   BoxSizing box_sizing = BoxSizing::ContentBox;
   TableLayout table_layout = TableLayout::Auto;
+  UnicodeBidi unicode_bidi = UnicodeBidi::Normal;
 
   Length top = Length::make_auto(), right = Length::make_auto();
   Length bottom = Length::make_auto(), left = Length::make_auto();

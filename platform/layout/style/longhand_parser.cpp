@@ -86,6 +86,13 @@ const Keyword overflow_keywords[] = {K("visible", Overflow::Visible), K("hidden"
                                      K("overlay", Overflow::Auto),    K("clip", Overflow::Hidden)};
 const Keyword visibility_keywords[] = {K("visible", Visibility::Visible), K("hidden", Visibility::Hidden),
                                        K("collapse", Visibility::Collapse)};
+const Keyword direction_keywords[] = {K("ltr", Direction::Ltr), K("rtl", Direction::Rtl)};
+const Keyword unicode_bidi_keywords[] = {K("normal", UnicodeBidi::Normal),
+                                         K("embed", UnicodeBidi::Embed),
+                                         K("bidi-override", UnicodeBidi::BidiOverride),
+                                         K("isolate", UnicodeBidi::Isolate),
+                                         K("isolate-override", UnicodeBidi::IsolateOverride),
+                                         K("plaintext", UnicodeBidi::Plaintext)};
 const Keyword box_sizing_keywords[] = {K("content-box", BoxSizing::ContentBox), K("border-box", BoxSizing::BorderBox)};
 const Keyword white_space_keywords[] = {K("normal", WhiteSpace::Normal),    K("pre", WhiteSpace::Pre),
                                         K("nowrap", WhiteSpace::Nowrap),    K("pre-wrap", WhiteSpace::PreWrap),
@@ -95,7 +102,7 @@ const Keyword text_align_keywords[] = {K("left", TextAlign::Left),
                                        K("center", TextAlign::Center),
                                        K("justify", TextAlign::Justify),
                                        K("start", TextAlign::Start),
-                                       K("end", TextAlign::Right),
+                                       K("end", TextAlign::End),
                                        K("-webkit-center", TextAlign::WebkitCenter),
                                        K("-webkit-left", TextAlign::WebkitLeft),
                                        K("-webkit-right", TextAlign::WebkitRight),
@@ -702,6 +709,8 @@ constexpr Parser parse_text_align = parse_keyword<text_align_keywords>;
 constexpr Parser parse_text_transform = parse_keyword<text_transform_keywords>;
 constexpr Parser parse_white_space = parse_keyword<white_space_keywords>;
 constexpr Parser parse_visibility = parse_keyword<visibility_keywords>;
+constexpr Parser parse_direction = parse_keyword<direction_keywords>;
+constexpr Parser parse_unicode_bidi = parse_keyword<unicode_bidi_keywords>;
 constexpr Parser parse_list_style_type = parse_keyword<list_style_type_keywords>;
 constexpr Parser parse_list_style_position = parse_keyword<list_style_position_keywords>;
 constexpr Parser parse_border_collapse = parse_keyword<border_collapse_keywords>;

@@ -47,6 +47,12 @@ head, link, meta, script, style, title, base, template, area, datalist, param, n
 noframes, rp, audio:not([controls]), dialog:not([open]), [hidden] { display: none }
 input[type=hidden i] { display: none !important }
 
+[dir=rtl] { direction: rtl }
+[dir=ltr] { direction: ltr }
+[dir], bdi { unicode-bidi: isolate }
+bdo { unicode-bidi: bidi-override }
+bdo[dir] { unicode-bidi: isolate-override }
+
 body { margin: 8px }
 p { margin-top: 1em; margin-bottom: 1em }
 blockquote, figure { margin: 1em 40px }
