@@ -208,6 +208,57 @@ void ShapedParagraph::shape_by_words(std::string_view text, const PangoAnalysis&
   std::copy(m_word_clusters.begin(), m_word_clusters.end(), out->log_clusters);
 }
 
+// Pango keeps a run's font over the spaces in it; Chromium takes a space
+// from the first font of the text's family list that has one, so that a
+// space between words of a fallback font (Arabic in a Latin serif) has the
+// first font's width. The spaces of such runs become runs of their own in
+// the first font.
+GList* ShapedParagraph::spaces_in_first_fonts(GList* items) const {
+  if (std::all_of(m_text.begin(), m_text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return items;
+  std::unordered_map<const PangoFontDescription*, GObjectPtr<PangoFont>> first_fonts;
+  auto first_font_at = [&](uint32_t offset) -> PangoFont* {
+    auto it = std::upper_bound(m_items.begin(), m_items.end(), offset,
+                               [](uint32_t o, const InlineItem& item) { return o < item.start; });
+    while (it != m_items.begin()) {
+      --it;
+      if (it->type != InlineItem::Type::Text || offset < it->start || offset >= it->end) continue;
+      const PangoFontDescription* description = font_of(*it->box->style).description.get();
+      auto& font = first_fonts[description];
+      if (!font) font.reset(pango_context_load_font(FontCache::the().context(), description));
+      return font.get();
+    }
+    return nullptr;
+  };
+  GList* out = nullptr;
+  for (GList* link = items; link; link = link->next) {
+    auto* item = static_cast<PangoItem*>(link->data);
+    while (item) {
+      auto end = uint32_t(item->offset + item->length), p = uint32_t(item->offset);
+      PangoFont* first = nullptr;
+      while (p < end && !(m_text[p] == ' ' && (first = first_font_at(p)) && first != item->analysis.font)) ++p;
+      if (p == end) {
+        out = g_list_prepend(out, item);
+        break;
+      }
+      uint32_t q = p;
+      while (q < end && m_text[q] == ' ') ++q;
+      if (p > uint32_t(item->offset)) {
+        int length = int(p) - item->offset;
+        int chars = int(g_utf8_strlen(m_text.data() + item->offset, length));
+        out = g_list_prepend(out, pango_item_split(item, length, chars));
+      }
+      PangoItem* spaces = q < end ? pango_item_split(item, int(q - p), int(q - p)) : item;
+      g_object_unref(spaces->analysis.font);
+      spaces->analysis.font = PANGO_FONT(g_object_ref(first));
+      out = g_list_prepend(out, spaces);
+      if (spaces == item) item = nullptr;
+    }
+  }
+  g_list_free(items);
+  return g_list_reverse(out);
+}
+
 // Break opportunities of plain Latin and Cyrillic prose without asking
 // Pango, which is much of the cost of a page. For letters, digits, spaces,
 // no-break spaces and the punctuation . , ; : ! ? ' " ( ) UAX #14 allows a
@@ -262,6 +313,7 @@ void ShapedParagraph::shape() {
   }
   GList* items = pango_itemize_with_base_dir(context, m_base_level ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR,
                                              m_text.data(), 0, int(m_text.size()), attrs.get(), nullptr);
+  items = spaces_in_first_fonts(items);
   for (GList* link = items; link; link = link->next) {
     ShapedRun run;
     run.item.reset(static_cast<PangoItem*>(link->data));

@@ -84,6 +84,7 @@ class ShapedParagraph {
  private:
   void collect_items(const Box& container);
   void shape();
+  GList* spaces_in_first_fonts(GList* items) const;
   void make_pieces();
   void shape_by_words(std::string_view text, const PangoAnalysis&, PangoGlyphString* out);
 
