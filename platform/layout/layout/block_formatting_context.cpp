@@ -372,7 +372,11 @@ void BlockFormattingContext::layout_block_level_children(const Box& container, f
     UsedValues& used = m_context.state.used(child);
     if (child.is_absolutely_positioned()) {
       compute_edges(m_context, child, width);
-      used.offset_x = used.margin.left + used.border.left + used.padding.left;
+      // The static position: its start, the content box's right edge when
+      // right-to-left.
+      used.offset_x = container.style->direction == style::Direction::Rtl
+                          ? width
+                          : used.margin.left + used.border.left + used.padding.left;
       used.offset_y = cursor + pending.value() + used.margin.top + used.border.top + used.padding.top;
       m_context.absolutes.push_back(&child);
       continue;

@@ -814,7 +814,9 @@ class LineBuilder {
     for (auto& [box, at] : m_absolutes) {
       UsedValues& u = used(*box);
       compute_edges(m_context, *box, m_width);
-      u.offset_x = at + m_line.shift + u.margin.left + u.border.left + u.padding.left;
+      // Right-to-left, the static position is where the box would end.
+      bool rtl = box->parent->style->direction == style::Direction::Rtl;
+      u.offset_x = at + m_line.shift + (rtl ? 0 : u.margin.left + u.border.left + u.padding.left);
       u.offset_y = m_y + u.margin.top + u.border.top + u.padding.top;
       m_context.absolutes.push_back(box);
     }
