@@ -107,6 +107,10 @@ const IndexRow property_index[] = {
     {"counter-increment", "none", Inherits::No, "item 2"},
     {"flow", "default", Inherits::No, "vertical"},  // the engine's own
     {"behavior", "none", Inherits::No, "button"},
+    {"margin-inline-start", "0", Inherits::No, "5px"},  // CSS Logical Properties and Values Level 1
+    {"margin-inline-end", "0", Inherits::No, "5px"},
+    {"padding-inline-start", "0", Inherits::No, "5px"},
+    {"padding-inline-end", "0", Inherits::No, "5px"},
 };
 
 const IndexRow* index_row(std::string_view name) {
@@ -149,6 +153,31 @@ TEST(PropertyTable, ComputedStylesFollowTheInitialValuesAndInheritance) {
     EXPECT_TRUE(page.style("child") == expected)
         << name << (row.inherits == Inherits::Yes ? " does not inherit" : " inherits");
   }
+}
+
+// A logical side is the physical side its direction makes it, and of the
+// two the declaration the cascade writes later wins.
+TEST(PropertyTable, LogicalSidesFollowDirectionAndCascadeOrder) {
+  StyledPage page(R"(<style>
+      #ltr, #rtl { padding-inline-start: 40px; margin-inline-end: 7px }
+      #rtl { direction: rtl }
+      #later { padding-left: 3px; padding-inline-start: 40px }
+      #earlier { padding-inline-start: 40px; padding-left: 3px }
+      .physical { padding-left: 5px }
+    </style>
+    <div id=ltr></div><div id=rtl></div><div id=later></div><div id=earlier></div>
+    <ul id=list class=physical></ul><ul id=rtl-list dir=rtl></ul>)");
+  EXPECT_FLOAT_EQ(page.style("ltr").padding[style::Left].value, 40);
+  EXPECT_FLOAT_EQ(page.style("ltr").margin[style::Right].value, 7);
+  EXPECT_FLOAT_EQ(page.style("rtl").padding[style::Right].value, 40);
+  EXPECT_FLOAT_EQ(page.style("rtl").padding[style::Left].value, 0);
+  EXPECT_FLOAT_EQ(page.style("rtl").margin[style::Left].value, 7);
+  EXPECT_FLOAT_EQ(page.style("later").padding[style::Left].value, 40);
+  EXPECT_FLOAT_EQ(page.style("earlier").padding[style::Left].value, 3);
+  // The user agent's list indent is logical; an author's physical side wins.
+  EXPECT_FLOAT_EQ(page.style("list").padding[style::Left].value, 5);
+  EXPECT_FLOAT_EQ(page.style("rtl-list").padding[style::Right].value, 40);
+  EXPECT_FLOAT_EQ(page.style("rtl-list").padding[style::Left].value, 0);
 }
 
 TEST(PropertyTable, BorderWidthsStartAtMedium) {

@@ -526,8 +526,9 @@ class LineBuilder {
       unit.align = style::VerticalAlignKeyword::Baseline;
     }
     m_units.push_back(unit);
-    // An outside marker hangs before the line's start.
-    float hang = box.kind == BoxKind::ListMarker && width == 0 ? -u.content_width : 0;
+    // An outside marker hangs before the line's start: past its right end
+    // when right-to-left.
+    float hang = box.kind == BoxKind::ListMarker && width == 0 && !m_rtl ? -u.content_width : 0;
     add_atom(AtomKind::Atomic, m_atomics.size(), width, m_paragraph.level_at(at));
     m_atomics.push_back({&box, int(m_units.size() - 1), m_line.pen + hang, m_line.spaces, hang});
     m_line.pen += width;

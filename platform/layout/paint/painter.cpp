@@ -572,6 +572,7 @@ void Painter::paint_marker(const Box& marker) {
   }
   set_color(m_cr, marker.style->color);
   float baseline = origin.y + used.last_baseline;
+  bool rtl = marker.style->direction == style::Direction::Rtl;
   style::ListStyleType type = marker.parent ? marker.parent->style->list_style_type : style::ListStyleType::Disc;
   for (const Box* item = marker.parent; item; item = item->parent)
     if (item->style->display == style::Display::ListItem) {
@@ -584,7 +585,9 @@ void Painter::paint_marker(const Box& marker) {
     // centred on the middle of the x-height.
     const layout::FontMetrics& metrics = layout::font_of(*marker.style).metrics;
     float size = std::floor((metrics.ascent * 2 / 3 + 1) / 2) + 1;
-    float x = origin.x + 1, y = std::round(baseline - metrics.x_height / 2 - size / 2);
+    // The symbol leads its marker: at its right end when right-to-left.
+    float x = rtl ? origin.x + used.content_width - 1 - size : origin.x + 1;
+    float y = std::round(baseline - metrics.x_height / 2 - size / 2);
     if (type == style::ListStyleType::Square) {
       cairo_rectangle(m_cr, x, y, size, size);
       cairo_fill(m_cr);
@@ -603,6 +606,12 @@ void Painter::paint_marker(const Box& marker) {
   LayoutPtr text(pango_cairo_create_layout(m_cr));
   pango_layout_set_font_description(text.get(), layout::font_of(*marker.style).description.get());
   pango_layout_set_text(text.get(), marker.text.data(), int(marker.text.size()));
+  if (rtl) {
+    // "1. " reads from the right: its space faces the item's text.
+    pango_layout_set_auto_dir(text.get(), FALSE);
+    pango_context_set_base_dir(pango_layout_get_context(text.get()), PANGO_DIRECTION_RTL);
+    pango_layout_context_changed(text.get());
+  }
   cairo_move_to(m_cr, origin.x, baseline - pango_layout_get_baseline(text.get()) / float(PANGO_SCALE));
   pango_cairo_show_layout(m_cr, text.get());
 }

@@ -435,6 +435,13 @@ struct ComputedStyle {
 
   // ---- helpers that read several properties
 
+  // The margin or padding at the inline start (or end) by direction.
+  Length& margin_inline(bool end) { return margin[inline_side(end)]; }
+  Length& padding_inline(bool end) { return padding[inline_side(end)]; }
+  const Length& margin_inline(bool end) const { return margin[inline_side(end)]; }
+  const Length& padding_inline(bool end) const { return padding[inline_side(end)]; }
+  int inline_side(bool end) const { return (direction == Direction::Rtl) != end ? Right : Left; }
+
   bool is_floating() const { return float_ != Float::None; }
   bool is_out_of_flow_positioned() const { return position == Position::Absolute || position == Position::Fixed; }
   bool is_positioned() const { return position != Position::Static; }
