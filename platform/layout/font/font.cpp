@@ -135,6 +135,28 @@ float FontCache::measure_space(const PangoFontDescription* description) {
   return width;
 }
 
+// Ascent, descent and line gap, each rounded to whole pixels as Chromium
+// rounds them.
+static void round_line_metrics(PangoFontMetrics* metrics, FontMetrics& m) {
+  float ascent = pango_font_metrics_get_ascent(metrics) / float(PANGO_SCALE);
+  float descent = pango_font_metrics_get_descent(metrics) / float(PANGO_SCALE);
+  float height = pango_font_metrics_get_height(metrics) / float(PANGO_SCALE);
+  m.ascent = std::round(ascent);
+  m.descent = std::round(descent);
+  m.line_gap = std::max(0.0f, std::round(height - ascent - descent));
+}
+
+const FontMetrics& FontCache::line_metrics(PangoFont* font) {
+  auto found = m_line_metrics.find(font);
+  if (found != m_line_metrics.end()) return found->second.second;
+  auto& entry = m_line_metrics[font];
+  entry.first.reset(PANGO_FONT(g_object_ref(font)));
+  std::unique_ptr<PangoFontMetrics, decltype(&pango_font_metrics_unref)> metrics(pango_font_get_metrics(font, nullptr),
+                                                                                 pango_font_metrics_unref);
+  round_line_metrics(metrics.get(), entry.second);
+  return entry.second;
+}
+
 // Chromium's largest font size; beyond it glyphs would take more memory
 // than any screen shows.
 constexpr float kMaximumFontSize = 10000;
@@ -152,23 +174,18 @@ const Font& FontCache::font(const FontKey& asked) {
   pango_font_description_set_style(description,
                                    key.style == FontStyle::Italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
 
-  GObjectPtr<PangoFont> primary(pango_context_load_font(m_context.get(), description));
-  if (primary) {
+  font->primary.reset(pango_context_load_font(m_context.get(), description));
+  if (PangoFont* primary = font->primary.get()) {
     std::unique_ptr<PangoFontMetrics, decltype(&pango_font_metrics_unref)> owned_metrics(
-        pango_font_get_metrics(primary.get(), nullptr), pango_font_metrics_unref);
+        pango_font_get_metrics(primary, nullptr), pango_font_metrics_unref);
     PangoFontMetrics* metrics = owned_metrics.get();
-    float ascent = pango_font_metrics_get_ascent(metrics) / float(PANGO_SCALE);
-    float descent = pango_font_metrics_get_descent(metrics) / float(PANGO_SCALE);
-    float height = pango_font_metrics_get_height(metrics) / float(PANGO_SCALE);
     FontMetrics& m = font->metrics;
-    m.ascent = std::round(ascent);
-    m.descent = std::round(descent);
-    m.line_gap = std::max(0.0f, std::round(height - ascent - descent));
+    round_line_metrics(metrics, m);
     m.underline_offset = -pango_font_metrics_get_underline_position(metrics) / float(PANGO_SCALE);
     m.line_thickness = std::max(1.0f, pango_font_metrics_get_underline_thickness(metrics) / float(PANGO_SCALE));
     m.strikethrough_offset = pango_font_metrics_get_strikethrough_position(metrics) / float(PANGO_SCALE);
 
-    hb_font_t* hb = pango_font_get_hb_font(primary.get());
+    hb_font_t* hb = pango_font_get_hb_font(primary);
     hb_position_t x_height = 0;
     unsigned upem = hb ? hb_face_get_upem(hb_font_get_face(hb)) : 0;
     if (upem && hb_ot_metrics_get_position(hb, HB_OT_METRICS_TAG_X_HEIGHT, &x_height)) {

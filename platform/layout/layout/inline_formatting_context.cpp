@@ -495,12 +495,26 @@ class LineBuilder {
       m_line.pen += fragment.width;
       int spaces = m_justifies ? count_spaces(s, run_end) : 0;
       add_atom(AtomKind::Text, m_texts.size(), fragment.width, m_paragraph.level_at(s), spaces);
+      if (fragment.font != font_of(*item.box->style).primary.get()) hold_fallback_font(fragment.font, *item.box->style);
       m_texts.push_back({fragment, m_unit_stack.back(), m_line.spaces, spaces});
       m_line.spaces += spaces;
       mark_text(m_unit_stack.back());
       m_line.has_content = true;
       s = run_end;
     }
+  }
+
+  // Under line-height: normal the box holding text of a fallback font is
+  // tall enough for that font's ascent and descent with its own line gap
+  // split around them, as Chromium unites the fonts a text uses.
+  void hold_fallback_font(PangoFont* font, const style::ComputedStyle& style) {
+    if (!font || style.line_height.type != style::LineHeight::Type::Normal) return;
+    const FontMetrics& metrics = FontCache::the().line_metrics(font);
+    float ascent = metrics.ascent + std::floor(metrics.line_gap / 2);
+    float descent = metrics.ascent + metrics.descent + metrics.line_gap - ascent;
+    Unit& unit = m_units[size_t(m_unit_stack.back())];
+    unit.ascent = std::max(unit.ascent, ascent);
+    unit.descent = std::max(unit.descent, descent);
   }
 
   int count_spaces(uint32_t start, uint32_t end) const {
