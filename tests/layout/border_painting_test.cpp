@@ -135,4 +135,15 @@ TEST(BorderPainting, DottedIsRoundDotsFromCornerToCorner) {
   EXPECT_PRED3(within, page.at(0, 0), white, 60);
 }
 
+TEST(BorderPainting, OutlineIsDrawnOutsideTheBorderBoxAndTakesNoRoom) {
+  Painted page(
+      "<div style='margin:10px;width:20px;height:20px;outline:5px solid rgb(0,0,255)'></div>"
+      "<div style='margin:0 10px;width:20px;height:20px;background:rgb(255,0,0)'></div>");
+  Rgb blue{0, 0, 255}, red{255, 0, 0}, white{255, 255, 255};
+  EXPECT_PRED2(near, page.at(5, 5), blue);     // the outline's corner
+  EXPECT_PRED2(near, page.at(20, 20), white);  // inside the box
+  EXPECT_PRED2(near, page.at(20, 32), blue);   // below it, in the margin between the boxes
+  EXPECT_PRED2(near, page.at(20, 40), red);    // the next box begins where the first ends
+}
+
 }  // namespace

@@ -107,6 +107,9 @@ const IndexRow property_index[] = {
     {"counter-increment", "none", Inherits::No, "item 2"},
     {"flow", "default", Inherits::No, "vertical"},  // the engine's own
     {"behavior", "none", Inherits::No, "button"},
+    {"outline-width", "medium", Inherits::No, "thin", "outline-style: solid"},
+    {"outline-style", "none", Inherits::No, "dotted"},
+    {"outline-color", "currentColor", Inherits::No, "red", "outline-style: solid"},
     {"margin-inline-start", "0", Inherits::No, "5px"},  // CSS Logical Properties and Values Level 1
     {"margin-inline-end", "0", Inherits::No, "5px"},
     {"padding-inline-start", "0", Inherits::No, "5px"},

@@ -129,6 +129,8 @@ class Painter {
   void paint_inline_content(const Box&);
   void paint_atomic(const Box&);
   void paint_box_decorations(const Box&);
+  void paint_outlines(const Box&);
+  void paint_outline(const Box&, const Rect& border_box);
   void paint_background(const Box&, const Rect& border_box, const Rect& padding_box, const Radii&);
   void paint_column_backgrounds(const Box& table);
   void paint_borders(const Box&, const Rect& border_box);
@@ -234,6 +236,7 @@ void Painter::paint_stacking_context(const Box& root, Context context) {
   if (root.is_replaced() || root.kind == BoxKind::ListMarker) paint_replaced(root);
   cairo_restore(m_cr);
   if (root.parent && root.is_scroll_container()) paint_scrollbars(&root);
+  paint_outlines(root);
   paint_layers([](int z) { return z >= 0; });
   if (group) {
     cairo_pop_group_to_source(m_cr);
@@ -335,6 +338,36 @@ void Painter::paint_atomic(const Box& box) {
   if (box.is_replaced()) paint_replaced(box);
   cairo_restore(m_cr);
   if (box.is_scroll_container()) paint_scrollbars(&box);
+  paint_outlines(box);
+}
+
+// Outlines come after the content of their stacking context, as Chromium
+// paints them: around the border box of each box, around each line's
+// fragment of an inline box. Floats and atomic inlines paint their own.
+void Painter::paint_outlines(const Box& box) {
+  if (box.kind != BoxKind::Inline && box.kind != BoxKind::Text && box.kind != BoxKind::ListMarker)
+    paint_outline(box, border_box(box));
+  if (const layout::InlineLayout* lines = m_state.inline_layout(box)) {
+    layout::Point origin = m_view.line_origin(box);
+    for (const layout::InlineBoxFragment& fragment : lines->inline_boxes) {
+      if (fragment.box->style->outline.width <= 0) continue;
+      layout::Point relative = m_view.relative_offset_of_inline(*fragment.box);
+      paint_outline(*fragment.box, {origin.x + fragment.rect.x + relative.x, origin.y + fragment.rect.y + relative.y,
+                                    fragment.rect.width, fragment.rect.height});
+    }
+  }
+  for (auto& child : box.children)
+    if (!is_layer(*child) && !child->is_floating() && !child->is_atomic_inline()) paint_outlines(*child);
+}
+
+void Painter::paint_outline(const Box& box, const Rect& border) {
+  const style::BorderSide& outline = box.style->outline;
+  if (outline.width <= 0 || !is_visible(box)) return;
+  float w = outline.width;
+  Rect outer{border.x - w, border.y - w, border.width + 2 * w, border.height + 2 * w};
+  if (!intersects(outer, m_dirty)) return;
+  const style::BorderSide sides[4] = {outline, outline, outline, outline};
+  paint_border(m_cr, outer, {w, w, w, w}, sides);
 }
 
 void Painter::paint_box_decorations(const Box& box) {

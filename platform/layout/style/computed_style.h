@@ -409,6 +409,7 @@ struct ComputedStyle {
   Length margin[4];               // px, percent of the containing block's width, or auto; by Side
   Length padding[4];              // px or percent of the containing block's width; by Side
   BorderSide border[4];           // by Side
+  BorderSide outline;             // drawn outside the border box; takes no room
   CornerRadius border_radius[4];  // by Corner
 
   Color background_color = transparent;

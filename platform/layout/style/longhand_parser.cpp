@@ -194,6 +194,12 @@ const Keyword cursor_keywords[] = {K("auto", Cursor::Auto),
                                    K("w-resize", Cursor::WResize),
                                    K("ew-resize", Cursor::EwResize),
                                    K("ns-resize", Cursor::NsResize)};
+// Outlines have no hidden; auto (the focus ring) is drawn solid.
+const Keyword outline_style_keywords[] = {K("none", BorderStyle::None),     K("auto", BorderStyle::Solid),
+                                          K("dotted", BorderStyle::Dotted), K("dashed", BorderStyle::Dashed),
+                                          K("solid", BorderStyle::Solid),   K("double", BorderStyle::Double),
+                                          K("groove", BorderStyle::Groove), K("ridge", BorderStyle::Ridge),
+                                          K("inset", BorderStyle::Inset),   K("outset", BorderStyle::Outset)};
 const Keyword border_width_keywords[] = {K("thin", 1), K("medium", 3), K("thick", 5)};
 
 #undef K
@@ -268,6 +274,14 @@ std::optional<Value> color_value(const Component& c, const ParserContext& contex
   Value v;
   v.type = parsed->is_current_color ? Value::Type::CurrentColor : Value::Type::Color;
   v.color = parsed->color;
+  return v;
+}
+
+// invert, which browsers no longer draw, is the element's colour.
+std::optional<Value> outline_color_value(const Component& c, const ParserContext& context) {
+  if (!c.is_ident("invert")) return color_value(c, context);
+  Value v;
+  v.type = Value::Type::CurrentColor;
   return v;
 }
 
@@ -688,6 +702,7 @@ std::optional<Value> parse_quotes(const Components& cs, const ParserContext&) {
 }
 
 constexpr Parser parse_color = single<color_value>;
+constexpr Parser parse_outline_color = single<outline_color_value>;
 constexpr Parser parse_image = single<image_value>;
 constexpr Parser parse_offset = single<offset>;
 constexpr Parser parse_size = single<size>;
@@ -723,6 +738,7 @@ constexpr Parser parse_overflow = parse_keyword<overflow_keywords>;
 constexpr Parser parse_box_sizing = parse_keyword<box_sizing_keywords>;
 constexpr Parser parse_table_layout = parse_keyword<table_layout_keywords>;
 constexpr Parser parse_border_style = parse_keyword<border_style_keywords>;
+constexpr Parser parse_outline_style = parse_keyword<outline_style_keywords>;
 constexpr Parser parse_background_attachment = parse_keyword<background_attachment_keywords>;
 
 std::optional<Value> parse_font_family(const Components& cs, const ParserContext&) {

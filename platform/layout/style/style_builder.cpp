@@ -147,6 +147,7 @@ class Builder {
     for (BorderSide& side : m_style.border) {
       if (side.style == BorderStyle::None || side.style == BorderStyle::Hidden) side.width = 0;
     }
+    if (m_style.outline.style == BorderStyle::None) m_style.outline.width = 0;
     // CSS 2.1 section 9.7: floats, absolutely positioned boxes and the
     // root are blockified.
     if (m_style.display != Display::None) {
@@ -409,6 +410,8 @@ ComputedStyle compute_style(const CascadedValues& cascaded, const ComputeContext
       builder.apply(id, *v);
     } else if (id >= PropertyId::BorderTopColor && id <= PropertyId::BorderLeftColor) {
       style.border[i - int(PropertyId::BorderTopColor)].color = style.color;  // initial: currentColor
+    } else if (id == PropertyId::OutlineColor) {
+      style.outline.color = style.color;
     }
     if (id == PropertyId::FontSize) builder.adjust_font_size_for_monospace();
     if (id == last_font_property) builder.resolve_font();
