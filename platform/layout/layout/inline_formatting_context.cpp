@@ -493,6 +493,7 @@ class LineBuilder {
       fragment.width = m_paragraph.width(s, run_end);
       fragment.ascent = metrics.ascent;
       fragment.descent = metrics.descent;
+      fragment.right_to_left = (run->item->analysis.level & 1) != 0;
       m_line.pen += fragment.width;
       int spaces = m_justifies ? count_spaces(s, run_end) : 0;
       add_atom(AtomKind::Text, m_texts.size(), fragment.width, m_paragraph.level_at(s), spaces);

@@ -561,6 +561,7 @@ std::optional<Rect> Painter::selected_part(const layout::TextFragment& fragment,
   to = std::min(to, fragment.end);
   if (from >= to) return std::nullopt;
   float left = x + layout::advance_to(fragment, from), right = x + layout::advance_to(fragment, to);
+  if (left > right) std::swap(left, right);  // right-to-left text
   return Rect{left, baseline - fragment.ascent, right - left, fragment.ascent + fragment.descent};
 }
 
