@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <optional>
 #include <span>
 
 #include "document/dom.h"
 #include "document/html_integer.h"
 #include "image/image.h"
+#include "layout/first_letter.h"
 #include "style/style_engine.h"
 
 namespace layout {
@@ -276,6 +278,7 @@ class BoxTreeBuilder {
   void take_decorations(Box& box, const Box* parent);
   void add_generated_box(const dom::Element&, Box& parent, css::PseudoElement, ListCounter&);
   void add_generated_content(const dom::Element&, Box& box);
+  void add_first_letter(const dom::Element&, Box& block);
   std::string quote_text(style::ContentItem::Kind kind, const style::ComputedStyle& style);
   void apply_counter_changes(const style::ComputedStyle& style, const void* owner, const void* parent);
   std::string counter_value_text(const style::ContentItem& item) const;
@@ -433,7 +436,40 @@ std::unique_ptr<Box> BoxTreeBuilder::build_element(const dom::Element& element, 
   else
     build_children(element, *box, depth);
   fix_up_children(*box);
+  if (box->is_block_container() && (style.display != Display::Inline || box->is_out_of_flow()) &&
+      m_styles.has_first_rules(element, css::PseudoElement::FirstLetter))
+    add_first_letter(element, *box);
   return box;
+}
+
+// The first letter becomes a box of its own, inline or floated, in front
+// of the rest of its text; its style inherits from what holds the text.
+void BoxTreeBuilder::add_first_letter(const dom::Element& element, Box& block) {
+  Box* text = first_letter_text(block, [this](const Box& child) {
+    return child.element && m_styles.has_first_rules(*child.element, css::PseudoElement::FirstLetter);
+  });
+  if (!text) return;
+  std::optional<style::ComputedStyle> style =
+      m_styles.first_pseudo_style(element, css::PseudoElement::FirstLetter, *text->style);
+  if (!style) return;
+  auto owned = std::make_unique<style::ComputedStyle>(std::move(*style));
+  Box& parent = *text->parent;
+  auto letter = std::make_unique<Box>();
+  letter->kind = box_kind_for(*owned);
+  letter->style = owned.get();
+  m_tree.m_anonymous_styles.push_back(std::move(owned));
+  for (const Box* b = &parent; b && !letter->generated_by; b = b->parent) letter->generated_by = b->hit_element();
+  letter->parent = &parent;
+  take_decorations(*letter, &parent);
+  size_t length = first_letter_length(text->text);
+  auto letter_text = make_text(text->text.substr(0, length), *letter);
+  letter_text->parent = letter.get();
+  letter->children.push_back(std::move(letter_text));
+  letter->children_are_inline = letter->kind == BoxKind::BlockContainer;
+  text->text.erase(0, length);
+  auto at = std::find_if(parent.children.begin(), parent.children.end(),
+                         [text](const std::unique_ptr<Box>& child) { return child.get() == text; });
+  parent.children.insert(at, std::move(letter));
 }
 
 // Decorations reach in-flow descendants, not floats, positioned boxes or
