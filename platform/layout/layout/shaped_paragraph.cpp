@@ -201,14 +201,38 @@ void ShapedParagraph::shape() {
   PangoContext* context = FontCache::the().context();
   std::unique_ptr<PangoAttrList, decltype(&pango_attr_list_unref)> attrs(pango_attr_list_new(), pango_attr_list_unref);
   bool has_spacing = false;
+  // Text of the same font and spacing is shaped as one run across the
+  // edges of inline boxes that have no margin, border or padding there, as
+  // Chromium shapes it, so that letters kern across them ("A" with the
+  // space after its box).
+  PangoAttribute* font = nullptr;
+  const style::ComputedStyle* font_style = nullptr;
   for (const InlineItem& item : m_items) {
+    if (item.type == InlineItem::Type::OpenBox || item.type == InlineItem::Type::CloseBox) {
+      style::Side side = item.type == InlineItem::Type::OpenBox ? style::Left : style::Right;
+      const style::ComputedStyle& box = *item.box->style;
+      if (font && (!box.margin[side].is_px() || box.margin[side].value != 0 || !box.padding[side].is_px() ||
+                   box.padding[side].value != 0 || box.border[side].width != 0)) {
+        pango_attr_list_insert(attrs.get(), font);
+        font = nullptr;
+      }
+      continue;
+    }
     if (item.type != InlineItem::Type::Text) continue;
-    PangoAttribute* font = pango_attr_font_desc_new(font_of(*item.box->style).description.get());
+    const style::ComputedStyle& style = *item.box->style;
+    has_spacing |= style.letter_spacing != 0 || style.word_spacing != 0;
+    if (font && font->end_index == item.start && font_style->font == style.font &&
+        font_style->letter_spacing == style.letter_spacing && font_style->word_spacing == style.word_spacing) {
+      font->end_index = item.end;
+      continue;
+    }
+    if (font) pango_attr_list_insert(attrs.get(), font);
+    font = pango_attr_font_desc_new(font_of(style).description.get());
     font->start_index = item.start;
     font->end_index = item.end;
-    pango_attr_list_insert(attrs.get(), font);
-    has_spacing |= item.box->style->letter_spacing != 0 || item.box->style->word_spacing != 0;
+    font_style = &style;
   }
+  if (font) pango_attr_list_insert(attrs.get(), font);
   GList* items = pango_itemize(context, m_text.data(), 0, int(m_text.size()), attrs.get(), nullptr);
   for (GList* link = items; link; link = link->next) {
     ShapedRun run;
