@@ -450,10 +450,21 @@ class LineBuilder {
       int spaces = m_justifies ? count_spaces(s, run_end) : 0;
       m_texts.push_back({fragment, m_unit_stack.back(), m_line.spaces, spaces});
       m_line.spaces += spaces;
+      include_run_font(m_units[size_t(m_unit_stack.back())], *item.box->style, fragment.font);
       mark_text(m_unit_stack.back());
       m_line.has_content = true;
       s = run_end;
     }
+  }
+
+  // With line-height normal, a font that stands in for glyphs the box's
+  // own font lacks makes room for its own line height too, as in Chromium.
+  static void include_run_font(Unit& unit, const style::ComputedStyle& style, PangoFont* font) {
+    if (style.line_height.type != style::LineHeight::Type::Normal || !font) return;
+    const FontMetrics& m = FontCache::the().line_metrics_of(font);
+    float ascent = m.ascent + std::floor(m.line_gap / 2);
+    unit.ascent = std::max(unit.ascent, ascent);
+    unit.descent = std::max(unit.descent, m.line_spacing() - ascent);
   }
 
   int count_spaces(uint32_t start, uint32_t end) const {
