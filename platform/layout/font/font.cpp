@@ -166,7 +166,9 @@ const Font& FontCache::font(const FontKey& asked) {
   auto font = std::make_unique<Font>();
   font->description.reset(pango_font_description_new());
   PangoFontDescription* description = font->description.get();
-  pango_font_description_set_family(description, resolve_family_list(key.families).c_str());
+  // Glyphs the family lacks come from fontconfig's choice for sans-serif
+  // first, as Chromium's fallback asks fontconfig without a family.
+  pango_font_description_set_family(description, (resolve_family_list(key.families) + ",sans-serif").c_str());
   pango_font_description_set_absolute_size(description, key.size * PANGO_SCALE);
   pango_font_description_set_weight(description, static_cast<PangoWeight>(key.weight));
   pango_font_description_set_style(description,
