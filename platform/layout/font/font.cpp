@@ -209,6 +209,7 @@ const Font& FontCache::font(const FontKey& asked) {
     font->metrics.descent = std::round(key.size * 0.2f);
     font->metrics.x_height = key.size / 2;
   }
+  font->primary = std::move(primary);
   font->space_width = measure_space(description);
   return *m_fonts.emplace(key, std::move(font)).first->second;
 }

@@ -57,6 +57,7 @@ struct FontMetrics {
 
 struct Font {
   FontDescriptionPtr description;  // family resolved, size in Pango units of px
+  GObjectPtr<PangoFont> primary;   // the font of the family itself, null when none loads
   FontMetrics metrics;
   float space_width = 0;  // advance of U+0020
 };

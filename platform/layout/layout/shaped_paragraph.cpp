@@ -194,6 +194,44 @@ static bool find_simple_breaks(const std::string& text, std::vector<uint8_t>& br
   return true;
 }
 
+// The text item that holds byte `offset`, or null.
+const InlineItem* ShapedParagraph::text_item_at(uint32_t offset) const {
+  auto it = std::upper_bound(m_items.begin(), m_items.end(), offset,
+                             [](uint32_t o, const InlineItem& item) { return o < item.start; });
+  while (it != m_items.begin()) {
+    --it;
+    if (it->type == InlineItem::Type::Text && offset >= it->start && offset < it->end) return &*it;
+    if (it->end <= offset && it->type == InlineItem::Type::Text) break;
+  }
+  return nullptr;
+}
+
+// Pango keeps a fallback font going over the spaces after the glyphs it
+// drew with it, where Chromium draws every character the box's own font
+// has in that font: the spaces of a fallback font's item go back to the
+// box's font, in items of their own.
+void ShapedParagraph::give_spaces_to_own_font(PangoItem* item, std::vector<PangoItem*>& out) const {
+  const InlineItem* text_item = text_item_at(uint32_t(item->offset));
+  PangoFont* own = text_item ? font_of(*text_item->box->style).primary.get() : nullptr;
+  if (!own || item->analysis.font == own || (item->analysis.level & 1) != 0) {
+    out.push_back(item);
+    return;
+  }
+  while (true) {
+    const char* start = m_text.data() + item->offset;
+    bool spaces = start[0] == ' ';
+    int length = 0;
+    while (length < item->length && (start[length] == ' ') == spaces) ++length;
+    PangoItem* piece = length < item->length ? pango_item_split(item, length, int(g_utf8_strlen(start, length))) : item;
+    if (spaces) {
+      if (piece->analysis.font) g_object_unref(piece->analysis.font);
+      piece->analysis.font = PANGO_FONT(g_object_ref(own));
+    }
+    out.push_back(piece);
+    if (piece == item) return;
+  }
+}
+
 void ShapedParagraph::shape() {
   m_x.assign(m_text.size() + 1, 0);
   m_break_before.assign(m_text.size() + 1, 0);
@@ -234,9 +272,13 @@ void ShapedParagraph::shape() {
   }
   if (font) pango_attr_list_insert(attrs.get(), font);
   GList* items = pango_itemize(context, m_text.data(), 0, int(m_text.size()), attrs.get(), nullptr);
-  for (GList* link = items; link; link = link->next) {
+  std::vector<PangoItem*> pango_items;
+  for (GList* link = items; link; link = link->next)
+    give_spaces_to_own_font(static_cast<PangoItem*>(link->data), pango_items);
+  g_list_free(items);
+  for (PangoItem* pango_item : pango_items) {
     ShapedRun run;
-    run.item.reset(static_cast<PangoItem*>(link->data));
+    run.item.reset(pango_item);
     run.start = uint32_t(run.item->offset);
     run.end = uint32_t(run.item->offset + run.item->length);
     run.glyphs.reset(pango_glyph_string_new());
@@ -244,21 +286,10 @@ void ShapedParagraph::shape() {
                    run.glyphs.get());
     m_runs.push_back(std::move(run));
   }
-  g_list_free(items);
 
   // Letter-spacing goes after every character, word-spacing after every
   // space (CSS Text 3, sections 8.1 and 8.2); the glyphs carry it so that
   // painting places them where layout measured them.
-  auto text_item_at = [this](uint32_t offset) -> const InlineItem* {
-    auto it = std::upper_bound(m_items.begin(), m_items.end(), offset,
-                               [](uint32_t o, const InlineItem& item) { return o < item.start; });
-    while (it != m_items.begin()) {
-      --it;
-      if (it->type == InlineItem::Type::Text && offset >= it->start && offset < it->end) return &*it;
-      if (it->end <= offset && it->type == InlineItem::Type::Text) break;
-    }
-    return nullptr;
-  };
   // advance[b]: the advance of the cluster that starts at byte b.
   std::vector<double> advance(m_text.size() + 1, 0);
   for (ShapedRun& run : m_runs) {

@@ -75,6 +75,8 @@ class ShapedParagraph {
   void collect_items(const Box& container);
   void shape();
   void make_pieces();
+  const InlineItem* text_item_at(uint32_t offset) const;
+  void give_spaces_to_own_font(PangoItem* item, std::vector<PangoItem*>& out) const;
   void shape_by_words(std::string_view text, const PangoAnalysis&, PangoGlyphString* out);
 
   std::string m_text;
