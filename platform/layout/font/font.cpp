@@ -168,7 +168,8 @@ const Font& FontCache::font(const FontKey& asked) {
   PangoFontDescription* description = font->description.get();
   // Glyphs the family lacks come from fontconfig's choice for sans-serif
   // first, as Chromium's fallback asks fontconfig without a family.
-  pango_font_description_set_family(description, (resolve_family_list(key.families) + ",sans-serif").c_str());
+  font->family = resolve_family_list(key.families);
+  pango_font_description_set_family(description, (font->family + ",sans-serif").c_str());
   pango_font_description_set_absolute_size(description, key.size * PANGO_SCALE);
   pango_font_description_set_weight(description, static_cast<PangoWeight>(key.weight));
   pango_font_description_set_style(description,

@@ -56,7 +56,8 @@ struct FontMetrics {
 };
 
 struct Font {
-  FontDescriptionPtr description;  // family resolved, size in Pango units of px
+  std::string family;              // the fontconfig family the CSS family list resolved to
+  FontDescriptionPtr description;  // that family, then sans-serif for missing glyphs; size in Pango units of px
   GObjectPtr<PangoFont> primary;   // the font of the family itself, null when none loads
   FontMetrics metrics;
   float space_width = 0;  // advance of U+0020
