@@ -63,6 +63,9 @@ struct Box {
   const dom::Element* generated_by = nullptr;
   Box* parent = nullptr;
   std::vector<std::unique_ptr<Box>> children;
+  // On the first line of its block, when ::first-line styles that line:
+  // the line container's, an inline's or a text's style there.
+  const style::ComputedStyle* first_line_style = nullptr;
 
   bool children_are_inline = false;  // a block container that holds an inline formatting context
   uint8_t text_decorations = 0;      // style::TextDecorationLine bits in effect, own and propagated

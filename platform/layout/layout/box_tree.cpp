@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <unordered_map>
 
 #include "document/dom.h"
 #include "document/html_integer.h"
@@ -279,6 +280,9 @@ class BoxTreeBuilder {
   void add_generated_box(const dom::Element&, Box& parent, css::PseudoElement, ListCounter&);
   void add_generated_content(const dom::Element&, Box& box);
   void add_first_letter(const dom::Element&, Box& block);
+  void add_first_line_styles(const dom::Element&, Box& block);
+  // Keeps a style made for one box for the tree's life.
+  const style::ComputedStyle* kept(style::ComputedStyle style);
   std::string quote_text(style::ContentItem::Kind kind, const style::ComputedStyle& style);
   void apply_counter_changes(const style::ComputedStyle& style, const void* owner, const void* parent);
   std::string counter_value_text(const style::ContentItem& item) const;
@@ -288,6 +292,8 @@ class BoxTreeBuilder {
   const style::StyleEngine& m_styles;
   std::vector<Counter> m_counters;  // the counters in scope, innermost last
   int m_quote_depth = 0;
+  // The first-letter boxes made so far and the element whose rules style them.
+  std::unordered_map<const Box*, const dom::Element*> m_first_letter_owners;
 };
 
 std::unique_ptr<Box> BoxTreeBuilder::make_anonymous(BoxKind kind, const Box& parent, Display display) {
@@ -439,7 +445,72 @@ std::unique_ptr<Box> BoxTreeBuilder::build_element(const dom::Element& element, 
   if (box->is_block_container() && (style.display != Display::Inline || box->is_out_of_flow()) &&
       m_styles.has_first_rules(element, css::PseudoElement::FirstLetter))
     add_first_letter(element, *box);
+  if (box->is_block_container() && (style.display != Display::Inline || box->is_out_of_flow()) &&
+      m_styles.has_first_rules(element, css::PseudoElement::FirstLine))
+    add_first_line_styles(element, *box);
   return box;
+}
+
+// The block container whose first line box is the first formatted line of
+// `block` (CSS 2.1 section 5.12.1): the block itself, or down through its
+// first in-flow child blocks; none past a table or an inline-block.
+static Box* first_line_container(Box& block) {
+  Box* box = &block;
+  while (!box->children_are_inline) {
+    Box* first = nullptr;
+    for (auto& child : box->children)
+      if (!child->is_out_of_flow() && child->kind != BoxKind::ListMarker) {
+        first = child.get();
+        break;
+      }
+    if (!first || first->kind != BoxKind::BlockContainer || first->is_atomic_inline()) return nullptr;
+    box = first;
+  }
+  return box;
+}
+
+const style::ComputedStyle* BoxTreeBuilder::kept(style::ComputedStyle style) {
+  m_tree.m_anonymous_styles.push_back(std::make_unique<style::ComputedStyle>(std::move(style)));
+  return m_tree.m_anonymous_styles.back().get();
+}
+
+// The styles of the first line: the rules of the element's ::first-line
+// over its line container's style, and every inline box and text of the
+// line's content restyled over its parent's first-line style, as Chromium
+// styles them (an inline keeps what it sets itself). A first line that a
+// block inside styles with its own rules is left to those.
+void BoxTreeBuilder::add_first_line_styles(const dom::Element& element, Box& block) {
+  Box* line = first_line_container(block);
+  if (!line || line->first_line_style) return;
+  std::optional<style::ComputedStyle> line_style =
+      m_styles.first_pseudo_style(element, css::PseudoElement::FirstLine, *line->style);
+  if (!line_style) return;
+  line->first_line_style = kept(std::move(*line_style));
+  std::vector<Box*> pending{line};
+  while (!pending.empty()) {
+    Box* parent = pending.back();
+    pending.pop_back();
+    const style::ComputedStyle& over = *parent->first_line_style;
+    for (auto& child : parent->children) {
+      if (child->kind == BoxKind::Text) {
+        child->first_line_style = &over;
+        continue;
+      }
+      if (child->kind != BoxKind::Inline) continue;  // atomic inlines, floats and markers keep their style
+      if (child->element) {
+        child->first_line_style = kept(m_styles.restyled_over(*child->element, css::PseudoElement::None, over));
+      } else if (auto letter = m_first_letter_owners.find(child.get()); letter != m_first_letter_owners.end()) {
+        if (auto style = m_styles.first_pseudo_style(*letter->second, css::PseudoElement::FirstLetter, over))
+          child->first_line_style = kept(std::move(*style));
+      } else if (child->generated_by) {
+        for (css::PseudoElement pseudo : {css::PseudoElement::Before, css::PseudoElement::After})
+          if (m_styles.pseudo_style_of(*child->generated_by, pseudo) == child->style)
+            child->first_line_style = kept(m_styles.restyled_over(*child->generated_by, pseudo, over));
+      }
+      if (!child->first_line_style) child->first_line_style = kept(style::anonymous_style(over, Display::Inline));
+      pending.push_back(child.get());
+    }
+  }
 }
 
 // The first letter becomes a box of its own, inline or floated, in front
@@ -469,6 +540,7 @@ void BoxTreeBuilder::add_first_letter(const dom::Element& element, Box& block) {
   text->text.erase(0, length);
   auto at = std::find_if(parent.children.begin(), parent.children.end(),
                          [text](const std::unique_ptr<Box>& child) { return child.get() == text; });
+  m_first_letter_owners[letter.get()] = &element;
   parent.children.insert(at, std::move(letter));
 }
 

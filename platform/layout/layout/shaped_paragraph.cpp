@@ -14,7 +14,7 @@ static constexpr char kObjectReplacement[] = "\xEF\xBF\xBC";  // U+FFFC, 3 bytes
 
 static bool wraps(style::WhiteSpace ws) { return ws != style::WhiteSpace::Nowrap && ws != style::WhiteSpace::Pre; }
 
-ShapedParagraph::ShapedParagraph(const Box& container) {
+ShapedParagraph::ShapedParagraph(const Box& container, LineStyles styles) : m_styles(styles) {
   collect_items(container);
   shape();
   make_pieces();
@@ -212,7 +212,7 @@ const InlineItem* ShapedParagraph::text_item_at(uint32_t offset) const {
 // box's font, in items of their own.
 void ShapedParagraph::give_spaces_to_own_font(PangoItem* item, std::vector<PangoItem*>& out) const {
   const InlineItem* text_item = text_item_at(uint32_t(item->offset));
-  PangoFont* own = text_item ? font_of(*text_item->box->style).primary.get() : nullptr;
+  PangoFont* own = text_item ? font_of(style_of(*text_item->box)).primary.get() : nullptr;
   if (!own || item->analysis.font == own || (item->analysis.level & 1) != 0) {
     out.push_back(item);
     return;
@@ -257,7 +257,7 @@ void ShapedParagraph::shape() {
       continue;
     }
     if (item.type != InlineItem::Type::Text) continue;
-    const style::ComputedStyle& style = *item.box->style;
+    const style::ComputedStyle& style = style_of(*item.box);
     has_spacing |= style.letter_spacing != 0 || style.word_spacing != 0;
     if (font && font->end_index == item.start && font_style->font == style.font &&
         font_style->letter_spacing == style.letter_spacing && font_style->word_spacing == style.word_spacing) {
@@ -307,7 +307,8 @@ void ShapedParagraph::shape() {
       bool starts_cluster = g == 0 || glyphs->log_clusters[g] != glyphs->log_clusters[g - 1];
       if (has_spacing && starts_cluster) {
         if (const InlineItem* item = text_item_at(byte)) {
-          float extra = item->box->style->letter_spacing + (c == ' ' ? item->box->style->word_spacing : 0);
+          const style::ComputedStyle& style = style_of(*item->box);
+          float extra = style.letter_spacing + (c == ' ' ? style.word_spacing : 0);
           glyphs->glyphs[g].geometry.width += to_pango_units(extra);
         }
       }

@@ -634,7 +634,7 @@ void Painter::paint_inline_fragment(const layout::InlineBoxFragment& fragment, l
   rect.x += relative.x;
   rect.y += relative.y;
   if (!intersects(rect, m_dirty)) return;
-  const style::ComputedStyle& s = *box.style;
+  const style::ComputedStyle& s = fragment.style ? *fragment.style : *box.style;
   if (!s.background_color.is_transparent()) {
     set_color(m_cr, s.background_color);
     cairo_rectangle(m_cr, rect.x, rect.y, rect.width, rect.height);
@@ -674,12 +674,13 @@ void Painter::paint_text(const layout::TextFragment& fragment, layout::Point ori
         justified[size_t(g)].geometry.width += layout::to_pango_units(fragment.justify_space);
     glyphs.glyphs = justified.data();
   }
-  set_color(m_cr, box.style->color);
+  const style::ComputedStyle& style = fragment.style ? *fragment.style : *box.style;
+  set_color(m_cr, style.color);
   cairo_move_to(m_cr, x, baseline);
   pango_cairo_show_glyph_string(m_cr, fragment.font, &glyphs);
 
   if (box.text_decorations) {
-    const layout::FontMetrics& metrics = layout::font_of(*box.style).metrics;
+    const layout::FontMetrics& metrics = layout::font_of(style).metrics;
     float thickness = std::max(1.0f, std::round(metrics.line_thickness));
     set_color(m_cr, box.decoration_color);
     if (box.text_decorations & style::TextDecorationUnderline) {

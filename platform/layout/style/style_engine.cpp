@@ -282,6 +282,32 @@ std::optional<ComputedStyle> StyleEngine::first_pseudo_style(const dom::Element&
   return style;
 }
 
+ComputedStyle StyleEngine::restyled_over(const dom::Element& element, css::PseudoElement pseudo,
+                                         const ComputedStyle& parent) const {
+  AncestorFilter filter;
+  std::vector<const dom::Element*> ancestors;
+  for (const dom::Element* a = element.parent(); a; a = a->parent()) ancestors.push_back(a);
+  for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) filter.push(**it);
+  DeclarationBlock hints;
+  ElementDeclarations own;
+  if (pseudo == css::PseudoElement::None) {
+    collect_presentational_hints(element, m_hint_context, hints);
+    if (!hints.empty()) own.presentational_hints = &hints;
+    if (auto it = m_style_attributes.find(element.document_order()); it != m_style_attributes.end())
+      own.style_attribute = &it->second;
+  }
+  CascadedValues cascaded;
+  const RuleSet* quirks = m_mode == ParsingMode::Quirks ? &user_agent_quirks_rules() : nullptr;
+  cascade(element, pseudo, filter, user_agent_rules(), quirks, m_author_rules, own, cascaded);
+  ComputeContext context;
+  context.mode = m_mode;
+  context.parent = &parent;
+  context.root = &m_styles[0];
+  ComputedStyle style = compute_style(cascaded, context);
+  if (pseudo == css::PseudoElement::None) adjust_style_for_element(style, element);
+  return style;
+}
+
 // The rules of ::first-line and ::first-letter, less the properties that
 // do not apply to them; kept when any declaration is left.
 void StyleEngine::cascade_first_pseudo_element(const dom::Element& element, css::PseudoElement pseudo,

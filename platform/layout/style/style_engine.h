@@ -71,6 +71,11 @@ class StyleEngine {
   // matches.
   std::optional<ComputedStyle> first_pseudo_style(const dom::Element& element, css::PseudoElement pseudo,
                                                   const ComputedStyle& parent) const;
+  // The style of the element (or of its ::before or ::after) computed
+  // again over another parent style: an inline on a first line inherits
+  // from the line's style.
+  ComputedStyle restyled_over(const dom::Element& element, css::PseudoElement pseudo,
+                              const ComputedStyle& parent) const;
 
   // Call after setting or clearing state flags on `elements` (the elements
   // whose flags changed, e.g. every element that entered or left :hover).
