@@ -478,7 +478,8 @@ const style::ComputedStyle* BoxTreeBuilder::kept(style::ComputedStyle style) {
 // over its line container's style, and every inline box and text of the
 // line's content restyled over its parent's first-line style, as Chromium
 // styles them (an inline keeps what it sets itself). A first line that a
-// block inside styles with its own rules is left to those.
+// block inside styles with its own rules is left to those. The walk keeps
+// the ancestor filter of the cascade as it goes down.
 void BoxTreeBuilder::add_first_line_styles(const dom::Element& element, Box& block) {
   Box* line = first_line_container(block);
   if (!line || line->first_line_style) return;
@@ -486,30 +487,46 @@ void BoxTreeBuilder::add_first_line_styles(const dom::Element& element, Box& blo
       m_styles.first_pseudo_style(element, css::PseudoElement::FirstLine, *line->style);
   if (!line_style) return;
   line->first_line_style = kept(std::move(*line_style));
-  std::vector<Box*> pending{line};
-  while (!pending.empty()) {
-    Box* parent = pending.back();
-    pending.pop_back();
-    const style::ComputedStyle& over = *parent->first_line_style;
-    for (auto& child : parent->children) {
-      if (child->kind == BoxKind::Text) {
-        child->first_line_style = &over;
-        continue;
-      }
-      if (child->kind != BoxKind::Inline) continue;  // atomic inlines, floats and markers keep their style
-      if (child->element) {
-        child->first_line_style = kept(m_styles.restyled_over(*child->element, css::PseudoElement::None, over));
-      } else if (auto letter = m_first_letter_owners.find(child.get()); letter != m_first_letter_owners.end()) {
-        if (auto style = m_styles.first_pseudo_style(*letter->second, css::PseudoElement::FirstLetter, over))
-          child->first_line_style = kept(std::move(*style));
-      } else if (child->generated_by) {
-        for (css::PseudoElement pseudo : {css::PseudoElement::Before, css::PseudoElement::After})
-          if (m_styles.pseudo_style_of(*child->generated_by, pseudo) == child->style)
-            child->first_line_style = kept(m_styles.restyled_over(*child->generated_by, pseudo, over));
-      }
-      if (!child->first_line_style) child->first_line_style = kept(style::anonymous_style(over, Display::Inline));
-      pending.push_back(child.get());
+
+  style::AncestorFilter ancestors;
+  const dom::Element* holder = &element;  // the element the line's content is written in
+  for (const Box* b = line; b; b = b->parent)
+    if (b->element) {
+      holder = b->element;
+      break;
     }
+  std::vector<const dom::Element*> chain;
+  for (const dom::Element* a = holder; a; a = a->parent()) chain.push_back(a);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) ancestors.push(**it);
+
+  std::vector<std::pair<Box*, size_t>> stack{{line, 0}};
+  while (!stack.empty()) {
+    auto& [parent, next] = stack.back();
+    if (next >= parent->children.size()) {
+      if (parent->element && parent != line) ancestors.pop(*parent->element);
+      stack.pop_back();
+      continue;
+    }
+    Box& child = *parent->children[next++];
+    const style::ComputedStyle& over = *parent->first_line_style;
+    if (child.kind == BoxKind::Text) {
+      child.first_line_style = &over;
+      continue;
+    }
+    if (child.kind != BoxKind::Inline) continue;  // atomic inlines, floats and markers keep their style
+    if (child.element) {
+      child.first_line_style = kept(m_styles.restyled_over(*child.element, css::PseudoElement::None, over, ancestors));
+    } else if (auto letter = m_first_letter_owners.find(&child); letter != m_first_letter_owners.end()) {
+      if (auto style = m_styles.first_pseudo_style(*letter->second, css::PseudoElement::FirstLetter, over))
+        child.first_line_style = kept(std::move(*style));
+    } else if (child.generated_by) {
+      for (css::PseudoElement pseudo : {css::PseudoElement::Before, css::PseudoElement::After})
+        if (m_styles.pseudo_style_of(*child.generated_by, pseudo) == child.style)
+          child.first_line_style = kept(m_styles.restyled_over(*child.generated_by, pseudo, over, ancestors));
+    }
+    if (!child.first_line_style) child.first_line_style = kept(style::anonymous_style(over, Display::Inline));
+    if (child.element) ancestors.push(*child.element);
+    stack.emplace_back(&child, 0);
   }
 }
 

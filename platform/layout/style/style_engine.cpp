@@ -283,11 +283,7 @@ std::optional<ComputedStyle> StyleEngine::first_pseudo_style(const dom::Element&
 }
 
 ComputedStyle StyleEngine::restyled_over(const dom::Element& element, css::PseudoElement pseudo,
-                                         const ComputedStyle& parent) const {
-  AncestorFilter filter;
-  std::vector<const dom::Element*> ancestors;
-  for (const dom::Element* a = element.parent(); a; a = a->parent()) ancestors.push_back(a);
-  for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) filter.push(**it);
+                                         const ComputedStyle& parent, const AncestorFilter& ancestors) const {
   DeclarationBlock hints;
   ElementDeclarations own;
   if (pseudo == css::PseudoElement::None) {
@@ -298,7 +294,7 @@ ComputedStyle StyleEngine::restyled_over(const dom::Element& element, css::Pseud
   }
   CascadedValues cascaded;
   const RuleSet* quirks = m_mode == ParsingMode::Quirks ? &user_agent_quirks_rules() : nullptr;
-  cascade(element, pseudo, filter, user_agent_rules(), quirks, m_author_rules, own, cascaded);
+  cascade(element, pseudo, ancestors, user_agent_rules(), quirks, m_author_rules, own, cascaded);
   ComputeContext context;
   context.mode = m_mode;
   context.parent = &parent;

@@ -73,9 +73,9 @@ class StyleEngine {
                                                   const ComputedStyle& parent) const;
   // The style of the element (or of its ::before or ::after) computed
   // again over another parent style: an inline on a first line inherits
-  // from the line's style.
-  ComputedStyle restyled_over(const dom::Element& element, css::PseudoElement pseudo,
-                              const ComputedStyle& parent) const;
+  // from the line's style. `ancestors` holds the element's ancestors.
+  ComputedStyle restyled_over(const dom::Element& element, css::PseudoElement pseudo, const ComputedStyle& parent,
+                              const AncestorFilter& ancestors) const;
 
   // Call after setting or clearing state flags on `elements` (the elements
   // whose flags changed, e.g. every element that entered or left :hover).
