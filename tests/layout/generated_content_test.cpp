@@ -76,6 +76,8 @@ const Case kCases[] = {
     {"FirstLineRestylesItsInlines", "#g::first-line { font-size: 24px; letter-spacing: 1px }",
      "ab <b style='font-size:0.5em'>cd</b><br>ef",
      "<span style='font-size:24px;letter-spacing:1px'>ab <b style='font-size:12px'>cd</b></span><br>ef"},
+    {"FirstLineTransformsItsText", "#g::first-line { text-transform: uppercase }", "ab <i>cd</i><br>ef",
+     "AB <i>CD</i><br>ef"},
     {"FirstLineOfTheFirstChildBlockAndItsFirstLetter",
      "#g::first-line { font-size: 24px } #g::first-letter { font-size: 2em }", "<div>ab<br>cd</div>",
      "<div><span style='font-size:24px'><span style='font-size:48px'>a</span>b</span><br>cd</div>"},

@@ -5,6 +5,7 @@
 
 #include "font/font.h"
 #include "layout/style_font.h"
+#include "layout/text_transform.h"
 
 #include <unordered_map>
 
@@ -18,6 +19,16 @@ ShapedParagraph::ShapedParagraph(const Box& container, LineStyles styles) : m_st
   collect_items(container);
   shape();
   make_pieces();
+}
+
+// A first line's own text-transform, where it keeps the text's length in
+// bytes: the first-line paragraph shares its items' offsets with the
+// boxes' own.
+std::string ShapedParagraph::transformed_for_line(const Box& text) const {
+  style::TextTransform transform = style_of(text).text_transform;
+  if (transform == text.style->text_transform) return text.text;
+  std::string out = apply_text_transform(text.text, transform);
+  return out.size() == text.text.size() ? out : text.text;
 }
 
 void ShapedParagraph::collect_items(const Box& container) {
@@ -47,7 +58,7 @@ void ShapedParagraph::collect_items(const Box& container) {
       stack.emplace_back(&child, 0);
     } else if (child.kind == BoxKind::Text) {
       if (g_utf8_validate(child.text.data(), child.text.size(), nullptr)) {
-        append(child.text, wraps(child.style->white_space));
+        append(transformed_for_line(child), wraps(child.style->white_space));
       } else {
         gchar* valid = g_utf8_make_valid(child.text.data(), child.text.size());
         append(valid, wraps(child.style->white_space));

@@ -81,6 +81,7 @@ class ShapedParagraph {
 
  private:
   void collect_items(const Box& container);
+  std::string transformed_for_line(const Box& text) const;
   void shape();
   void make_pieces();
   const InlineItem* text_item_at(uint32_t offset) const;
