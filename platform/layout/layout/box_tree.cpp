@@ -491,7 +491,18 @@ void BoxTreeBuilder::add_first_line_styles(const dom::Element& element, Box& blo
       child.first_line_style = &over;
       continue;
     }
-    if (child.kind != BoxKind::Inline) continue;  // atomic inlines, floats and markers keep their style
+    if (child.kind != BoxKind::Inline) {
+      // A floated first letter stands wholly on the first line, so it
+      // inherits from the line; atomic inlines, other floats and markers
+      // keep their style.
+      auto letter = m_first_letter_owners.find(&child);
+      if (letter == m_first_letter_owners.end()) continue;
+      if (auto style = m_styles.first_pseudo_style(*letter->second, css::PseudoElement::FirstLetter, over)) {
+        child.style = kept(std::move(*style));
+        for (auto& text : child.children) text->style = child.style;
+      }
+      continue;
+    }
     if (child.element) {
       child.first_line_style = kept(m_styles.restyled_over(*child.element, css::PseudoElement::None, over, ancestors));
     } else if (auto letter = m_first_letter_owners.find(&child); letter != m_first_letter_owners.end()) {
