@@ -541,6 +541,14 @@ void BoxTreeBuilder::add_first_letter(const dom::Element& element, Box& block) {
   size_t length = first_letter_length(text->text);
   auto letter_text = make_text(text->text.substr(0, length), *letter);
   letter_text->parent = letter.get();
+  if (text->source_text) {
+    // The two boxes share the node's data: the letter its start, the text the rest.
+    uint32_t split = std::min(text->source_start + uint32_t(length), uint32_t(text->source_text->data().size()));
+    letter_text->source_text = text->source_text;
+    letter_text->source_start = text->source_start;
+    letter_text->source_end = split;
+    text->source_start = split;
+  }
   letter->children.push_back(std::move(letter_text));
   letter->children_are_inline = letter->kind == BoxKind::BlockContainer;
   text->text.erase(0, length);
