@@ -608,6 +608,12 @@ class LineBuilder {
       if (!m_container_used.has_baseline) m_container_used.first_baseline = m_line.baseline;
       m_container_used.has_baseline = true;
       m_container_used.last_baseline = m_line.baseline;
+      if (m_first_line && m_container.first_line_style) {
+        const FontMetrics& metrics = font_of(*m_style).metrics;
+        m_result.first_line_style = m_style;
+        m_result.first_line_rect = {m_line.shift, m_line.baseline - metrics.ascent, m_line.width,
+                                    metrics.ascent + metrics.descent};
+      }
       if (m_first_line) leave_first_line();
     }
     m_container_used.scroll_width =

@@ -104,6 +104,11 @@ struct InlineLayout {
   std::vector<TextFragment> texts;
   std::vector<InlineBoxFragment> inline_boxes;
   std::vector<const Box*> atomics;  // placed atomic inlines and floats, in order
+  // Where ::first-line styles the first line: that style, and the line's
+  // content from its start to its end, as high as the style's font, which
+  // its background fills.
+  const style::ComputedStyle* first_line_style = nullptr;
+  Rect first_line_rect;
 };
 
 // A floating box placed in a block formatting context, in the BFC root's

@@ -440,6 +440,12 @@ void Painter::paint_floats(const Box& box) {
 void Painter::paint_inline_content(const Box& box) {
   if (const layout::InlineLayout* lines = m_state.inline_layout(box)) {
     layout::Point origin = m_view.line_origin(box);
+    if (lines->first_line_style && !lines->first_line_style->background_color.is_transparent() && is_visible(box)) {
+      const Rect& r = lines->first_line_rect;
+      set_color(m_cr, lines->first_line_style->background_color);
+      cairo_rectangle(m_cr, origin.x + r.x, origin.y + r.y, r.width, r.height);
+      cairo_fill(m_cr);
+    }
     for (const layout::LineBox& line : lines->lines) {
       if (origin.y + line.y > m_dirty.bottom() || origin.y + line.y + line.height < m_dirty.y) continue;
       for (uint32_t i = line.first_inline; i < line.first_inline + line.inline_count; ++i)
