@@ -720,20 +720,31 @@ void Painter::paint_text(const layout::TextFragment& fragment, layout::Point ori
     cairo_restore(m_cr);
   }
 
-  if (box.text_decorations) {
+  uint8_t decorations = box.text_decorations;
+  style::Color decoration_color = box.decoration_color;
+  if (fragment.style && fragment.style != box.style) {
+    // On a first line: the decorations its ::first-line style adds.
+    const Box* container = box.parent;
+    while (container && !container->children_are_inline) container = container->parent;
+    if (container && container->first_line_style && container->first_line_style->text_decoration.line) {
+      decorations |= container->first_line_style->text_decoration.line;
+      decoration_color = container->first_line_style->text_decoration.color;
+    }
+  }
+  if (decorations) {
     const layout::FontMetrics& metrics = layout::font_of(style).metrics;
     float thickness = std::max(1.0f, std::round(metrics.line_thickness));
-    set_color(m_cr, box.decoration_color);
-    if (box.text_decorations & style::TextDecorationUnderline) {
+    set_color(m_cr, decoration_color);
+    if (decorations & style::TextDecorationUnderline) {
       cairo_rectangle(m_cr, x, std::round(baseline + std::max(1.0f, metrics.underline_offset)), fragment.width,
                       thickness);
       cairo_fill(m_cr);
     }
-    if (box.text_decorations & style::TextDecorationOverline) {
+    if (decorations & style::TextDecorationOverline) {
       cairo_rectangle(m_cr, x, baseline - metrics.ascent, fragment.width, thickness);
       cairo_fill(m_cr);
     }
-    if (box.text_decorations & style::TextDecorationLineThrough) {
+    if (decorations & style::TextDecorationLineThrough) {
       cairo_rectangle(m_cr, x, std::round(baseline - metrics.strikethrough_offset), fragment.width, thickness);
       cairo_fill(m_cr);
     }
