@@ -454,6 +454,9 @@ RestyleResult StyleEngine::restyle_after_state_change(std::span<const dom::Eleme
                                               std::begin(now->second.values))))
           change = StyleChange::Layout;
       }
+      // The box tree keeps styles made from these over first lines and
+      // first letters: they are made again with the tree.
+      if (change == StyleChange::Paint && !m_first_cascades.empty()) change = StyleChange::Layout;
       if (change == StyleChange::None) continue;
       result.changed.push_back(m_document.elements()[i]);
       result.change = std::max(result.change, change);
