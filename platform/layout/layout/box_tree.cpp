@@ -420,11 +420,12 @@ std::unique_ptr<Box> BoxTreeBuilder::build_element(const dom::Element& element, 
   else
     build_children(element, *box, depth);
   fix_up_children(*box);
-  if (box->is_block_container() && (style.display != Display::Inline || box->is_out_of_flow()) &&
-      m_styles.has_first_rules(element, css::PseudoElement::FirstLetter))
+  // ::first-letter and ::first-line style block containers only (an
+  // inline holding a block became one above, and takes neither).
+  bool is_block_container = box->is_block_container() && (style.display != Display::Inline || box->is_out_of_flow());
+  if (is_block_container && m_styles.has_first_rules(element, css::PseudoElement::FirstLetter))
     add_first_letter(element, *box);
-  if (box->is_block_container() && (style.display != Display::Inline || box->is_out_of_flow()) &&
-      m_styles.has_first_rules(element, css::PseudoElement::FirstLine))
+  if (is_block_container && m_styles.has_first_rules(element, css::PseudoElement::FirstLine))
     add_first_line_styles(element, *box);
   return box;
 }
