@@ -133,7 +133,10 @@ bool is_top_or_bottom(style::VerticalAlignKeyword align) {
 // Builds the line boxes of one inline formatting context, a line at a
 // time: break the pieces into a line around the floats, place the line's
 // items left to right, align (and justify) it, align its units
-// vertically, emit its fragments, and move down.
+// vertically, emit its fragments, and move down. Where ::first-line
+// styles the block, the first line is broken and placed in a paragraph
+// shaped in the line's styles (the same items and pieces), the lines after
+// it in the boxes' own.
 //
 // Invariants: pieces before m_first sit on lines already emitted; the
 // floats of items before m_floats_done are placed or deferred to below the
