@@ -14,6 +14,7 @@ BOOL HTMLayoutLoadHtml(HWND hwnd, const BYTE* html, UINT count) {
   interact::document_loaded(view);
   // The new page is painted at the next WM_PAINT.
   InvalidateRect(hwnd, nullptr, FALSE);
+  NotifyWinEvent(EVENT_OBJECT_REORDER, hwnd, OBJID_CLIENT, CHILDID_SELF);
   return TRUE;
 }
 
