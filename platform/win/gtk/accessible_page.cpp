@@ -118,13 +118,17 @@ void AccessiblePage::clear() {
 
 // A new page: new objects, and the document tells of a new load.
 void AccessiblePage::rebuild(win::AccessibleNode tree, Announce announce) {
-  int old_children = int(entry(0).children.size());
+  AtkObject* doc = document();
+  if (announce == Announce::Yes && !m_entries.empty()) {
+    const std::vector<int>& old_children = m_entries[0].children;
+    for (size_t i = old_children.size(); i-- > 0;)
+      if (AtkObject* child = m_entries[size_t(old_children[i])].object)
+        g_signal_emit_by_name(doc, "children-changed::remove", gint(i), child);
+  }
   clear();
   m_shape = tree;
   add_entries(m_entries, std::move(tree), -1);
   if (announce == Announce::No) return;
-  AtkObject* doc = document();
-  for (int i = old_children - 1; i >= 0; i--) g_signal_emit_by_name(doc, "children-changed::remove", i, nullptr);
   for (size_t i = 0; i < m_entries[0].children.size(); i++)
     g_signal_emit_by_name(doc, "children-changed::add", gint(i), object_of(m_entries[0].children[i]));
   g_object_notify(G_OBJECT(doc), "accessible-name");
