@@ -8,6 +8,7 @@
 #include "interact/accessible_tree.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "document/text_content.h"
 #include "interact/caret.h"
@@ -108,6 +109,7 @@ class TreeBuilder {
   void describe_element(const dom::Element& e, const layout::Box& box, AccessibleNode& node);
   void describe_text_field(const dom::Element& e, AccessibleNode& node);
   std::string label_of(const dom::Element& e) const;
+  RECT view_rect_of(const layout::Rect& document_rect) const;
   POINT click_point(const dom::Element& e, const RECT& box, bool& visible) const;
 
   api::View& m_view;
@@ -249,13 +251,27 @@ void TreeBuilder::add_lines(const layout::Box& container, const layout::Box* wit
   }
 }
 
+// A label's text with its white space collapsed, as it reads.
+std::string label_text(const dom::Element& label) {
+  std::string text;
+  for (char c : dom::text_content(label)) {
+    bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+    if (!space)
+      text += c;
+    else if (!text.empty() && text.back() != ' ')
+      text += ' ';
+  }
+  if (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 std::string TreeBuilder::label_of(const dom::Element& e) const {
   for (const dom::Element* up = e.parent(); up; up = up->parent())
-    if (up->has_tag("label")) return dom::text_content(*up);
+    if (up->has_tag("label")) return label_text(*up);
   if (!e.id().empty())
     for (const dom::Element* label : m_view.document->elements())
       if (label->has_tag("label") && label->attribute("for") && *label->attribute("for") == e.id())
-        return dom::text_content(*label);
+        return label_text(*label);
   if (const std::string* title = e.attribute("title")) return *title;
   if (const std::string* placeholder = e.attribute("placeholder")) return *placeholder;
   return "";
@@ -289,7 +305,7 @@ void TreeBuilder::describe_text_field(const dom::Element& e, AccessibleNode& nod
 }
 
 void TreeBuilder::describe_element(const dom::Element& e, const layout::Box& box, AccessibleNode& node) {
-  node.extents = element_client_rect(m_view, e);
+  if (std::optional<layout::ElementBoxes> boxes = m_layout.element_boxes(e)) node.extents = view_rect_of(boxes->border);
   if (is_focusable(m_view, e)) node.states |= win::STATE_FOCUSABLE;
   if (&e == m_focus) node.states |= win::STATE_FOCUSED;
   if (e.has_state(dom::State::Checked)) node.states |= win::STATE_CHECKED;
@@ -338,19 +354,27 @@ RECT intersection(const RECT& a, const RECT& b) {
   return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
+// A rectangle in document coordinates as the engine's records give it:
+// in the view, each edge rounded.
+RECT TreeBuilder::view_rect_of(const layout::Rect& document_rect) const {
+  layout::Point corner = m_layout.document_to_view({document_rect.x, document_rect.y});
+  return {LONG(std::lround(corner.x)), LONG(std::lround(corner.y)), LONG(std::lround(corner.x + document_rect.width)),
+          LONG(std::lround(corner.y + document_rect.height))};
+}
+
 // The centre of the part of the border box that the view and the views of
-// the elements that scroll it show, off every scrollbar, as a player's
-// click would hit it.
+// the elements that scroll it show, off every scrollbar, where a player's
+// click hits it (and where kestro-run's click step goes).
 POINT TreeBuilder::click_point(const dom::Element& e, const RECT& box, bool& visible) const {
   layout::Rect view = m_layout.view_rect();
-  RECT shown = intersection(box, {0, 0, LONG(view.width), LONG(view.height)});
+  RECT shown = intersection(box, {0, 0, LONG(std::lround(view.width)), LONG(std::lround(view.height))});
   for (const dom::Element* up = e.parent(); up; up = up->parent()) {
     if (!m_layout.is_scroller(up)) continue;
     layout::ScrollGeometry geometry = m_layout.scroll_geometry(up);
-    layout::Point corner = m_layout.document_to_view({geometry.view.x, geometry.view.y});
-    RECT clip{LONG(corner.x), LONG(corner.y), LONG(corner.x + geometry.view.width),
-              LONG(corner.y + geometry.view.height)};
-    shown = intersection(shown, clip);
+    RECT clip = view_rect_of(geometry.view);
+    bool has_more = std::lround(geometry.content_width) > clip.right - clip.left + 1 ||
+                    std::lround(geometry.content_height) > clip.bottom - clip.top + 1;
+    if (has_more) shown = intersection(shown, clip);
   }
   visible = shown.right > shown.left && shown.bottom > shown.top;
   return {(shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2};
