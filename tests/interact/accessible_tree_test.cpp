@@ -133,6 +133,18 @@ TEST(AccessibleTree, ExtentsAndClickPoint) {
   EXPECT_EQ(b->click_point.y, (box.top + view.bottom) / 2);
 }
 
+// A paragraph's lines are the lines it shows; its text runs on across them.
+TEST(AccessibleTree, LinesAsShown) {
+  EngineWindow window(400, 300);
+  window.load("<p style=\"width: 60px\">alpha beta gamma delta<br>epsilon</p><p>one</p>");
+  const AccessibleNode tree = content_of(window)->tree();
+  ASSERT_EQ(tree.children.size(), 2u);
+  const AccessibleNode& p = tree.children[0];
+  EXPECT_EQ(p.text, "alpha beta gamma delta epsilon");
+  EXPECT_EQ(p.line_starts, (std::vector<int>{0, 6, 11, 17, 23}));
+  EXPECT_EQ(tree.children[1].line_starts, (std::vector<int>{0}));
+}
+
 TEST(AccessibleTree, FocusAndSelectionThroughTheInterface) {
   EngineWindow window(400, 300);
   window.load("<a id=a href=#x>link</a> <input id=f value=\"h\xC3\xA9llo\"> <span id=s>text</span>");
