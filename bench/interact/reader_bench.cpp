@@ -50,8 +50,7 @@ void page_load(benchmark::State& state, Reader reader) {
   for (auto _ : state) {
     load_and_paint(hwnd, page);
     if (reader == Reader::Listening) {
-      auto* content =
-          reinterpret_cast<win::AccessibleContent*>(SendMessageA(hwnd, WM_GETOBJECT, 0, OBJID_CLIENT));
+      auto* content = reinterpret_cast<win::AccessibleContent*>(SendMessageA(hwnd, WM_GETOBJECT, 0, OBJID_CLIENT));
       benchmark::DoNotOptimize(content->tree());
     }
   }
