@@ -9,6 +9,7 @@
 //   EVENT_OBJECT_FOCUS        the keyboard focus moved to node idChild
 //   EVENT_OBJECT_VALUECHANGE  the text of node idChild changed
 //   EVENT_OBJECT_STATECHANGE  a state of node idChild changed (checked)
+//   EVENT_OBJECT_LOCATIONCHANGE  the content moved (scrolled, resized)
 // The backend decides what to fetch again and what to announce; a backend
 // that nobody reads from ignores them.
 //

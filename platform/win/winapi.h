@@ -488,6 +488,7 @@ constexpr LONG CHILDID_SELF = 0;
 constexpr DWORD EVENT_OBJECT_REORDER = 0x8004;
 constexpr DWORD EVENT_OBJECT_FOCUS = 0x8005;
 constexpr DWORD EVENT_OBJECT_STATECHANGE = 0x800A;
+constexpr DWORD EVENT_OBJECT_LOCATIONCHANGE = 0x800B;
 constexpr DWORD EVENT_OBJECT_VALUECHANGE = 0x800E;
 // Tells assistive technology that something in the window changed.
 void NotifyWinEvent(DWORD event, HWND hwnd, LONG idObject, LONG idChild);

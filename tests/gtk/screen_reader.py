@@ -97,7 +97,10 @@ def find(root, role, name=None, text=None):
 
 
 def record(event):
-    events.append((event.type, event.source.getRole(), event.source.name, event.detail1, str(event.any_data)))
+    try:
+        events.append((event.type, event.source.getRole(), event.source.name, event.detail1, str(event.any_data)))
+    except GLib.GError:
+        pass  # told of a node of a page that was replaced since
 
 
 for kind in ("object:state-changed:focused", "object:text-changed", "document:load-complete"):

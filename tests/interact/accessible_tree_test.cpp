@@ -159,7 +159,8 @@ TEST(AccessibleTree, FocusAndSelectionThroughTheInterface) {
   EXPECT_FALSE(content->select_text(window.element("a"), 0, 1));
   // Offsets count characters: é is one, two bytes.
   EXPECT_TRUE(content->select_text(window.element("f"), 1, 3));
-  const AccessibleNode* f = find_node(content->tree(), window.element("f"));
+  const AccessibleNode tree = content->tree();
+  const AccessibleNode* f = find_node(tree, window.element("f"));
   ASSERT_TRUE(f);
   EXPECT_EQ(f->text, "h\xC3\xA9llo");
   EXPECT_EQ(f->selection_start, 1);

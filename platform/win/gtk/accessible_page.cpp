@@ -169,7 +169,8 @@ void AccessiblePage::announce_changes(int index, const win::AccessibleNode& was)
   if (was.name != now.name) g_object_notify(G_OBJECT(object), "accessible-name");
   notify_state(object, was.states, now.states, win::STATE_CHECKED, ATK_STATE_CHECKED);
   notify_state(object, was.states, now.states, win::STATE_FOCUSED, ATK_STATE_FOCUSED);
-  notify_state(object, was.states, now.states, win::STATE_OFFSCREEN, ATK_STATE_SHOWING);
+  if ((was.states ^ now.states) & win::STATE_OFFSCREEN)
+    atk_object_notify_state_change(object, ATK_STATE_SHOWING, !(now.states & win::STATE_OFFSCREEN));
   if (now.caret >= 0 && now.caret != was.caret && ATK_IS_TEXT(object))
     g_signal_emit_by_name(object, "text-caret-moved", now.caret);
 }
