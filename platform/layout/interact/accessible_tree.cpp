@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 
 #include "document/text_content.h"
 #include "interact/caret.h"
@@ -106,9 +108,13 @@ class TreeBuilder {
   void add_nodes_inside(const layout::Box& box, AccessibleNode& parent);
   void add_text_inside(const layout::Box& box, AccessibleNode& node);
   void add_lines(const layout::Box& container, const layout::Box* within, AccessibleNode& node);
+  void add_line(const layout::InlineLayout& lines, const layout::LineBox& line, const layout::Box* within,
+                bool& same_block, AccessibleNode& node);
+  const std::vector<uint32_t>& lines_holding(const layout::Box& container, const layout::InlineLayout& lines,
+                                             const layout::Box& inline_box);
   void describe_element(const dom::Element& e, const layout::Box& box, AccessibleNode& node);
   void describe_text_field(const dom::Element& e, AccessibleNode& node);
-  std::string label_of(const dom::Element& e) const;
+  std::string label_of(const dom::Element& e);
   RECT view_rect_of(const layout::Rect& document_rect) const;
   POINT click_point(const dom::Element& e, const RECT& box, bool& visible) const;
 
@@ -117,6 +123,12 @@ class TreeBuilder {
   const layout::LayoutState& m_state;
   const dom::Element* m_focus;
   std::vector<bool> m_in_data_table{false};  // of the innermost table around the walk
+  int m_characters = 0;                      // in the text of the node whose lines are being added
+  // By container: the lines on which each of its inline boxes has a piece.
+  std::unordered_map<const layout::Box*, std::unordered_map<const layout::Box*, std::vector<uint32_t>>>
+      m_lines_of_inlines;
+  // Labels by the id their for attribute names, made when a field first asks.
+  std::optional<std::unordered_map<std::string, const dom::Element*>> m_labels_by_for;
 };
 
 // The roles by element, then by box; null: the box is no node of its own.
@@ -230,24 +242,57 @@ void TreeBuilder::add_text_inside(const layout::Box& box, AccessibleNode& node) 
     if (child->is_block_container() && !child->is_inline_level() && !node_role(*child)) add_text_inside(*child, node);
 }
 
+// The lines of a container on which an inline box has a piece, found for
+// all its inline boxes at once, so that a paragraph of many links is read
+// once and not once for each link.
+const std::vector<uint32_t>& TreeBuilder::lines_holding(const layout::Box& container, const layout::InlineLayout& lines,
+                                                        const layout::Box& inline_box) {
+  auto [found, is_new] = m_lines_of_inlines.try_emplace(&container);
+  if (is_new)
+    for (uint32_t n = 0; n < lines.lines.size(); n++) {
+      const layout::LineBox& line = lines.lines[n];
+      for (uint32_t i = line.first_inline; i < line.first_inline + line.inline_count; i++) {
+        std::vector<uint32_t>& of_box = found->second[lines.inline_boxes[i].box];
+        if (of_box.empty() || of_box.back() != n) of_box.push_back(n);
+      }
+    }
+  static const std::vector<uint32_t> none;
+  auto of_box = found->second.find(&inline_box);
+  return of_box == found->second.end() ? none : of_box->second;
+}
+
+void TreeBuilder::add_line(const layout::InlineLayout& lines, const layout::LineBox& line, const layout::Box* within,
+                           bool& same_block, AccessibleNode& node) {
+  std::string shown;
+  for (uint32_t i = line.first_text; i < line.first_text + line.text_count; i++) {
+    const layout::TextFragment& fragment = lines.texts[i];
+    if (fragment.box->style->visibility != style::Visibility::Visible) continue;
+    if (within && !is_inside(fragment.box, within)) continue;
+    shown.append(*fragment.text, fragment.start, fragment.end - fragment.start);
+  }
+  while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+  if (shown.empty()) return;
+  if (!node.text.empty()) {
+    node.text += same_block ? ' ' : '\n';
+    m_characters++;
+  }
+  node.line_starts.push_back(m_characters);
+  node.text += shown;
+  m_characters += character_count(shown);
+  same_block = true;
+}
+
+// The lines of a block container, or the pieces of them inside one inline box.
 void TreeBuilder::add_lines(const layout::Box& container, const layout::Box* within, AccessibleNode& node) {
   const layout::InlineLayout* lines = m_state.inline_layout(container);
   if (!lines) return;
+  if (node.text.empty()) m_characters = 0;
   bool same_block = false;  // the next line goes on in the block of the last one
-  for (const layout::LineBox& line : lines->lines) {
-    std::string shown;
-    for (uint32_t i = line.first_text; i < line.first_text + line.text_count; i++) {
-      const layout::TextFragment& fragment = lines->texts[i];
-      if (fragment.box->style->visibility != style::Visibility::Visible) continue;
-      if (within && !is_inside(fragment.box, within)) continue;
-      shown.append(*fragment.text, fragment.start, fragment.end - fragment.start);
-    }
-    while (!shown.empty() && shown.back() == ' ') shown.pop_back();
-    if (shown.empty()) continue;
-    if (!node.text.empty()) node.text += same_block ? ' ' : '\n';
-    node.line_starts.push_back(character_count(node.text));
-    node.text += shown;
-    same_block = true;
+  if (within) {
+    for (uint32_t n : lines_holding(container, *lines, *within))
+      add_line(*lines, lines->lines[n], within, same_block, node);
+  } else {
+    for (const layout::LineBox& line : lines->lines) add_line(*lines, line, nullptr, same_block, node);
   }
 }
 
@@ -265,13 +310,17 @@ std::string label_text(const dom::Element& label) {
   return text;
 }
 
-std::string TreeBuilder::label_of(const dom::Element& e) const {
+std::string TreeBuilder::label_of(const dom::Element& e) {
   for (const dom::Element* up = e.parent(); up; up = up->parent())
     if (up->has_tag("label")) return label_text(*up);
-  if (!e.id().empty())
+  if (!m_labels_by_for) {
+    m_labels_by_for.emplace();
     for (const dom::Element* label : m_view.document->elements())
-      if (label->has_tag("label") && label->attribute("for") && *label->attribute("for") == e.id())
-        return label_text(*label);
+      if (label->has_tag("label") && label->attribute("for"))
+        m_labels_by_for->try_emplace(*label->attribute("for"), label);
+  }
+  if (auto found = m_labels_by_for->find(e.id()); !e.id().empty() && found != m_labels_by_for->end())
+    return label_text(*found->second);
   if (const std::string* title = e.attribute("title")) return *title;
   if (const std::string* placeholder = e.attribute("placeholder")) return *placeholder;
   return "";
