@@ -169,9 +169,9 @@ std::optional<AccessibleRole> TreeBuilder::node_role(const layout::Box& box) con
     default:
       break;
   }
-  // An image with an empty alt text is decoration, as browsers take it.
   // The body is the document itself to a reader.
   if (e->has_tag("body")) return std::nullopt;
+  // An image with an empty alt text is decoration, as browsers take it.
   if (e->has_tag("img"))
     return box.alt.empty() && e->has_attribute("alt") ? std::nullopt : std::optional(AccessibleRole::Image);
   if (e->has_tag("a") && e->has_attribute("href")) return AccessibleRole::Link;
