@@ -223,8 +223,8 @@ TEST_F(ControlsState, PressRepaintsOnlyWhatItsStylesChanged) {
 
 TEST_F(ControlsState, CursorFollowsCss) {
   load("<a id=L href=x>link</a><input id=T><p id=P>text</p>");
-  auto cursor_at = [&](int y) {
-    hl::mouse_move(window.hwnd(), 100, y);
+  auto cursor_at = [&](int y, int x = 100) {
+    hl::mouse_move(window.hwnd(), x, y);
     window.pump();
     SendMessageA(window.hwnd(), WM_SETCURSOR, window.hwnd(), 1);
     return SetCursor(0);  // answers the cursor the engine set
@@ -232,6 +232,7 @@ TEST_F(ControlsState, CursorFollowsCss) {
   EXPECT_EQ(cursor_at(15), LoadCursorA(0, IDC_HAND));
   EXPECT_EQ(cursor_at(45), LoadCursorA(0, IDC_IBEAM));
   EXPECT_EQ(cursor_at(75), LoadCursorA(0, IDC_ARROW));
+  EXPECT_EQ(cursor_at(70, 5), LoadCursorA(0, IDC_IBEAM));  // over the paragraph's text
 }
 
 TEST_F(ControlsState, DraggingAcrossInputSelectsItsText) {

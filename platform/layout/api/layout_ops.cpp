@@ -7,6 +7,7 @@
 
 #include "api/element_lookup.h"
 #include "htmlayout.h"
+#include "interact/page_selection.h"
 #include "interact/paint_state.h"
 #include "interact/scrolling.h"
 #include "paint/painter.h"
@@ -33,7 +34,7 @@ void paint_window(HWND hwnd) {
                                         input->caret_visible};
       return state;
     };
-    paint::paint_view(*layout, cr, dirty, text_control_state);
+    paint::paint_view(*layout, cr, dirty, text_control_state, interact::selection_paint(*view));
     interact::paint_input_overlays(*view, cr);
   } else if (cr) {
     cairo_set_source_rgb(cr, 1, 1, 1);

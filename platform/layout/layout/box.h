@@ -27,7 +27,8 @@
 
 namespace dom {
 class Element;
-}
+class Text;
+}  // namespace dom
 
 namespace paint {
 class Image;
@@ -69,6 +70,9 @@ struct Box {
   style::Color decoration_color = style::black;
 
   std::string text;  // Text: the processed text; ListMarker: its text ("" for a bullet)
+  // Text: the document text it was made from; null for generated content
+  // and control labels. `text` is that text after white space processing.
+  const dom::Text* source_text = nullptr;
   // Control: its kind and the text it shows (value, label or chosen option).
   ControlKind control = ControlKind::TextInput;
   std::string control_label;

@@ -632,6 +632,7 @@ void BoxTreeBuilder::append_child_node(const dom::Node& node, Box& box, int dept
     const std::string& data = static_cast<const dom::Text&>(node).data();
     if (data.empty()) return;
     auto text = make_text(data, box);
+    text->source_text = &static_cast<const dom::Text&>(node);
     text->parent = &box;
     box.children.push_back(std::move(text));
     return;

@@ -438,6 +438,7 @@ class LineBuilder {
       fragment.font = run->item->analysis.font;
       auto [first, count] = m_paragraph.glyph_range(*run, s, run_end);
       fragment.run_start = run->start;
+      fragment.box_start = item.start;
       fragment.first_glyph = first;
       fragment.glyph_count = count;
       fragment.start = s;

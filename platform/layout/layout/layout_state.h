@@ -74,6 +74,7 @@ struct TextFragment {
   PangoFont* font = nullptr;
   int first_glyph = 0, glyph_count = 0;
   uint32_t start = 0, end = 0;  // bytes of the paragraph text
+  uint32_t box_start = 0;       // where the text box's own text begins in the paragraph
   uint32_t run_start = 0;       // where the run's glyph clusters count from
   float x = 0, baseline = 0;    // pen position, in the container's content box
   float width = 0;

@@ -22,6 +22,7 @@
 #include "font/font.h"
 #include "image/image.h"
 #include "layout/control_text.h"
+#include "layout/fragment_offsets.h"
 #include "layout/style_font.h"
 
 namespace paint {
@@ -248,8 +249,9 @@ void paint_border_side(cairo_t* cr, const Rect& outer, const Rect& inner, const 
 
 class Painter {
  public:
-  Painter(const layout::ViewLayout& view, cairo_t* cr, const Rect& dirty, const TextControlStateQuery& query)
-      : m_view(view), m_state(*view.state()), m_cr(cr), m_dirty(dirty), m_query(query) {}
+  Painter(const layout::ViewLayout& view, cairo_t* cr, const Rect& dirty, const TextControlStateQuery& query,
+          const SelectionPaint& selection)
+      : m_view(view), m_state(*view.state()), m_cr(cr), m_dirty(dirty), m_query(query), m_selection(selection) {}
 
   void paint_document();
 
@@ -269,6 +271,7 @@ class Painter {
   void paint_borders(const Box&, const Rect& border_box);
   void paint_inline_fragment(const layout::InlineBoxFragment&, layout::Point origin);
   void paint_text(const layout::TextFragment&, layout::Point origin);
+  std::optional<Rect> selected_part(const layout::TextFragment&, float x, float baseline) const;
   void paint_replaced(const Box&);
   void paint_control(const Box&, const Rect& content);
   void paint_check_mark(const Box&, const Rect& content);
@@ -287,6 +290,7 @@ class Painter {
   cairo_t* m_cr;
   Rect m_dirty;  // document coordinates
   const TextControlStateQuery& m_query;
+  const SelectionPaint& m_selection;
   const Box* m_canvas_background_box = nullptr;  // whose background went to the canvas
 };
 
@@ -649,6 +653,21 @@ void Painter::paint_inline_fragment(const layout::InlineBoxFragment& fragment, l
   for (int side = 0; side < 4; ++side) paint_border_side(m_cr, rect, inner, widths, side, s.border[side]);
 }
 
+// The part of a fragment that the page's selection covers, from the top of
+// the font's ascent to the bottom of its descent; none when it covers none.
+std::optional<Rect> Painter::selected_part(const layout::TextFragment& fragment, float x, float baseline) const {
+  const Box& box = *fragment.box;
+  const SelectionPaint& s = m_selection;
+  if (!s.has_range || !box.source_text || box.index < s.start_box || box.index > s.end_box) return std::nullopt;
+  uint32_t from = fragment.box_start + (box.index == s.start_box ? s.start_offset : 0);
+  uint32_t to = box.index == s.end_box ? fragment.box_start + s.end_offset : fragment.end;
+  from = std::max(from, fragment.start);
+  to = std::min(to, fragment.end);
+  if (from >= to) return std::nullopt;
+  float left = x + layout::advance_to(fragment, from), right = x + layout::advance_to(fragment, to);
+  return Rect{left, baseline - fragment.ascent, right - left, fragment.ascent + fragment.descent};
+}
+
 void Painter::paint_text(const layout::TextFragment& fragment, layout::Point origin) {
   const Box& box = *fragment.box;
   if (!is_visible(box) || fragment.glyph_count <= 0 || !fragment.font) return;
@@ -674,9 +693,25 @@ void Painter::paint_text(const layout::TextFragment& fragment, layout::Point ori
         justified[size_t(g)].geometry.width += layout::to_pango_units(fragment.justify_space);
     glyphs.glyphs = justified.data();
   }
+  std::optional<Rect> selected = selected_part(fragment, x, baseline);
+  if (selected) {
+    set_color(m_cr, m_selection.background);
+    cairo_rectangle(m_cr, selected->x, selected->y, selected->width, selected->height);
+    cairo_fill(m_cr);
+  }
   set_color(m_cr, box.style->color);
   cairo_move_to(m_cr, x, baseline);
   pango_cairo_show_glyph_string(m_cr, fragment.font, &glyphs);
+  if (selected) {
+    // The selected glyphs again, in the selection's text colour.
+    cairo_save(m_cr);
+    cairo_rectangle(m_cr, selected->x, selected->y, selected->width, selected->height);
+    cairo_clip(m_cr);
+    set_color(m_cr, m_selection.text);
+    cairo_move_to(m_cr, x, baseline);
+    pango_cairo_show_glyph_string(m_cr, fragment.font, &glyphs);
+    cairo_restore(m_cr);
+  }
 
   if (box.text_decorations) {
     const layout::FontMetrics& metrics = layout::font_of(*box.style).metrics;
@@ -846,7 +881,7 @@ void Painter::paint_control_text(const Box& box, const Rect& content) {
   std::optional<TextControlState> state;
   if (m_query && box.element && box.control != layout::ControlKind::Select) state = m_query(*box.element);
   if (state) {
-    cairo_set_source_rgb(m_cr, 0.2, 0.5, 0.95);
+    set_color(m_cr, m_selection.background);
     for (const Rect& r : shown->selection_rects(state->selection_start, state->selection_end))
       cairo_rectangle(m_cr, content.x + r.x, content.y + r.y, r.width, r.height);
     cairo_fill(m_cr);
@@ -899,7 +934,7 @@ void Painter::paint_scrollbars(const Box* box) {
 }
 
 void paint_view(const layout::ViewLayout& view, cairo_t* cr, const layout::Rect& dirty,
-                const TextControlStateQuery& text_control_state) {
+                const TextControlStateQuery& text_control_state, const SelectionPaint& selection) {
   if (!view.is_laid_out() || !view.box_tree() || !view.state()) return;
   cairo_save(cr);
   cairo_rectangle(cr, dirty.x, dirty.y, dirty.width, dirty.height);
@@ -907,7 +942,7 @@ void paint_view(const layout::ViewLayout& view, cairo_t* cr, const layout::Rect&
   layout::Point scroll = view.view_to_document({0, 0});
   cairo_translate(cr, -scroll.x, -scroll.y);
   Rect document_dirty{dirty.x + scroll.x, dirty.y + scroll.y, dirty.width, dirty.height};
-  Painter painter(view, cr, document_dirty, text_control_state);
+  Painter painter(view, cr, document_dirty, text_control_state, selection);
   painter.paint_document();
   cairo_restore(cr);
 }

@@ -172,6 +172,9 @@ struct VerticalAlign {
   bool operator==(const VerticalAlign&) const = default;
 };
 
+// Whether the reader may select the text (CSS UI 4, section 6.1); text and
+// all select as auto does.
+enum class UserSelect : uint8_t { Auto, None };
 enum class TextTransform : uint8_t { None, Capitalize, Uppercase, Lowercase };
 
 // Bits of text-decoration-line.
@@ -375,6 +378,7 @@ struct ComputedStyle {
   WhiteSpace white_space = WhiteSpace::Normal;
   Visibility visibility = Visibility::Visible;
   Cursor cursor = Cursor::Auto;
+  UserSelect user_select = UserSelect::Auto;
   ListStyleType list_style_type = ListStyleType::Disc;
   ListStylePosition list_style_position = ListStylePosition::Outside;
   std::string list_style_image;  // resolved path; empty for none

@@ -103,6 +103,8 @@ const Keyword text_align_keywords[] = {K("left", TextAlign::Left),
 const Keyword text_transform_keywords[] = {K("none", TextTransform::None), K("capitalize", TextTransform::Capitalize),
                                            K("uppercase", TextTransform::Uppercase),
                                            K("lowercase", TextTransform::Lowercase)};
+const Keyword user_select_keywords[] = {K("auto", UserSelect::Auto), K("text", UserSelect::Auto),
+                                        K("all", UserSelect::Auto), K("none", UserSelect::None)};
 const Keyword font_style_keywords[] = {K("normal", FontStyle::Normal), K("italic", FontStyle::Italic),
                                        K("oblique", FontStyle::Oblique)};
 const Keyword font_variant_keywords[] = {K("normal", FontVariant::Normal), K("small-caps", FontVariant::SmallCaps)};
@@ -700,6 +702,7 @@ constexpr Parser parse_font_style = parse_keyword<font_style_keywords>;
 constexpr Parser parse_font_variant = parse_keyword<font_variant_keywords>;
 constexpr Parser parse_text_align = parse_keyword<text_align_keywords>;
 constexpr Parser parse_text_transform = parse_keyword<text_transform_keywords>;
+constexpr Parser parse_user_select = parse_keyword<user_select_keywords>;
 constexpr Parser parse_white_space = parse_keyword<white_space_keywords>;
 constexpr Parser parse_visibility = parse_keyword<visibility_keywords>;
 constexpr Parser parse_list_style_type = parse_keyword<list_style_type_keywords>;

@@ -83,6 +83,9 @@ void key_press(int virtual_key, const std::string& typed = {});
 // Each character as a key down that types it (virtual-key code of its
 // letter or digit where it has one), then the key up.
 void type_text(const std::string& text);
+// A command key (APPCOMMAND_COPY: the Copy key) to the focus window, as
+// WM_APPCOMMAND.
+void app_command(int command);
 // Alt down, F4 down and up, Alt up.
 void alt_f4();
 
@@ -145,5 +148,7 @@ bool save_png(HWND hwnd, const std::string& path);
 // ---- clipboard
 std::optional<std::string> clipboard_text();
 void set_clipboard_text(const std::string& text);
+// What SetPrimarySelectionText put there last; nothing before the first call.
+std::optional<std::string> primary_selection_text();
 
 }  // namespace win::headless
