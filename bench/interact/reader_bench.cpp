@@ -57,6 +57,18 @@ void page_load(benchmark::State& state, Reader reader) {
   DestroyWindow(hwnd);
 }
 
+// The tree alone, of a page loaded and laid out once.
+void BM_AccessibleTree_100KB(benchmark::State& state) {
+  hl::init();
+  HWND hwnd = CreateWindowExA(0, HTMLayoutClassNameA(), "bench", WS_POPUP | WS_SYSMENU, 0, 0, 1024, 768, 0, 0,
+                              GetModuleHandleA(nullptr), nullptr);
+  ShowWindow(hwnd, SW_SHOW);
+  load_and_paint(hwnd, quest_page());
+  auto* content = reinterpret_cast<win::AccessibleContent*>(SendMessageA(hwnd, WM_GETOBJECT, 0, OBJID_CLIENT));
+  for (auto _ : state) benchmark::DoNotOptimize(content->tree());
+  DestroyWindow(hwnd);
+}
+
 void BM_PageLoad_100KB(benchmark::State& state) { page_load(state, Reader::None); }
 void BM_PageLoad_100KB_ReaderListening(benchmark::State& state) { page_load(state, Reader::Listening); }
 
@@ -64,4 +76,5 @@ void BM_PageLoad_100KB_ReaderListening(benchmark::State& state) { page_load(stat
 
 BENCHMARK(BM_PageLoad_100KB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageLoad_100KB_ReaderListening)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AccessibleTree_100KB)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
