@@ -73,6 +73,9 @@ struct AccessibleNode {
   // Characters of `text` where each of its lines on the screen begins; the
   // first line begins at 0.
   std::vector<int> line_starts;
+  // Where each of those lines shows the node's text, in order; empty when
+  // the node gives no lines of its own (fields: the extents hold them).
+  std::vector<RECT> line_extents;
   // Text fields: the caret and the selection (equal when nothing is
   // selected); -1 when the field has no caret, being not focused.
   int caret = -1;

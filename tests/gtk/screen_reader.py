@@ -121,6 +121,12 @@ text = paragraph.queryText()
 start, end = text.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_WORD_START)[1:]
 if text.getText(start, end).strip() != "Night":
     fail("the first word reads %r" % text.getText(start, end))
+box = paragraph.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+first = text.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)
+if not (box.x <= first[0] < box.x + box.width and box.y <= first[1] < box.y + box.height):
+    fail("the first character %r lies outside its paragraph %r" % (first, box))
+if text.getOffsetAtPoint(first[0], first[1], pyatspi.DESKTOP_COORDS) != 0:
+    fail("the point of the first character is not its offset")
 if find(frame, pyatspi.ROLE_IMAGE, name="The lighthouse") is None:
     fail("the picture is not named by its alt text")
 if find(frame, pyatspi.ROLE_TABLE) is None or find(frame, pyatspi.ROLE_COLUMN_HEADER, text="You carry") is None:

@@ -142,6 +142,14 @@ TEST(AccessibleTree, LinesAsShown) {
   const AccessibleNode& p = tree.children[0];
   EXPECT_EQ(p.text, "alpha beta gamma delta epsilon");
   EXPECT_EQ(p.line_starts, (std::vector<int>{0, 6, 11, 17, 23}));
+  ASSERT_EQ(p.line_extents.size(), p.line_starts.size());
+  for (size_t i = 0; i < p.line_extents.size(); i++) {
+    const RECT& line = p.line_extents[i];
+    EXPECT_GE(line.left, p.extents.left);
+    EXPECT_LE(line.right, p.extents.right);
+    EXPECT_GT(line.right, line.left);
+    EXPECT_EQ(line.top, i == 0 ? p.extents.top : p.line_extents[i - 1].bottom) << i;
+  }
   EXPECT_EQ(tree.children[1].line_starts, (std::vector<int>{0}));
 }
 

@@ -108,8 +108,8 @@ class TreeBuilder {
   void add_nodes_inside(const layout::Box& box, AccessibleNode& parent);
   void add_text_inside(const layout::Box& box, AccessibleNode& node);
   void add_lines(const layout::Box& container, const layout::Box* within, AccessibleNode& node);
-  void add_line(const layout::InlineLayout& lines, const layout::LineBox& line, const layout::Box* within,
-                bool& same_block, AccessibleNode& node);
+  void add_line(const layout::InlineLayout& lines, const layout::LineBox& line, layout::Point origin,
+                const layout::Box* within, bool& same_block, AccessibleNode& node);
   const std::vector<uint32_t>& lines_holding(const layout::Box& container, const layout::InlineLayout& lines,
                                              const layout::Box& inline_box);
   void describe_element(const dom::Element& e, const layout::Box& box, AccessibleNode& node);
@@ -261,13 +261,18 @@ const std::vector<uint32_t>& TreeBuilder::lines_holding(const layout::Box& conta
   return of_box == found->second.end() ? none : of_box->second;
 }
 
-void TreeBuilder::add_line(const layout::InlineLayout& lines, const layout::LineBox& line, const layout::Box* within,
-                           bool& same_block, AccessibleNode& node) {
+// One line, or its pieces inside `within`; `origin` is where the
+// container's lines start, document coordinates.
+void TreeBuilder::add_line(const layout::InlineLayout& lines, const layout::LineBox& line, layout::Point origin,
+                           const layout::Box* within, bool& same_block, AccessibleNode& node) {
   std::string shown;
+  float left = 0, right = 0;
   for (uint32_t i = line.first_text; i < line.first_text + line.text_count; i++) {
     const layout::TextFragment& fragment = lines.texts[i];
     if (fragment.box->style->visibility != style::Visibility::Visible) continue;
     if (within && !is_inside(fragment.box, within)) continue;
+    left = shown.empty() ? fragment.x : std::min(left, fragment.x);
+    right = shown.empty() ? fragment.x + fragment.width : std::max(right, fragment.x + fragment.width);
     shown.append(*fragment.text, fragment.start, fragment.end - fragment.start);
   }
   while (!shown.empty() && shown.back() == ' ') shown.pop_back();
@@ -277,6 +282,7 @@ void TreeBuilder::add_line(const layout::InlineLayout& lines, const layout::Line
     m_characters++;
   }
   node.line_starts.push_back(m_characters);
+  node.line_extents.push_back(view_rect_of({origin.x + left, origin.y + line.y, right - left, line.height}));
   node.text += shown;
   m_characters += character_count(shown);
   same_block = true;
@@ -287,12 +293,13 @@ void TreeBuilder::add_lines(const layout::Box& container, const layout::Box* wit
   const layout::InlineLayout* lines = m_state.inline_layout(container);
   if (!lines) return;
   if (node.text.empty()) m_characters = 0;
+  layout::Point origin = m_layout.line_origin(container);
   bool same_block = false;  // the next line goes on in the block of the last one
   if (within) {
     for (uint32_t n : lines_holding(container, *lines, *within))
-      add_line(*lines, lines->lines[n], within, same_block, node);
+      add_line(*lines, lines->lines[n], origin, within, same_block, node);
   } else {
-    for (const layout::LineBox& line : lines->lines) add_line(*lines, line, nullptr, same_block, node);
+    for (const layout::LineBox& line : lines->lines) add_line(*lines, line, origin, nullptr, same_block, node);
   }
 }
 

@@ -210,17 +210,22 @@ void kestro_field_node_init(KestroNode*) {}
 
 // ---------------------------------------------------------------- AtkComponent
 
+// Where client coordinates start: the client area fills the toplevel, so
+// window coordinates are client ones.
+POINT window_origin(gpointer object, AtkCoordType coords) {
+  POINT origin{0, 0};
+  if (coords == ATK_XY_SCREEN) ClientToScreen(as_node(object)->page->hwnd(), &origin);
+  return origin;
+}
+
 void component_get_extents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
   *x = *y = *width = *height = 0;
-  KestroNode* node = as_node(component);
   const AccessiblePage::Entry* entry = entry_of(component);
   if (!entry) return;
   const RECT& box = entry->node.extents;
-  POINT corner{box.left, box.top};
-  // The client area fills the toplevel, so window coordinates are client ones.
-  if (coords == ATK_XY_SCREEN) ClientToScreen(node->page->hwnd(), &corner);
-  *x = corner.x;
-  *y = corner.y;
+  POINT origin = window_origin(component, coords);
+  *x = origin.x + box.left;
+  *y = origin.y + box.top;
   *width = box.right - box.left;
   *height = box.bottom - box.top;
 }
@@ -358,6 +363,66 @@ gchar* text_get_text_at_offset(AtkText* text, gint offset, AtkTextBoundary bound
   return text_get_string_at_offset(text, offset, granularity, start_offset, end_offset);
 }
 
+// Characters are placed along their line evenly: the engine tells where
+// each line's text lies, not each glyph. A node without lines of its own
+// (a field) puts every character on its extents.
+struct LinePlace {
+  RECT box{};
+  gint start = 0, count = 1;
+};
+
+LinePlace line_place(const win::AccessibleNode& node, size_t line) {
+  LinePlace place;
+  gint count = character_count(node.text);
+  if (line >= node.line_extents.size() || line >= node.line_starts.size()) {
+    place.box = node.extents;
+    place.count = std::max(1, count);
+    return place;
+  }
+  place.box = node.line_extents[line];
+  place.start = node.line_starts[line];
+  gint end = line + 1 < node.line_starts.size() ? node.line_starts[line + 1] - 1 : count;
+  place.count = std::max(1, end - place.start);
+  return place;
+}
+
+size_t line_of_offset(const win::AccessibleNode& node, gint offset) {
+  size_t line = 0;
+  while (line + 1 < node.line_starts.size() && node.line_starts[line + 1] <= offset) line++;
+  return line;
+}
+
+void text_get_character_extents(AtkText* text, gint offset, gint* x, gint* y, gint* width, gint* height,
+                                AtkCoordType coords) {
+  *x = *y = *width = *height = 0;
+  const AccessiblePage::Entry* entry = entry_of(text);
+  if (!entry) return;
+  LinePlace place = line_place(entry->node, line_of_offset(entry->node, offset));
+  double step = double(place.box.right - place.box.left) / place.count;
+  POINT origin = window_origin(text, coords);
+  *x = origin.x + place.box.left + gint(step * std::clamp(offset - place.start, 0, place.count - 1));
+  *y = origin.y + place.box.top;
+  *width = std::max(1, gint(step));
+  *height = place.box.bottom - place.box.top;
+}
+
+gint text_get_offset_at_point(AtkText* text, gint x, gint y, AtkCoordType coords) {
+  const AccessiblePage::Entry* entry = entry_of(text);
+  if (!entry) return -1;
+  const win::AccessibleNode& node = entry->node;
+  POINT origin = window_origin(text, coords);
+  size_t lines = std::max<size_t>(1, node.line_extents.size());
+  for (size_t line = 0; line < lines; line++) {
+    LinePlace place = line_place(node, line);
+    const RECT& box = place.box;
+    if (x < origin.x + box.left || x >= origin.x + box.right || y < origin.y + box.top || y >= origin.y + box.bottom)
+      continue;
+    double step = double(box.right - box.left) / place.count;
+    return place.start + std::min(place.count - 1, gint((x - origin.x - box.left) / step));
+  }
+  return -1;
+}
+
 gint text_get_n_selections(AtkText* text) {
   const AccessiblePage::Entry* entry = entry_of(text);
   return entry && entry->node.selection_start >= 0 && entry->node.selection_start != entry->node.selection_end;
@@ -394,6 +459,8 @@ void text_init(AtkTextIface* iface) {
   iface->set_caret_offset = text_set_caret_offset;
   iface->get_string_at_offset = text_get_string_at_offset;
   iface->get_text_at_offset = text_get_text_at_offset;
+  iface->get_character_extents = text_get_character_extents;
+  iface->get_offset_at_point = text_get_offset_at_point;
   iface->get_n_selections = text_get_n_selections;
   iface->get_selection = text_get_selection;
   iface->set_selection = text_set_selection;
