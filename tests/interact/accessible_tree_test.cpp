@@ -198,6 +198,32 @@ TEST(AccessibleTree, Announcements) {
   EXPECT_EQ(take(), (std::vector<std::pair<DWORD, LONG>>{{EVENT_OBJECT_VALUECHANGE, f}}));
 }
 
+size_t count_role(const AccessibleNode& node, AccessibleRole role) {
+  size_t count = node.role == role;
+  for (const AccessibleNode& child : node.children) count += count_role(child, role);
+  return count;
+}
+
+// Shapes that a builder walking each link's paragraph or each table's cells
+// again would take hours over, or that nest past the box tree's depth.
+TEST(AccessibleTree, HostileShapesKeepTheirNodes) {
+  std::string deep, tables, links = "<p>";
+  for (int i = 0; i < 1000; i++) deep += "<div>";
+  deep += "<a href=#x>deep</a>";
+  for (int i = 0; i < 300; i++) tables += "<table><tr><td>";
+  tables += "<a href=#x>cell</a>";
+  for (int i = 0; i < 20000; i++) links += "<a href=#x>l</a> ";
+  struct Case {
+    const std::string& html;
+    size_t links;
+  } cases[] = {{deep, 1}, {tables, 1}, {links, 20000}};
+  EngineWindow window(800, 600);
+  for (const Case& c : cases) {
+    window.load(c.html);
+    EXPECT_EQ(count_role(content_of(window)->tree(), AccessibleRole::Link), c.links) << c.html.substr(0, 40);
+  }
+}
+
 TEST(AccessibleTree, SameStructureWhateverTheText) {
   EngineWindow window(400, 300);
   window.load("<p>21:00</p><a href=#a>go</a>");
