@@ -4,11 +4,14 @@
 #include <utility>
 #include <vector>
 
+#include "document/select_options.h"
 #include "interact/controls.h"
 #include "interact/focus.h"
 #include "interact/interaction_state.h"
 #include "interact/keyboard.h"
+#include "interact/labels.h"
 #include "interact/layout_access.h"
+#include "interact/list_box.h"
 #include "interact/page_selection.h"
 #include "interact/scrolling.h"
 #include "interact/select_list.h"
@@ -151,7 +154,8 @@ static void press_on_page(api::View& view, const HitResult& hit, POINT client, U
 // What a left press does between the phases: focus, :active, the
 // control's press, the caret, a select's list, a scrollbar's drag, and
 // selecting the page's text.
-static Delivery left_press_action(DocumentRef ref, const HitResult& hit, POINT client, UINT cmd, DWORD time) {
+static Delivery left_press_action(DocumentRef ref, const HitResult& hit, POINT client, UINT cmd, UINT alt_state,
+                                  DWORD time) {
   api::View* view = resolve(ref);
   if (!view) return Delivery::Gone;
   if (hit.scrollbar != ScrollbarPart::None) {
@@ -167,6 +171,7 @@ static Delivery left_press_action(DocumentRef ref, const HitResult& hit, POINT c
   dom::Element* control = control_ancestor(hit.element);
   if (!control) {
     press_on_page(*view, hit, client, cmd, time);
+    view_input(*view).pressed_label = label_ancestor(hit.element);
     return Delivery::Default;
   }
   ViewInput& input = view_input(*view);
@@ -187,7 +192,10 @@ static Delivery left_press_action(DocumentRef ref, const HitResult& hit, POINT c
       input.selecting_text = true;
       break;
     case ControlRole::Select:
-      toggle_select_list(*view, *control);
+      if (dom::is_list_box(*control))
+        list_box_press(*view, *control, client, alt_state);
+      else
+        toggle_select_list(*view, *control);
       break;
     case ControlRole::None:
       break;
@@ -215,7 +223,7 @@ Delivery mouse_button_down(DocumentRef ref, POINT client, UINT button, UINT alt_
   Delivery delivery =
       deliver_mouse(ref, *view, cmd, hit.element, client, input.buttons_held, alt_state, [&](api::View&) {
         if (button != MAIN_MOUSE_BUTTON) return Delivery::Default;
-        return left_press_action(ref, hit, client, cmd, time);
+        return left_press_action(ref, hit, client, cmd, alt_state, time);
       });
   // The capture is taken once the handlers are done: one that runs a
   // nested message loop (a message popup) must not find the mouse held
@@ -234,6 +242,7 @@ void mouse_capture_lost(DocumentRef ref) {
   input.buttons_held = 0;
   input.pressed = nullptr;
   input.pressed_control = nullptr;
+  input.pressed_label = nullptr;
   input.selecting_text = false;
   input.page_selection.dragging = false;
   input.scrollbar_drag.reset();
@@ -262,11 +271,19 @@ Delivery mouse_button_up(DocumentRef ref, POINT client, UINT button, UINT alt_st
   input.buttons_held &= ~button;
   dom::Element* pressed = input.pressed;
   if (input.buttons_held == 0) input.pressed = nullptr;
-  return deliver_mouse(ref, *view, MOUSE_UP, pressed, client, input.buttons_held | button, alt_state,
-                       [&](api::View& live) {
-                         if (button != MAIN_MOUSE_BUTTON) return Delivery::Default;
-                         return left_release_action(live, pressed, client);
-                       });
+  dom::Element* label = button == MAIN_MOUSE_BUTTON ? std::exchange(input.pressed_label, nullptr) : nullptr;
+  Delivery delivery = deliver_mouse(ref, *view, MOUSE_UP, pressed, client, input.buttons_held | button, alt_state,
+                                    [&](api::View& live) {
+                                      if (button != MAIN_MOUSE_BUTTON) return Delivery::Default;
+                                      return left_release_action(live, pressed, client);
+                                    });
+  // A label pressed and released over itself clicks its control once its
+  // own MOUSE_UP has been delivered, as a browser's click follows mouseup.
+  if (delivery != Delivery::Default || !label) return delivery;
+  view = resolve(ref);
+  if (!view) return Delivery::Gone;
+  if (label_ancestor(hit_test(*view, client).element) != label) return delivery;
+  return click_label(ref, *label);
 }
 
 Delivery mouse_wheel(DocumentRef ref, POINT client, int delta, UINT alt_state) {
@@ -276,6 +293,11 @@ Delivery mouse_wheel(DocumentRef ref, POINT client, int delta, UINT alt_state) {
   // One event per message: +1 away from the user, -1 towards.
   UINT direction = delta > 0 ? 1u : UINT(-1);
   return deliver_mouse(ref, *view, MOUSE_WHEEL, target, client, direction, alt_state, [&](api::View& live) {
+    // A list box scrolls its rows while it has rows to go; then the page.
+    dom::Element* control = control_ancestor(target);
+    if (control && role_of(*control) == ControlRole::Select && dom::is_list_box(*control) &&
+        list_box_wheel(live, *control, delta))
+      return Delivery::Default;
     scroll_by_wheel(live, target, delta);
     return Delivery::Default;
   });

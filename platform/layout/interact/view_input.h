@@ -55,8 +55,11 @@ struct ViewInput : api::ViewInputState {
   bool tracking_leave = false;            // TrackMouseEvent asked for WM_MOUSELEAVE
   std::optional<PressRecord> last_press;  // the press a second one may double
   std::optional<ScrollbarDrag> scrollbar_drag;
-  dom::Element* open_select = nullptr;  // a select whose drop-down list is shown
-  char16_t pending_high_surrogate = 0;  // first half of a character typed as two WM_CHARs
+  dom::Element* open_select = nullptr;    // a select whose drop-down list is shown
+  dom::Element* list_anchor = nullptr;    // the option a Shift+click or Shift+key extends from
+  dom::Element* list_current = nullptr;   // the option keys move from, in a multiple list box
+  dom::Element* pressed_label = nullptr;  // a label the left press went down on
+  char16_t pending_high_surrogate = 0;    // first half of a character typed as two WM_CHARs
 };
 
 // The view's input state, made on first use (and again after each new

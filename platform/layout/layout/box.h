@@ -104,6 +104,10 @@ struct Box {
   // CSS 2.1 section 9.4.1: floats, absolutely positioned boxes, block
   // containers that are not block boxes, and overflow other than visible.
   bool establishes_block_formatting_context() const;
+  // A fieldset's first legend child in the flow (HTML's "rendered
+  // legend"): it sits in the fieldset's top border, not in its content.
+  const Box* rendered_legend() const;
+  bool is_rendered_legend() const { return parent && parent->rendered_legend() == this; }
 };
 
 }  // namespace layout

@@ -9,6 +9,7 @@
 
 #include "document/dom.h"
 #include "document/html_integer.h"
+#include "document/select_options.h"
 #include "image/image.h"
 #include "style/style_engine.h"
 
@@ -49,9 +50,19 @@ bool Box::establishes_block_formatting_context() const {
   if (kind == BoxKind::TableCell || kind == BoxKind::TableCaption) return true;
   if (kind == BoxKind::BlockContainer && style->display == Display::InlineBlock) return true;
   if (element && (element->control_kind() == dom::ControlKind::Button)) return true;
+  if (element && element->has_tag("fieldset") && kind == BoxKind::BlockContainer) return true;
+  if (is_rendered_legend()) return true;
   if (style->flow == style::Flow::Horizontal || style->flow == style::Flow::HFlow || style->flow == style::Flow::VFlow)
     return true;  // a row or columns of children hold them (style/flow_lowering.h, v_flow_formatting_context.cpp)
   return is_scroll_container();
+}
+
+const Box* Box::rendered_legend() const {
+  if (!element || !element->has_tag("fieldset") || kind != BoxKind::BlockContainer || children_are_inline)
+    return nullptr;
+  for (const auto& child : children)
+    if (child->element && child->element->has_tag("legend") && !child->is_out_of_flow()) return child.get();
+  return nullptr;
 }
 
 BoxTree::~BoxTree() {
@@ -335,6 +346,21 @@ static BoxKind box_kind_for(const style::ComputedStyle& style) {
   }
 }
 
+// HTML applies size= to the text-like input types only; a number field,
+// say, keeps the width of 20 characters whatever it asks.
+static bool takes_size_attribute(const dom::Element& element) {
+  const std::string* type = element.attribute("type");
+  if (!type || element.control_kind() != dom::ControlKind::TextInput) return true;
+  for (const char* other : {"number", "date", "time", "datetime-local", "month", "week"})
+    if (g_ascii_strcasecmp(type->c_str(), other) == 0) return false;
+  return true;
+}
+
+static bool is_image_input(const dom::Element& element) {
+  const std::string* type = element.has_tag("input") ? element.attribute("type") : nullptr;
+  return type && g_ascii_strcasecmp(type->c_str(), "image") == 0;
+}
+
 std::unique_ptr<Box> BoxTreeBuilder::make_element_box(const dom::Element& element, const style::ComputedStyle& style) {
   auto box = std::make_unique<Box>();
   box->element = &element;
@@ -342,7 +368,8 @@ std::unique_ptr<Box> BoxTreeBuilder::make_element_box(const dom::Element& elemen
   box->kind = box_kind_for(style);
 
   if (element.has_tag("br")) box->kind = BoxKind::LineBreak;
-  if (element.has_tag("img")) {
+  // An image button shows its image (or its alt text) as an img does.
+  if (element.has_tag("img") || is_image_input(element)) {
     box->kind = BoxKind::Image;
     if (const std::string* src = element.attribute("src"))
       box->image = retained_image(resolve_path(element.document(), *src));
@@ -355,7 +382,7 @@ std::unique_ptr<Box> BoxTreeBuilder::make_element_box(const dom::Element& elemen
       box->kind = BoxKind::Control;
       box->control =
           element.control_kind() == dom::ControlKind::Password ? ControlKind::Password : ControlKind::TextInput;
-      box->control_size = std::max(1, attribute_int(element, "size", 20));
+      box->control_size = takes_size_attribute(element) ? std::max(1, attribute_int(element, "size", 20)) : 20;
       box->control_label = element.control_text();
       break;
     case dom::ControlKind::TextArea:
@@ -400,12 +427,7 @@ std::unique_ptr<Box> BoxTreeBuilder::build_element(const dom::Element& element, 
   if (box->kind == BoxKind::Control || box->kind == BoxKind::Image || box->kind == BoxKind::LineBreak) {
     if (box->kind == BoxKind::Control && box->control == ControlKind::Select) {
       // A drop-down shows its chosen option's text.
-      if (const dom::Element* option = element.selected_option()) {
-        std::string text;
-        for (auto& child : option->children())
-          if (child->is_text()) text += static_cast<const dom::Text&>(*child).data();
-        box->control_label = text;
-      }
+      if (const dom::Element* option = element.selected_option()) box->control_label = dom::option_label(*option);
     }
     return box;
   }

@@ -133,6 +133,8 @@ class BlockFormattingContext {
   // Lays out a block container's block-level children. (x, y): its content
   // box in the root's coordinates.
   void layout_block_level_children(const Box& container, float x, float y);
+  float place_rendered_legend(const Box& legend, const Box& fieldset);
+  void take_baseline(UsedValues& container_used, const Box& child);
   void layout_container(const Box& container, float x, float y);
 
  private:

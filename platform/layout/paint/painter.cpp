@@ -23,6 +23,7 @@
 #include "image/image.h"
 #include "layout/control_text.h"
 #include "layout/fragment_offsets.h"
+#include "layout/list_box.h"
 #include "layout/style_font.h"
 
 namespace paint {
@@ -117,6 +118,12 @@ void rounded_rect_path(cairo_t* cr, const Rect& r, const Radii& radii) {
   corner(cr, r.right() - radii.h[2], r.bottom() - radii.v[2], radii.h[2], radii.v[2], 0, 0.5 * M_PI);
   corner(cr, r.x + radii.h[3], r.bottom() - radii.v[3], radii.h[3], radii.v[3], 0.5 * M_PI, M_PI);
   cairo_close_path(cr);
+}
+
+// Each edge on the nearest whole pixel.
+Rect snap_to_pixels(const Rect& r) {
+  float left = std::round(r.x), top = std::round(r.y);
+  return {left, top, std::round(r.right()) - left, std::round(r.bottom()) - top};
 }
 
 Rect inset(const Rect& r, const layout::Edges& e) {
@@ -276,6 +283,10 @@ class Painter {
   void paint_control(const Box&, const Rect& content);
   void paint_check_mark(const Box&, const Rect& content);
   void paint_control_text(const Box&, const Rect& content);
+  void paint_list_box(const Box&, const Rect& content);
+  void paint_placeholder(const Box&, const Rect& content, const layout::ControlText& shown);
+  void paint_resize_grip(const Rect& padding_box);
+  void paint_list_box_scrollbar(const Rect& track, size_t first, size_t rows, size_t shown);
   void paint_marker(const Box&);
   void paint_scrollbars(const Box*);
   void push_clips_to(const Box& layer, const Box& stacking_root);
@@ -491,9 +502,32 @@ void Painter::paint_box_decorations(const Box& box) {
         border.y += height;
         border.height -= height;
       }
+  // A fieldset's border and background start halfway down its legend,
+  // and the top border stops behind the legend.
+  const Box* legend = box.rendered_legend();
+  if (legend) {
+    float height = m_state.used(*legend).margin_box_height();
+    float drop = std::max(0.0f, (height - used.border.top) / 2);
+    border.y += drop;
+    border.height -= drop;
+  }
+  // Chromium snaps a control's box to whole pixels.
+  if (box.kind == BoxKind::Control || (box.element && box.element->control_kind() == dom::ControlKind::Button))
+    border = snap_to_pixels(border);
   Radii radii = radii_of(*box.style, border);
   if (&box != m_canvas_background_box) paint_background(box, border, inset(border, used.border), radii);
-  paint_borders(box, border);
+  if (legend) {
+    Rect gap = border_box(*legend);
+    cairo_save(m_cr);
+    cairo_rectangle(m_cr, border.x, border.y, border.width, border.height);
+    cairo_rectangle(m_cr, gap.x, border.y, gap.width, used.border.top);
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(m_cr);
+    paint_borders(box, border);
+    cairo_restore(m_cr);
+  } else {
+    paint_borders(box, border);
+  }
   if (box.kind == BoxKind::Table) paint_column_backgrounds(box);
 }
 
@@ -825,7 +859,9 @@ void Painter::paint_replaced(const Box& box) {
 
 void Painter::paint_control(const Box& box, const Rect& content) {
   if (box.control == layout::ControlKind::Checkbox || box.control == layout::ControlKind::Radio)
-    paint_check_mark(box, content);
+    paint_check_mark(box, snap_to_pixels(content));
+  else if (box.control == layout::ControlKind::Select && box.element && dom::is_list_box(*box.element))
+    paint_list_box(box, content);
   else
     paint_control_text(box, content);
 }
@@ -834,7 +870,15 @@ void Painter::paint_control(const Box& box, const Rect& content) {
 // with a white mark when checked.
 void Painter::paint_check_mark(const Box& box, const Rect& content) {
   bool checked = box.element && box.element->has_state(dom::State::Checked);
+  bool disabled = box.element && box.element->has_state(dom::State::Disabled);
   bool radio = box.control == layout::ControlKind::Radio;
+  // Disabled: the mark on light grey, the frame lighter.
+  auto mark_colour = [&] {
+    if (disabled)
+      cairo_set_source_rgb(m_cr, 209 / 255.0, 209 / 255.0, 209 / 255.0);
+    else
+      cairo_set_source_rgb(m_cr, 0, 0.46, 1);
+  };
   cairo_save(m_cr);
   cairo_new_path(m_cr);
   float r = radio ? content.width / 2 : 2;
@@ -843,20 +887,27 @@ void Painter::paint_check_mark(const Box& box, const Rect& content) {
   Rect frame = inset(content, {0.5, 0.5, 0.5, 0.5});
   rounded_rect_path(m_cr, frame, radii);
   if (checked)
-    cairo_set_source_rgb(m_cr, 0, 0.46, 1);
+    mark_colour();
   else
     cairo_set_source_rgb(m_cr, 1, 1, 1);
   cairo_fill_preserve(m_cr);
   cairo_set_line_width(m_cr, 1);
   if (checked)
-    cairo_set_source_rgb(m_cr, 0, 0.46, 1);
+    mark_colour();
+  else if (disabled)
+    cairo_set_source_rgb(m_cr, 0.8, 0.8, 0.8);
   else
     cairo_set_source_rgb(m_cr, 0.46, 0.46, 0.46);
   cairo_stroke(m_cr);
   if (checked) {
     cairo_set_source_rgb(m_cr, 1, 1, 1);
     if (radio) {
-      cairo_arc(m_cr, content.x + content.width / 2, content.y + content.height / 2, content.width / 4, 0, 2 * M_PI);
+      // A ring, a white gap and a dot.
+      float cx = content.x + content.width / 2, cy = content.y + content.height / 2, r = content.width / 2;
+      cairo_arc(m_cr, cx, cy, r - 1.25f, 0, 2 * M_PI);
+      cairo_fill(m_cr);
+      mark_colour();
+      cairo_arc(m_cr, cx, cy, r - 2.5f, 0, 2 * M_PI);
       cairo_fill(m_cr);
     } else {
       cairo_set_line_width(m_cr, 2);
@@ -871,10 +922,15 @@ void Painter::paint_check_mark(const Box& box, const Rect& content) {
 
 // The control's shaped text (layout/control_text.h) with the focused
 // control's selection and caret, and a select's drop-down arrow.
-void Painter::paint_control_text(const Box& box, const Rect& content) {
+void Painter::paint_control_text(const Box& box, const Rect& unsnapped) {
   const layout::ControlText* shown = m_state.control_text(box);
   if (!shown) return;
   const style::ComputedStyle& s = *box.style;
+  // Lines sit on whole pixels, as the control's box does; across, glyphs
+  // keep their fractional place, as Chromium's do.
+  Rect content = snap_to_pixels(unsnapped);
+  content.x = unsnapped.x;
+  content.width = unsnapped.width;
   cairo_save(m_cr);
   cairo_rectangle(m_cr, content.x, content.y, content.width, content.height);
   cairo_clip(m_cr);
@@ -889,20 +945,137 @@ void Painter::paint_control_text(const Box& box, const Rect& content) {
   set_color(m_cr, s.color);
   cairo_move_to(m_cr, content.x + shown->origin_x(), content.y + shown->origin_y());
   pango_cairo_show_layout(m_cr, shown->pango_layout());
+  paint_placeholder(box, content, *shown);
   if (state && state->caret_visible) {
     Rect caret = shown->caret_rect(state->caret);
     cairo_rectangle(m_cr, content.x + caret.x, content.y + caret.y, caret.width, caret.height);
     cairo_fill(m_cr);
   }
   if (box.control == layout::ControlKind::Select) {
-    float cx = content.right() - 9, cy = content.y + content.height / 2;
-    cairo_move_to(m_cr, cx - 4, cy - 2);
-    cairo_line_to(m_cr, cx + 4, cy - 2);
-    cairo_line_to(m_cr, cx, cy + 3);
-    cairo_close_path(m_cr);
-    cairo_fill(m_cr);
+    // Chromium's chevron, pointing down.
+    float cx = std::round(content.right()) - 8, cy = std::floor(content.y + content.height / 2);
+    cairo_set_line_width(m_cr, 2);
+    cairo_move_to(m_cr, cx - 3.5f, cy - 2);
+    cairo_line_to(m_cr, cx, cy + 1.75f);
+    cairo_line_to(m_cr, cx + 3.5f, cy - 2);
+    cairo_stroke(m_cr);
   }
   cairo_restore(m_cr);
+  if (box.control == layout::ControlKind::TextArea) {
+    const layout::Edges& padding = m_state.used(box).padding;
+    paint_resize_grip({content.x - padding.left, content.y - padding.top, content.width + padding.left + padding.right,
+                       content.height + padding.top + padding.bottom});
+  }
+}
+
+// An empty text field shows its placeholder attribute in grey, where its
+// text would start.
+void Painter::paint_placeholder(const Box& box, const Rect& content, const layout::ControlText& shown) {
+  if (!box.element || !box.element->control_text().empty()) return;
+  if (box.control != layout::ControlKind::TextInput && box.control != layout::ControlKind::TextArea) return;
+  const std::string* placeholder = box.element->attribute("placeholder");
+  if (!placeholder || placeholder->empty()) return;
+  LayoutPtr text(pango_cairo_create_layout(m_cr));
+  pango_layout_set_font_description(text.get(), layout::font_of(*box.style).description.get());
+  pango_layout_set_text(text.get(), placeholder->data(), int(placeholder->size()));
+  cairo_set_source_rgb(m_cr, 117 / 255.0, 117 / 255.0, 117 / 255.0);
+  cairo_move_to(m_cr, content.x + shown.origin_x(), content.y + shown.origin_y());
+  pango_cairo_show_layout(m_cr, text.get());
+}
+
+// The two short diagonal strokes Chromium draws in a text area's
+// bottom-right corner for its resizer.
+void Painter::paint_resize_grip(const Rect& padding_box) {
+  float right = padding_box.right(), bottom = padding_box.bottom();
+  cairo_save(m_cr);
+  cairo_set_source_rgb(m_cr, 0.3, 0.3, 0.3);
+  cairo_set_line_width(m_cr, 1);
+  cairo_move_to(m_cr, right - 2.5f, bottom - 8.5f);
+  cairo_line_to(m_cr, right - 8.5f, bottom - 2.5f);
+  cairo_move_to(m_cr, right - 2.5f, bottom - 4.5f);
+  cairo_line_to(m_cr, right - 4.5f, bottom - 2.5f);
+  cairo_stroke(m_cr);
+  cairo_restore(m_cr);
+}
+
+// A list box as Chromium draws it: the chosen rows blue with white text
+// while it has the focus, grey otherwise; disabled rows and a disabled
+// select in grey text; the rows scrolled to the select's first shown row,
+// and a scrollbar in the room kept at the right.
+void Painter::paint_list_box(const Box& box, const Rect& content) {
+  const dom::Element& select = *box.element;
+  const style::ComputedStyle& s = *box.style;
+  // Rows start on whole pixels, as Chromium snaps the box.
+  Rect snapped = snap_to_pixels(content);
+  const float row_height = layout::list_box_row_height(s);
+  const float rows_width = std::max(0.0f, snapped.width - layout::kScrollbarThickness);
+  const bool focused = select.has_state(dom::State::Focus);
+  const bool disabled = select.has_state(dom::State::Disabled);
+  std::vector<dom::ListRow> rows = dom::list_rows(select);
+  const size_t first = std::min(select.list_top_row(), rows.size());
+  cairo_save(m_cr);
+  cairo_rectangle(m_cr, snapped.x, snapped.y, rows_width, snapped.height);
+  cairo_clip(m_cr);
+  float y = snapped.y;
+  for (size_t i = first; i < rows.size() && y < snapped.bottom(); ++i, y += row_height) {
+    const dom::ListRow& row = rows[i];
+    bool chosen = !row.is_group_label && dom::is_option_selected(select, *row.element);
+    if (chosen) {
+      if (focused)
+        cairo_set_source_rgb(m_cr, 25 / 255.0, 103 / 255.0, 210 / 255.0);
+      else
+        cairo_set_source_rgb(m_cr, 206 / 255.0, 206 / 255.0, 206 / 255.0);
+      cairo_rectangle(m_cr, snapped.x, y, rows_width, row_height);
+      cairo_fill(m_cr);
+    }
+    if (disabled || row.element->has_state(dom::State::Disabled))
+      cairo_set_source_rgb(m_cr, 0.5, 0.5, 0.5);
+    else if (chosen && focused)
+      cairo_set_source_rgb(m_cr, 1, 1, 1);
+    else
+      set_color(m_cr, s.color);
+    layout::FontDescriptionPtr font = layout::list_box_row_font(s, row);
+    LayoutPtr text(pango_cairo_create_layout(m_cr));
+    pango_layout_set_font_description(text.get(), font.get());
+    std::string label = dom::row_label(row);
+    pango_layout_set_text(text.get(), label.data(), int(label.size()));
+    // The text's line starts a pixel above its row, as Chromium places it.
+    cairo_move_to(m_cr, content.x + layout::list_box_text_inset(row), y - 1);
+    pango_cairo_show_layout(m_cr, text.get());
+  }
+  cairo_restore(m_cr);
+  paint_list_box_scrollbar({snapped.x + rows_width, snapped.y, snapped.width - rows_width, snapped.height}, first,
+                           rows.size(), size_t(layout::list_box_shown_rows(select)));
+}
+
+// Chromium's list box scrollbar: a near-white track, an arrow at each end
+// and a rounded thumb, drawn when the rows overflow.
+void Painter::paint_list_box_scrollbar(const Rect& track, size_t first, size_t rows, size_t shown) {
+  cairo_set_source_rgb(m_cr, 252 / 255.0, 252 / 255.0, 252 / 255.0);
+  cairo_rectangle(m_cr, track.x, track.y, track.width, track.height);
+  cairo_fill(m_cr);
+  const bool overflows = rows > shown;
+  const float grey = overflows ? 139 / 255.0f : 192 / 255.0f;
+  cairo_set_source_rgb(m_cr, grey, grey, grey);
+  float cx = track.x + track.width / 2;
+  cairo_move_to(m_cr, cx - 5, track.y + 11);
+  cairo_line_to(m_cr, cx, track.y + 6);
+  cairo_line_to(m_cr, cx + 5, track.y + 11);
+  cairo_close_path(m_cr);
+  cairo_move_to(m_cr, cx - 5, track.bottom() - 12);
+  cairo_line_to(m_cr, cx, track.bottom() - 7);
+  cairo_line_to(m_cr, cx + 5, track.bottom() - 12);
+  cairo_close_path(m_cr);
+  cairo_fill(m_cr);
+  const float button = track.width;
+  float length = track.height - 2 * button;
+  if (!overflows || length <= 0) return;
+  float thumb = std::max(std::min(length, 13.0f), length * float(shown) / float(rows));
+  float top = track.y + button + (length - thumb) * float(first) / float(rows - shown);
+  Radii radii;
+  for (int c = 0; c < 4; ++c) radii.h[c] = radii.v[c] = 4.5f;
+  rounded_rect_path(m_cr, {cx - 4.5f, top + 2, 9, std::max(0.0f, thumb - 4)}, radii);
+  cairo_fill(m_cr);
 }
 
 // Chromium's classic scrollbars: a light track and a grey thumb.
