@@ -56,6 +56,7 @@ enum AccessibleState : uint32_t {
   STATE_PROTECTED = 1u << 5,    // a password: its text reads as bullets
   STATE_UNAVAILABLE = 1u << 6,  // disabled
   STATE_OFFSCREEN = 1u << 7,    // scrolled out of the view
+  STATE_READ_ONLY = 1u << 8,    // a field whose text cannot be changed
 };
 
 struct AccessibleNode {

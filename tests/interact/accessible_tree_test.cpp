@@ -32,8 +32,9 @@ void dump(const AccessibleNode& node, int depth, std::string& out) {
   if (!node.name.empty()) out += " [" + node.name + "]";
   if (!node.text.empty()) out += " \"" + node.text + "\"";
   static const std::pair<uint32_t, const char*> states[] = {
-      {win::STATE_FOCUSED, "focused"},    {win::STATE_CHECKED, "checked"},      {win::STATE_EDITABLE, "editable"},
-      {win::STATE_PROTECTED, "password"}, {win::STATE_UNAVAILABLE, "disabled"}, {win::STATE_OFFSCREEN, "offscreen"}};
+      {win::STATE_FOCUSED, "focused"},    {win::STATE_CHECKED, "checked"},    {win::STATE_EDITABLE, "editable"},
+      {win::STATE_PROTECTED, "password"}, {win::STATE_READ_ONLY, "readonly"}, {win::STATE_UNAVAILABLE, "disabled"},
+      {win::STATE_OFFSCREEN, "offscreen"}};
   for (const auto& [bit, name] : states)
     if (node.states & bit) out += std::string(" ") + name;
   out += '\n';
@@ -62,7 +63,7 @@ TEST(AccessibleTree, FixturePageRolesNamesTextAndStates) {
       "<p class=q>Go <a href=#n>north</a> or <span class=gone>never</span><span class=hid>not</span>stay.</p>"
       "<img src=none.png alt=\"A map\"><img src=none.png alt=\"\">"
       "<ul><li>lamp</li><li>key</li></ul>"
-      "<p><label>Name <input id=f value=Ann></label> <input type=password value=ab>"
+      "<p><label>Name <input id=f value=Ann></label> <input type=password value=ab> <input readonly value=set>"
       " <input type=checkbox checked id=c title=Lit> <button>Go</button> <button disabled>No</button></p>"
       "<table><tr><th>Item</th><th>Count</th></tr><tr><td>rope</td><td>1</td></tr></table>"
       "<table><tr><td>left</td><td>right</td></tr></table>"
@@ -80,6 +81,7 @@ TEST(AccessibleTree, FixturePageRolesNamesTextAndStates) {
             "  paragraph \"Name\"\n"
             "    field [Name] \"Ann\" focused editable\n"
             "    field \"\xE2\x80\xA2\xE2\x80\xA2\" editable password\n"
+            "    field \"set\" readonly\n"
             "    check [Lit] checked\n"
             "    button [Go] \"Go\"\n"
             "    button [No] \"No\" disabled\n"

@@ -334,7 +334,7 @@ std::string TreeBuilder::label_of(const dom::Element& e) {
 }
 
 void TreeBuilder::describe_text_field(const dom::Element& e, AccessibleNode& node) {
-  node.states |= win::STATE_EDITABLE;
+  node.states |= is_read_only(e) ? win::STATE_READ_ONLY : win::STATE_EDITABLE;
   if (e.control_kind() == dom::ControlKind::TextArea) node.states |= win::STATE_MULTI_LINE;
   std::u16string text = control_text16(e);
   if (is_password(e)) {

@@ -170,10 +170,10 @@ AtkStateSet* node_ref_state_set(AtkObject* object) {
   if (states & win::STATE_FOCUSABLE) atk_state_set_add_state(set, ATK_STATE_FOCUSABLE);
   if (states & win::STATE_FOCUSED) atk_state_set_add_state(set, ATK_STATE_FOCUSED);
   if (states & win::STATE_CHECKED) atk_state_set_add_state(set, ATK_STATE_CHECKED);
-  if (states & win::STATE_EDITABLE) {
-    atk_state_set_add_state(set, ATK_STATE_EDITABLE);
+  if (states & win::STATE_EDITABLE) atk_state_set_add_state(set, ATK_STATE_EDITABLE);
+  if (states & win::STATE_READ_ONLY) atk_state_set_add_state(set, ATK_STATE_READ_ONLY);
+  if (entry->node.role == AccessibleRole::TextField)
     atk_state_set_add_state(set, (states & win::STATE_MULTI_LINE) ? ATK_STATE_MULTI_LINE : ATK_STATE_SINGLE_LINE);
-  }
   if (entry->node.role == AccessibleRole::CheckBox || entry->node.role == AccessibleRole::RadioButton)
     atk_state_set_add_state(set, ATK_STATE_CHECKABLE);
   return set;
