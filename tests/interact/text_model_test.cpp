@@ -80,6 +80,9 @@ TEST(TextModel, TextBoxOffsetsFollowWhiteSpaceAndTransforms) {
       {"<p style=\"text-transform: uppercase\">stra\xc3\x9f"
        "e x</p>",
        7, 7},  // ß becomes SS
+      // A first letter takes the start of the node's text into a box of its own.
+      {"<head><style>p::first-letter { color: red }</style></head><p>\"Ab cd</p>", 1, 1},
+      {"<head><style>p::first-letter { color: red }</style></head><p>\"Ab cd</p>", 4, 2},
   };
   EngineWindow window(800, 600);
   for (const Case& c : cases) {
@@ -87,7 +90,7 @@ TEST(TextModel, TextBoxOffsetsFollowWhiteSpaceAndTransforms) {
     layout::ViewLayout& layout = *api::laid_out(view_of(window));
     const dom::Element& p = *view_of(window).document->root().element_children()[1]->element_children()[0];
     auto* node = static_cast<const dom::Text*>(p.children()[0].get());
-    const layout::Box* box = interact::text_box_of(layout, *node);
+    const layout::Box* box = interact::text_box_of(layout, *node, c.node_offset);
     ASSERT_TRUE(box) << c.html;
     EXPECT_EQ(interact::box_offset_of(*box, c.node_offset), c.box_offset) << c.html;
     EXPECT_EQ(interact::node_offset_of(*box, c.box_offset), c.node_offset) << c.html;

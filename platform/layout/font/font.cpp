@@ -135,9 +135,11 @@ float FontCache::measure_space(const PangoFontDescription* description) {
   return width;
 }
 
-// Ascent, descent and line gap, each rounded to whole pixels as Chromium
-// rounds them.
-static void round_line_metrics(PangoFontMetrics* metrics, FontMetrics& m) {
+// Chromium's largest font size; beyond it glyphs would take more memory
+// than any screen shows.
+constexpr float kMaximumFontSize = 10000;
+
+static void set_line_metrics(FontMetrics& m, PangoFontMetrics* metrics) {
   float ascent = pango_font_metrics_get_ascent(metrics) / float(PANGO_SCALE);
   float descent = pango_font_metrics_get_descent(metrics) / float(PANGO_SCALE);
   float height = pango_font_metrics_get_height(metrics) / float(PANGO_SCALE);
@@ -146,20 +148,16 @@ static void round_line_metrics(PangoFontMetrics* metrics, FontMetrics& m) {
   m.line_gap = std::max(0.0f, std::round(height - ascent - descent));
 }
 
-const FontMetrics& FontCache::line_metrics(PangoFont* font) {
-  auto found = m_line_metrics.find(font);
-  if (found != m_line_metrics.end()) return found->second.second;
-  auto& entry = m_line_metrics[font];
-  entry.first.reset(PANGO_FONT(g_object_ref(font)));
+const FontMetrics& FontCache::line_metrics_of(PangoFont* font) {
+  auto found = m_run_fonts.find(font);
+  if (found != m_run_fonts.end()) return found->second.second;
+  FontMetrics m;
   std::unique_ptr<PangoFontMetrics, decltype(&pango_font_metrics_unref)> metrics(pango_font_get_metrics(font, nullptr),
                                                                                  pango_font_metrics_unref);
-  round_line_metrics(metrics.get(), entry.second);
-  return entry.second;
+  set_line_metrics(m, metrics.get());
+  GObjectPtr<PangoFont> held(PANGO_FONT(g_object_ref(font)));
+  return m_run_fonts.emplace(font, std::make_pair(std::move(held), m)).first->second.second;
 }
-
-// Chromium's largest font size; beyond it glyphs would take more memory
-// than any screen shows.
-constexpr float kMaximumFontSize = 10000;
 
 const Font& FontCache::font(const FontKey& asked) {
   FontKey key = asked;
@@ -168,24 +166,27 @@ const Font& FontCache::font(const FontKey& asked) {
   auto font = std::make_unique<Font>();
   font->description.reset(pango_font_description_new());
   PangoFontDescription* description = font->description.get();
-  pango_font_description_set_family(description, resolve_family_list(key.families).c_str());
+  // Glyphs the family lacks come from fontconfig's choice for sans-serif
+  // first, as Chromium's fallback asks fontconfig without a family.
+  font->family = resolve_family_list(key.families);
+  pango_font_description_set_family(description, (font->family + ",sans-serif").c_str());
   pango_font_description_set_absolute_size(description, key.size * PANGO_SCALE);
   pango_font_description_set_weight(description, static_cast<PangoWeight>(key.weight));
   pango_font_description_set_style(description,
                                    key.style == FontStyle::Italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
 
-  font->primary.reset(pango_context_load_font(m_context.get(), description));
-  if (PangoFont* primary = font->primary.get()) {
+  GObjectPtr<PangoFont> primary(pango_context_load_font(m_context.get(), description));
+  if (primary) {
     std::unique_ptr<PangoFontMetrics, decltype(&pango_font_metrics_unref)> owned_metrics(
-        pango_font_get_metrics(primary, nullptr), pango_font_metrics_unref);
+        pango_font_get_metrics(primary.get(), nullptr), pango_font_metrics_unref);
     PangoFontMetrics* metrics = owned_metrics.get();
     FontMetrics& m = font->metrics;
-    round_line_metrics(metrics, m);
+    set_line_metrics(m, metrics);
     m.underline_offset = -pango_font_metrics_get_underline_position(metrics) / float(PANGO_SCALE);
     m.line_thickness = std::max(1.0f, pango_font_metrics_get_underline_thickness(metrics) / float(PANGO_SCALE));
     m.strikethrough_offset = pango_font_metrics_get_strikethrough_position(metrics) / float(PANGO_SCALE);
 
-    hb_font_t* hb = pango_font_get_hb_font(primary);
+    hb_font_t* hb = pango_font_get_hb_font(primary.get());
     hb_position_t x_height = 0;
     unsigned upem = hb ? hb_face_get_upem(hb_font_get_face(hb)) : 0;
     if (upem && hb_ot_metrics_get_position(hb, HB_OT_METRICS_TAG_X_HEIGHT, &x_height)) {
@@ -209,6 +210,7 @@ const Font& FontCache::font(const FontKey& asked) {
     font->metrics.descent = std::round(key.size * 0.2f);
     font->metrics.x_height = key.size / 2;
   }
+  font->primary = std::move(primary);
   font->space_width = measure_space(description);
   return *m_fonts.emplace(key, std::move(font)).first->second;
 }

@@ -56,8 +56,9 @@ struct FontMetrics {
 };
 
 struct Font {
-  FontDescriptionPtr description;  // family resolved, size in Pango units of px
-  GObjectPtr<PangoFont> primary;   // the font of the first family, null when none loads
+  std::string family;              // the fontconfig family the CSS family list resolved to
+  FontDescriptionPtr description;  // that family, then sans-serif for missing glyphs; size in Pango units of px
+  GObjectPtr<PangoFont> primary;   // the font of the family itself, null when none loads
   FontMetrics metrics;
   float space_width = 0;  // advance of U+0020
 };
@@ -68,9 +69,9 @@ class FontCache {
 
   PangoContext* context() const { return m_context.get(); }
   const Font& font(const FontKey& key);
-  // The rounded ascent, descent and line gap of a font Pango chose (a
-  // fallback for characters the first font lacks).
-  const FontMetrics& line_metrics(PangoFont*);
+  // The rounded ascent, descent and line gap of a font Pango chose for a
+  // run of text (a fallback for glyphs the asked font lacks, say).
+  const FontMetrics& line_metrics_of(PangoFont* font);
 
   // The fontconfig family a CSS family name stands for, or empty when
   // Chromium would not use it (fontconfig only offers an unrelated font).
@@ -84,8 +85,9 @@ class FontCache {
   GObjectPtr<PangoFontMap> m_font_map;
   GObjectPtr<PangoContext> m_context;
   std::unordered_map<FontKey, std::unique_ptr<Font>, FontKeyHash> m_fonts;
-  std::unordered_map<PangoFont*, std::pair<GObjectPtr<PangoFont>, FontMetrics>> m_line_metrics;
   std::unordered_map<std::string, std::string> m_families;
+  // By font; each entry holds a reference, so an address names one font.
+  std::unordered_map<PangoFont*, std::pair<GObjectPtr<PangoFont>, FontMetrics>> m_run_fonts;
 };
 
 // Pango units (1/1024 px) of a length, saturated: hostile pages ask for

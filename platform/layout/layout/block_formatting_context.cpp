@@ -28,6 +28,13 @@ const ShapedParagraph& ParagraphCache::paragraph(const Box& container) {
   return *slot;
 }
 
+const ShapedParagraph& ParagraphCache::first_line_paragraph(const Box& container) {
+  if (!container.first_line_style) return paragraph(container);
+  auto& slot = m_first_line_paragraphs[container.index];
+  if (!slot) slot = std::make_unique<ShapedParagraph>(container, LineStyles::FirstLine);
+  return *slot;
+}
+
 void compute_edges(LayoutContext& context, const Box& box, float containing_block_width) {
   UsedValues& used = context.state.used(box);
   const style::ComputedStyle& style = *box.style;

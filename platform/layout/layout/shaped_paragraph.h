@@ -59,9 +59,13 @@ struct Piece {
   bool forced_break_after = false;
 };
 
+// Which styles the text is shaped in: the boxes' own, or those of the
+// block's first line (Box::first_line_style, where ::first-line sets one).
+enum class LineStyles : uint8_t { Own, FirstLine };
+
 class ShapedParagraph {
  public:
-  explicit ShapedParagraph(const Box& container);
+  explicit ShapedParagraph(const Box& container, LineStyles styles = LineStyles::Own);
 
   const std::string& text() const { return m_text; }
   const std::vector<InlineItem>& items() const { return m_items; }
@@ -80,14 +84,21 @@ class ShapedParagraph {
   uint8_t level_at(uint32_t offset) const;
   // Whether any text is at a level above 0: lines then need reordering.
   bool is_bidirectional() const { return m_is_bidirectional; }
+  // The style a box of this paragraph is shaped and laid out in.
+  const style::ComputedStyle& style_of(const Box& box) const {
+    return m_styles == LineStyles::FirstLine && box.first_line_style ? *box.first_line_style : *box.style;
+  }
 
  private:
   void collect_items(const Box& container);
+  std::string transformed_for_line(const Box& text) const;
   void shape();
-  GList* spaces_in_first_fonts(GList* items) const;
   void make_pieces();
+  const InlineItem* text_item_at(uint32_t offset) const;
+  void give_spaces_to_own_font(PangoItem* item, std::vector<PangoItem*>& out) const;
   void shape_by_words(std::string_view text, const PangoAnalysis&, PangoGlyphString* out);
 
+  LineStyles m_styles;
   std::string m_text;
   uint8_t m_base_level = 0;
   bool m_is_bidirectional = false;

@@ -319,6 +319,12 @@ void Painter::paint_floats(const Box& box) {
 void Painter::paint_inline_content(const Box& box) {
   if (const layout::InlineLayout* lines = m_state.inline_layout(box)) {
     layout::Point origin = m_view.line_origin(box);
+    if (lines->first_line_style && !lines->first_line_style->background_color.is_transparent() && is_visible(box)) {
+      const Rect& r = lines->first_line_rect;
+      set_color(m_cr, lines->first_line_style->background_color);
+      cairo_rectangle(m_cr, origin.x + r.x, origin.y + r.y, r.width, r.height);
+      cairo_fill(m_cr);
+    }
     for (const layout::LineBox& line : lines->lines) {
       if (origin.y + line.y > m_dirty.bottom() || origin.y + line.y + line.height < m_dirty.y) continue;
       for (uint32_t i = line.first_inline; i < line.first_inline + line.inline_count; ++i)
@@ -567,7 +573,7 @@ void Painter::paint_inline_fragment(const layout::InlineBoxFragment& fragment, l
   rect.x += relative.x;
   rect.y += relative.y;
   if (!intersects(rect, m_dirty)) return;
-  const style::ComputedStyle& s = *box.style;
+  const style::ComputedStyle& s = fragment.style ? *fragment.style : *box.style;
   if (!s.background_color.is_transparent()) {
     set_color(m_cr, s.background_color);
     cairo_rectangle(m_cr, rect.x, rect.y, rect.width, rect.height);
@@ -630,7 +636,8 @@ void Painter::paint_text(const layout::TextFragment& fragment, layout::Point ori
     cairo_rectangle(m_cr, selected->x, selected->y, selected->width, selected->height);
     cairo_fill(m_cr);
   }
-  set_color(m_cr, box.style->color);
+  const style::ComputedStyle& style = fragment.style ? *fragment.style : *box.style;
+  set_color(m_cr, style.color);
   cairo_move_to(m_cr, x, baseline);
   pango_cairo_show_glyph_string(m_cr, fragment.font, &glyphs);
   if (selected) {
@@ -644,20 +651,31 @@ void Painter::paint_text(const layout::TextFragment& fragment, layout::Point ori
     cairo_restore(m_cr);
   }
 
-  if (box.text_decorations) {
-    const layout::FontMetrics& metrics = layout::font_of(*box.style).metrics;
+  uint8_t decorations = box.text_decorations;
+  style::Color decoration_color = box.decoration_color;
+  if (fragment.style && fragment.style != box.style) {
+    // On a first line: the decorations its ::first-line style adds.
+    const Box* container = box.parent;
+    while (container && !container->children_are_inline) container = container->parent;
+    if (container && container->first_line_style && container->first_line_style->text_decoration.line) {
+      decorations |= container->first_line_style->text_decoration.line;
+      decoration_color = container->first_line_style->text_decoration.color;
+    }
+  }
+  if (decorations) {
+    const layout::FontMetrics& metrics = layout::font_of(style).metrics;
     float thickness = std::max(1.0f, std::round(metrics.line_thickness));
-    set_color(m_cr, box.decoration_color);
-    if (box.text_decorations & style::TextDecorationUnderline) {
+    set_color(m_cr, decoration_color);
+    if (decorations & style::TextDecorationUnderline) {
       cairo_rectangle(m_cr, x, std::round(baseline + std::max(1.0f, metrics.underline_offset)), fragment.width,
                       thickness);
       cairo_fill(m_cr);
     }
-    if (box.text_decorations & style::TextDecorationOverline) {
+    if (decorations & style::TextDecorationOverline) {
       cairo_rectangle(m_cr, x, baseline - metrics.ascent, fragment.width, thickness);
       cairo_fill(m_cr);
     }
-    if (box.text_decorations & style::TextDecorationLineThrough) {
+    if (decorations & style::TextDecorationLineThrough) {
       cairo_rectangle(m_cr, x, std::round(baseline - metrics.strikethrough_offset), fragment.width, thickness);
       cairo_fill(m_cr);
     }

@@ -621,11 +621,12 @@ std::optional<ContentItem> counter_item(const Component& c, bool nested) {
   }
   if (arguments.size() > style_at) {
     if (!is_single_of(arguments[style_at], TokenType::Ident)) return std::nullopt;
-    std::optional<uint8_t> style;
+    // A style name the engine does not know counts in decimal (CSS Counter
+    // Styles Level 3, section 3.1), as Chromium counts it.
+    item.counter_style = ListStyleType::Decimal;
     for (const Keyword& k : list_style_type_keywords)
-      if (css::equals_ignoring_ascii_case(arguments[style_at][0]->value, k.name)) style = k.value;
-    if (!style) return std::nullopt;
-    item.counter_style = ListStyleType(*style);
+      if (css::equals_ignoring_ascii_case(arguments[style_at][0]->value, k.name))
+        item.counter_style = ListStyleType(k.value);
   }
   return item;
 }
