@@ -222,6 +222,7 @@ constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_SETCURSOR = 0x0020;
 constexpr UINT WM_GETMINMAXINFO = 0x0024;
+constexpr UINT WM_GETOBJECT = 0x003D;  // see accessible.h
 constexpr UINT WM_NCCREATE = 0x0081;
 constexpr UINT WM_NCDESTROY = 0x0082;
 constexpr UINT WM_KEYDOWN = 0x0100;
@@ -489,6 +490,18 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 DWORD GetMessageTime();
 DWORD GetMessagePos();
+
+// ---------------------------------------------------------------- accessibility (accessible.h)
+
+constexpr LONG OBJID_CLIENT = LONG(0xFFFFFFFC);
+constexpr LONG CHILDID_SELF = 0;
+constexpr DWORD EVENT_OBJECT_REORDER = 0x8004;
+constexpr DWORD EVENT_OBJECT_FOCUS = 0x8005;
+constexpr DWORD EVENT_OBJECT_STATECHANGE = 0x800A;
+constexpr DWORD EVENT_OBJECT_LOCATIONCHANGE = 0x800B;
+constexpr DWORD EVENT_OBJECT_VALUECHANGE = 0x800E;
+// Tells assistive technology that something in the window changed.
+void NotifyWinEvent(DWORD event, HWND hwnd, LONG idObject, LONG idChild);
 
 // ---------------------------------------------------------------- timers
 

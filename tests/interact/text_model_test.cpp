@@ -80,6 +80,9 @@ TEST(TextModel, TextBoxOffsetsFollowWhiteSpaceAndTransforms) {
       {"<p style=\"text-transform: uppercase\">stra\xc3\x9f"
        "e x</p>",
        7, 7},  // ß becomes SS
+      // A first letter takes the start of the node's text into a box of its own.
+      {"<head><style>p::first-letter { color: red }</style></head><p>\"Ab cd</p>", 1, 1},
+      {"<head><style>p::first-letter { color: red }</style></head><p>\"Ab cd</p>", 4, 2},
   };
   EngineWindow window(800, 600);
   for (const Case& c : cases) {
@@ -87,7 +90,7 @@ TEST(TextModel, TextBoxOffsetsFollowWhiteSpaceAndTransforms) {
     layout::ViewLayout& layout = *api::laid_out(view_of(window));
     const dom::Element& p = *view_of(window).document->root().element_children()[1]->element_children()[0];
     auto* node = static_cast<const dom::Text*>(p.children()[0].get());
-    const layout::Box* box = interact::text_box_of(layout, *node);
+    const layout::Box* box = interact::text_box_of(layout, *node, c.node_offset);
     ASSERT_TRUE(box) << c.html;
     EXPECT_EQ(interact::box_offset_of(*box, c.node_offset), c.box_offset) << c.html;
     EXPECT_EQ(interact::node_offset_of(*box, c.box_offset), c.node_offset) << c.html;
@@ -112,6 +115,23 @@ TEST(TextModel, PlaceUnderAPoint) {
   // Below all selectable text: the nearest line, the last that may be selected.
   EXPECT_EQ(offset_at({0, 50}), 12);
   EXPECT_EQ(offset_at({300, 290}), 18);
+}
+
+// Right-to-left text starts at the right: its first letter is the
+// rightmost, and left of it all is its end.
+TEST(TextModel, PlaceUnderAPointInRightToLeftText) {
+  EngineWindow window(400, 300);
+  window.load(
+      "<meta charset=utf-8><body style=\"margin: 0; font: 16px/20px sans-serif\">"
+      "<p dir=rtl style=\"margin: 0\">\u05D0\u05D1\u05D2</p></body>");
+  api::View& view = view_of(window);
+  PageText page(view);
+  auto offset_at = [&](POINT p) {
+    std::optional<TextPosition> place = interact::text_position_at(view, p);
+    return place ? int(page.offset_of(*place)) : -1;
+  };
+  EXPECT_EQ(offset_at({399, 10}), 0);  // right of the first letter
+  EXPECT_EQ(offset_at({1, 10}), 6);    // left of the last letter: the end
 }
 
 }  // namespace

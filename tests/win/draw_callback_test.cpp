@@ -45,6 +45,7 @@ class DrawCallbackBackend final : public win::Backend {
   void set_primary_selection_text(const std::string& text) override { m.set_primary_selection_text(text); }
   COLORREF highlight_color() override { return m.highlight_color(); }
   COLORREF highlight_text_color() override { return m.highlight_text_color(); }
+  void accessible_event(HWND hwnd, DWORD event, LONG child) override { m.accessible_event(hwnd, event, child); }
 
  private:
   win::Backend& m;

@@ -19,6 +19,7 @@ BOOL HTMLayoutLoadHtml(HWND hwnd, const BYTE* html, UINT count) {
   if (selection) interact::restore_page_selection(view, *selection);
   // The new page is painted at the next WM_PAINT.
   InvalidateRect(hwnd, nullptr, FALSE);
+  NotifyWinEvent(EVENT_OBJECT_REORDER, hwnd, OBJID_CLIENT, CHILDID_SELF);
   return TRUE;
 }
 

@@ -177,8 +177,8 @@ paint::SelectionPaint selection_paint(api::View& view) {
   layout::ViewLayout* layout = api::laid_out(view);
   if (!has_page_selection(view) || !layout) return paint;
   TextRange range = view_input(view).page_selection.range();
-  const layout::Box* start = text_box_of(*layout, *range.start.node);
-  const layout::Box* end = text_box_of(*layout, *range.end.node);
+  const layout::Box* start = text_box_of(*layout, *range.start.node, range.start.offset);
+  const layout::Box* end = text_box_of(*layout, *range.end.node, range.end.offset);
   if (!start || !end) return paint;
   paint.has_range = true;
   paint.start_box = start->index;

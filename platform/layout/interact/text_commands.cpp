@@ -29,12 +29,6 @@ static void set_clipboard_text(HWND hwnd, const std::u16string& text) {
   CloseClipboard();
 }
 
-// A readonly input or textarea keeps its text: it still takes the focus,
-// shows a caret and lets its text be selected and copied.
-static bool is_read_only(const dom::Element& control) {
-  return (control.has_tag("input") || control.has_tag("textarea")) && control.has_attribute("readonly");
-}
-
 Delivery apply_text_edit(DocumentRef ref, dom::Element& control, const TextEdit& edit, UINT reason) {
   if (is_read_only(control)) return Delivery::Default;
   BEHAVIOR_EVENT_PARAMS changing{EDIT_VALUE_CHANGING, control.handle(), control.handle(), reason};

@@ -114,7 +114,7 @@ TextRange PageText::all() const { return range_of(0, uint32_t(m_text.size())); }
 
 // ---------------------------------------------------------------- text boxes
 
-static int character_length(const std::string& s, size_t i) {
+static int character_length(std::string_view s, size_t i) {
   return int(g_utf8_next_char(s.data() + i) - (s.data() + i));
 }
 
@@ -148,13 +148,14 @@ static size_t transformed_length(gunichar c, const std::string& box_text, size_t
 // (it goes with the tab), and any other mismatch is a transformed
 // character.
 template <typename Visit>
-static void align_texts(const std::string& data, const std::string& box_text, Visit&& visit) {
+static void align_texts(std::string_view data, const std::string& box_text, Visit&& visit) {
   size_t i = 0, j = 0, last = 0;
   while (j < box_text.size()) {
     size_t box_length = size_t(character_length(box_text, j));
     if (i < data.size()) {
       size_t data_length = size_t(character_length(data, i));
-      bool same = box_length == data_length && data.compare(i, data_length, box_text, j, box_length) == 0;
+      bool same =
+          box_length == data_length && data.substr(i, data_length) == std::string_view(box_text).substr(j, box_length);
       if (same || (is_dropped_space(data[i]) && box_text[j] == ' ')) {
         if (visit(j, i)) return;
         last = i;
@@ -182,11 +183,20 @@ static void align_texts(const std::string& data, const std::string& box_text, Vi
   visit(box_text.size(), data.size());
 }
 
+// The part of the node's data the box was made from.
+static std::string_view source_of(const layout::Box& text_box) {
+  std::string_view data = text_box.source_text->data();
+  size_t start = std::min(size_t(text_box.source_start), data.size());
+  return data.substr(start, std::min(size_t(text_box.source_end), data.size()) - start);
+}
+
 uint32_t box_offset_of(const layout::Box& text_box, uint32_t node_offset) {
   if (!text_box.source_text) return 0;
+  std::string_view data = source_of(text_box);
+  size_t start = size_t(data.data() - text_box.source_text->data().data());
   size_t found = text_box.text.size();
-  align_texts(text_box.source_text->data(), text_box.text, [&](size_t box_at, size_t node_at) {
-    if (node_at < node_offset) return false;
+  align_texts(data, text_box.text, [&](size_t box_at, size_t node_at) {
+    if (node_at + start < node_offset) return false;
     found = box_at;
     return true;
   });
@@ -195,20 +205,22 @@ uint32_t box_offset_of(const layout::Box& text_box, uint32_t node_offset) {
 
 uint32_t node_offset_of(const layout::Box& text_box, uint32_t box_offset) {
   if (!text_box.source_text) return 0;
-  size_t found = text_box.source_text->data().size();
-  align_texts(text_box.source_text->data(), text_box.text, [&](size_t box_at, size_t node_at) {
+  std::string_view data = source_of(text_box);
+  size_t found = data.size();
+  align_texts(data, text_box.text, [&](size_t box_at, size_t node_at) {
     if (box_at < box_offset) return false;
     found = node_at;
     return true;
   });
-  return uint32_t(found);
+  return uint32_t(found + size_t(data.data() - text_box.source_text->data().data()));
 }
 
-const layout::Box* text_box_of(const layout::ViewLayout& layout, const dom::Text& node) {
+const layout::Box* text_box_of(const layout::ViewLayout& layout, const dom::Text& node, uint32_t node_offset) {
   if (!layout.box_tree()) return nullptr;
+  const layout::Box* found = nullptr;
   for (const layout::Box* box : layout.box_tree()->boxes())
-    if (box->source_text == &node) return box;
-  return nullptr;
+    if (box->source_text == &node && (!found || box->source_start <= node_offset)) found = box;
+  return found;
 }
 
 // ---------------------------------------------------------------- points

@@ -86,8 +86,9 @@ class PageText {
 // inside collapsed white space gives the box offset after it.
 uint32_t box_offset_of(const layout::Box& text_box, uint32_t node_offset);
 uint32_t node_offset_of(const layout::Box& text_box, uint32_t box_offset);
-// The text box made from a node; null when the node has none.
-const layout::Box* text_box_of(const layout::ViewLayout& layout, const dom::Text& node);
+// The text box made from a node (the one that holds `node_offset`, when a
+// first letter split the node's text in two); null when the node has none.
+const layout::Box* text_box_of(const layout::ViewLayout& layout, const dom::Text& node, uint32_t node_offset = 0);
 
 // The place in the laid-out text nearest a client point: on the line box
 // the point is level with (else the nearest line), the nearest character

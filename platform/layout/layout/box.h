@@ -64,6 +64,9 @@ struct Box {
   const dom::Element* generated_by = nullptr;
   Box* parent = nullptr;
   std::vector<std::unique_ptr<Box>> children;
+  // On the first line of its block, when ::first-line styles that line:
+  // the line container's, an inline's or a text's style there.
+  const style::ComputedStyle* first_line_style = nullptr;
 
   bool children_are_inline = false;  // a block container that holds an inline formatting context
   uint8_t text_decorations = 0;      // style::TextDecorationLine bits in effect, own and propagated
@@ -73,6 +76,9 @@ struct Box {
   // Text: the document text it was made from; null for generated content
   // and control labels. `text` is that text after white space processing.
   const dom::Text* source_text = nullptr;
+  // Text: the bytes of source_text's data it was made from; all of them,
+  // unless a first letter took their start into a box of its own.
+  uint32_t source_start = 0, source_end = UINT32_MAX;
   // Control: its kind and the text it shows (value, label or chosen option).
   ControlKind control = ControlKind::TextInput;
   std::string control_label;

@@ -9,8 +9,10 @@
 // child's content needs.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "layout/box_tree.h"
@@ -29,9 +31,13 @@ class ParagraphCache {
  public:
   explicit ParagraphCache(size_t box_count) : m_paragraphs(box_count) {}
   const ShapedParagraph& paragraph(const Box& container);
+  // The paragraph in the styles of its first line; the plain one when
+  // ::first-line styles none.
+  const ShapedParagraph& first_line_paragraph(const Box& container);
 
  private:
   std::vector<std::unique_ptr<ShapedParagraph>> m_paragraphs;
+  std::unordered_map<uint32_t, std::unique_ptr<ShapedParagraph>> m_first_line_paragraphs;  // by box index
 };
 
 class LayoutContext {
@@ -240,6 +246,7 @@ class TableFormattingContext {
   float border_spacing_x() const;
   float border_spacing_y() const;
   bool is_collapsed() const;
+  bool is_right_to_left() const;
   void resolve_collapsed_borders();
   float cell_baseline(const Box& cell) const;
   bool is_fixed_layout() const;

@@ -11,6 +11,7 @@
 // descent rounded, the half-leading floored on the ascent side.
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include <pango/pangocairo.h>
 
@@ -18,6 +19,7 @@
 #include "image/image.h"
 #include "layout/formatting_context.h"
 #include "layout/invariants.h"
+#include "layout/line_reordering.h"
 #include "layout/style_font.h"
 
 namespace layout {
@@ -88,6 +90,9 @@ struct PlacedInline {
   float start, end;
   bool is_first, is_last;
   int spaces_before_start = 0, spaces_before_end = 0;
+  size_t first_atom = 0, end_atom = 0;  // the line's atoms it holds, its edges included
+  size_t open_atom = SIZE_MAX, close_atom = SIZE_MAX;
+  uint8_t level = 0;  // the embedding level inside it
 };
 
 struct PlacedAtomic {
@@ -95,8 +100,25 @@ struct PlacedAtomic {
   int unit;
   float x;  // margin box left
   int spaces_before = 0;
+  float hang = 0;          // from its place on the line: an outside list marker hangs before it
   bool has_height = true;  // a forced break: it took its font's height on the line
 };
+
+// What a line atom stands for, and its index among the placements of its
+// kind (an inline box's edges: the index of the placed inline box).
+enum class AtomKind : uint8_t { Text, Atomic, Edge, Break, Absolute };
+struct AtomRef {
+  AtomKind kind;
+  size_t index;
+};
+
+// The embedding level inside a box, from its parent's (UAX #9, rules X2
+// to X5: the next odd level for right-to-left, the next even one else).
+uint8_t level_inside(const Box& box, uint8_t parent_level) {
+  if (box.style->unicode_bidi == style::UnicodeBidi::Normal || parent_level >= 124) return parent_level;
+  bool rtl = box.style->direction == style::Direction::Rtl;
+  return rtl ? uint8_t((parent_level + 1) | 1) : uint8_t((parent_level + 2) & ~1);
+}
 
 float baseline_shift(const Box& box, const Unit& unit, const style::ComputedStyle& parent_style) {
   const FontMetrics& parent_font = font_of(parent_style).metrics;
@@ -134,7 +156,10 @@ bool is_top_or_bottom(style::VerticalAlignKeyword align) {
 // Builds the line boxes of one inline formatting context, a line at a
 // time: break the pieces into a line around the floats, place the line's
 // items left to right, align (and justify) it, align its units
-// vertically, emit its fragments, and move down.
+// vertically, emit its fragments, and move down. Where ::first-line
+// styles the block, the first line is broken and placed in a paragraph
+// shaped in the line's styles (the same items and pieces), the lines after
+// it in the boxes' own.
 //
 // Invariants: pieces before m_first sit on lines already emitted; the
 // floats of items before m_floats_done are placed or deferred to below the
@@ -147,23 +172,26 @@ class LineBuilder {
         m_bfc(bfc),
         m_x(x),
         m_y_origin(y),
-        m_paragraph(context.paragraphs.paragraph(container)),
-        m_items(m_paragraph.items()),
-        m_pieces(m_paragraph.pieces()),
+        m_container(container),
+        m_paragraph(&context.paragraphs.first_line_paragraph(container)),
+        m_items(m_paragraph->items()),
+        m_pieces(m_paragraph->pieces()),
         m_result(context.state.make_inline_layout(container)),
         m_container_used(context.state.used(container)),
-        m_style(*container.style),
+        m_style(&m_paragraph->style_of(container)),
         m_width(m_container_used.content_width),
-        m_strut(line_metrics_of(m_style)),
-        m_justifies(m_style.text_align == style::TextAlign::Justify) {}
+        m_strut(line_metrics_of(*m_style)),
+        m_justifies(m_style->text_align == style::TextAlign::Justify),
+        m_rtl(m_style->direction == style::Direction::Rtl) {}
 
   void run() {
     collect_items();
-    m_indent = m_style.text_indent.resolve(m_width);
+    m_indent = m_style->text_indent.resolve(m_width);
     while (m_first < m_pieces.size()) {
       m_open_at_line_start = m_open;
       if (!break_line()) continue;  // moved below a float: break again there
       place_horizontally();
+      if (m_paragraph->is_bidirectional()) reorder();
       align_horizontally();
       align_vertically();
       if (meets_float_below()) {
@@ -224,7 +252,7 @@ class LineBuilder {
     u.content_height = metrics.ascent + metrics.descent;
     u.has_baseline = true;
     u.first_baseline = u.last_baseline = metrics.ascent;
-    bool outside = m_style.list_style_position == style::ListStylePosition::Outside ||
+    bool outside = m_style->list_style_position == style::ListStylePosition::Outside ||
                    marker.parent->style->list_style_position == style::ListStylePosition::Outside;
     return outside ? 0 : u.content_width;
   }
@@ -314,8 +342,8 @@ class LineBuilder {
       }
       if (i < m_floats_done) continue;
       uint32_t text_end = std::clamp(m_items[i].start, piece.start, piece.end);
-      while (text_end > piece.start && m_paragraph.is_space(text_end - 1)) --text_end;
-      float before = used_width + m_paragraph.width(piece.start, text_end) + edges_before;
+      while (text_end > piece.start && m_paragraph->is_space(text_end - 1)) --text_end;
+      float before = used_width + m_paragraph->width(piece.start, text_end) + edges_before;
       if (text_end == piece.start && q > m_first) before -= m_pieces[q - 1].trailing_space;
       bool line_is_empty = q == m_first && text_end == piece.start && edges_before == 0;
       const Box& box = *m_items[i].box;
@@ -347,7 +375,7 @@ class LineBuilder {
     m_line.text_start = m_pieces[m_first].start;
     m_line.text_end = m_pieces[m_line.end - 1].end;
     if (m_pieces[m_line.end - 1].trailing_space > 0)
-      while (m_line.text_end > m_line.text_start && m_paragraph.text()[m_line.text_end - 1] == ' ') --m_line.text_end;
+      while (m_line.text_end > m_line.text_start && m_paragraph->text()[m_line.text_end - 1] == ' ') --m_line.text_end;
     m_units.clear();
     m_units.push_back({nullptr, -1, m_strut.ascent, m_strut.descent});
     m_unit_stack.assign(1, 0);
@@ -360,16 +388,28 @@ class LineBuilder {
     m_line.has_content = false;
     m_line.pen = 0;
     m_line.spaces = 0;
+    m_atoms.clear();
+    m_atom_refs.clear();
+    m_levels.assign(1, m_paragraph->base_level());
     for (const Box* box : m_open) {
       int unit = open_unit(*box);
+      m_levels.push_back(level_inside(*box, m_levels.back()));
       m_inlines.push_back({box, unit, 0, 0, false, false});
+      m_inlines.back().level = m_levels.back();
       m_open_starts.push_back(m_inlines.size() - 1);
     }
     for (uint32_t i = m_pieces[m_first].first_item; i < m_pieces[m_line.end - 1].end_item; ++i) place_item(i);
     for (size_t index : m_open_starts) {
       m_inlines[index].end = m_line.pen;
       m_inlines[index].spaces_before_end = m_line.spaces;
+      m_inlines[index].end_atom = m_atoms.size();
     }
+  }
+
+  // Notes what the pen passed over, for reordering.
+  void add_atom(AtomKind kind, size_t index, float width, uint8_t level, int spaces = 0) {
+    m_atoms.push_back({width, level, spaces});
+    m_atom_refs.push_back({kind, index});
   }
 
   void place_item(uint32_t i) {
@@ -385,12 +425,13 @@ class LineBuilder {
         place_text(item);
         break;
       case InlineItem::Type::Atomic:
-        place_atomic(*item.box, m_item_width[i]);
+        place_atomic(*item.box, m_item_width[i], item.start);
         break;
       case InlineItem::Type::ForcedBreak:
         place_break(*item.box);
         break;
       case InlineItem::Type::Absolute:
+        add_atom(AtomKind::Absolute, m_absolutes.size(), 0, m_levels.back());
         m_absolutes.emplace_back(item.box, m_line.pen);
         break;
       case InlineItem::Type::Float:
@@ -399,14 +440,14 @@ class LineBuilder {
   }
 
   const style::ComputedStyle& parent_style_of(const Unit& unit) const {
-    return unit.parent == 0 ? m_style : *m_units[size_t(unit.parent)].box->style;
+    return unit.parent == 0 ? *m_style : m_paragraph->style_of(*m_units[size_t(unit.parent)].box);
   }
 
   int open_unit(const Box& box) {
     Unit unit;
     unit.box = &box;
     unit.parent = m_unit_stack.back();
-    LineMetrics m = line_metrics_of(*box.style);
+    LineMetrics m = line_metrics_of(m_paragraph->style_of(box));
     unit.ascent = m.ascent;
     unit.descent = m.descent;
     unit.align = box.style->vertical_align.keyword;
@@ -435,16 +476,21 @@ class LineBuilder {
     int unit = m_unit_stack.back();
     const Unit& u = m_units[size_t(unit)];
     bool has_height = !m_context.quirks_mode || u.has_text || !u.has_inner_content;
-    m_breaks.push_back({&box, unit, m_line.pen, 0, has_height});
+    add_atom(AtomKind::Break, m_breaks.size(), 0, m_paragraph->base_level());
+    m_breaks.push_back({&box, unit, m_line.pen, 0, 0, has_height});
     if (has_height) mark_text(unit);
     m_line.has_content = true;
   }
 
   void place_open_box(const Box& box) {
     const UsedValues& u = used(box);
+    m_levels.push_back(level_inside(box, m_levels.back()));
+    add_atom(AtomKind::Edge, m_inlines.size(), u.margin.left + u.border.left + u.padding.left, m_levels.back());
     m_line.pen += u.margin.left;
     int unit = open_unit(box);
     m_inlines.push_back({&box, unit, m_line.pen, m_line.pen, true, false, m_line.spaces, 0});
+    m_inlines.back().first_atom = m_inlines.back().open_atom = m_atoms.size() - 1;
+    m_inlines.back().level = m_levels.back();
     m_open_starts.push_back(m_inlines.size() - 1);
     m_line.pen += u.border.left + u.padding.left;
     if (u.border.left + u.padding.left + u.margin.left != 0) m_line.has_content = true;
@@ -456,11 +502,16 @@ class LineBuilder {
     m_line.pen += u.padding.right + u.border.right;
     if (!m_open_starts.empty()) {
       PlacedInline& placed = m_inlines[m_open_starts.back()];
+      add_atom(AtomKind::Edge, m_open_starts.back(), u.margin.right + u.border.right + u.padding.right,
+               m_levels.back());
       placed.end = m_line.pen;
       placed.spaces_before_end = m_line.spaces;
       placed.is_last = true;
+      placed.close_atom = m_atoms.size() - 1;
+      placed.end_atom = m_atoms.size();
       m_open_starts.pop_back();
     }
+    if (m_levels.size() > 1) m_levels.pop_back();
     if (m_unit_stack.size() > 1) m_unit_stack.pop_back();
     if (!m_open.empty()) m_open.pop_back();
     m_line.pen += u.margin.right;
@@ -470,17 +521,19 @@ class LineBuilder {
   // The item's text on this line, a fragment for each shaped run.
   void place_text(const InlineItem& item) {
     uint32_t s = std::max(item.start, m_line.text_start), e = std::min(item.end, m_line.text_end);
-    const FontMetrics& metrics = font_of(*item.box->style).metrics;
+    const style::ComputedStyle& style = m_paragraph->style_of(*item.box);
+    const FontMetrics& metrics = font_of(style).metrics;
     while (s < e) {
-      const ShapedRun* run = m_paragraph.run_at(s);
+      const ShapedRun* run = m_paragraph->run_at(s);
       if (!run) break;
       uint32_t run_end = std::min(e, run->end);
       TextFragment fragment;
       fragment.box = item.box;
-      fragment.text = &m_paragraph.text();
+      fragment.style = &style;
+      fragment.text = &m_paragraph->text();
       fragment.glyphs = run->glyphs.get();
       fragment.font = run->item->analysis.font;
-      auto [first, count] = m_paragraph.glyph_range(*run, s, run_end);
+      auto [first, count] = m_paragraph->glyph_range(*run, s, run_end);
       fragment.run_start = run->start;
       fragment.box_start = item.start;
       fragment.first_glyph = first;
@@ -488,40 +541,39 @@ class LineBuilder {
       fragment.start = s;
       fragment.end = run_end;
       fragment.x = m_line.pen;
-      fragment.width = m_paragraph.width(s, run_end);
+      fragment.width = m_paragraph->width(s, run_end);
       fragment.ascent = metrics.ascent;
       fragment.descent = metrics.descent;
+      fragment.right_to_left = (run->item->analysis.level & 1) != 0;
       m_line.pen += fragment.width;
-      include_used_font(*item.box->style, *run, m_unit_stack.back());
       int spaces = m_justifies ? count_spaces(s, run_end) : 0;
+      add_atom(AtomKind::Text, m_texts.size(), fragment.width, m_paragraph->level_at(s), spaces);
       m_texts.push_back({fragment, m_unit_stack.back(), m_line.spaces, spaces});
       m_line.spaces += spaces;
+      include_run_font(m_units[size_t(m_unit_stack.back())], style, fragment.font);
       mark_text(m_unit_stack.back());
       m_line.has_content = true;
       s = run_end;
     }
   }
 
-  // With line-height: normal, a fallback font that draws some of the text
-  // takes its own normal line height on the line, around the same baseline
-  // (as Chromium unites the used fonts' metrics).
-  void include_used_font(const style::ComputedStyle& style, const ShapedRun& run, int unit) {
-    if (style.line_height.type != style::LineHeight::Type::Normal) return;
-    const FontMetrics& primary = font_of(style).metrics;
-    if (run.ascent == primary.ascent && run.descent == primary.descent && run.line_gap == primary.line_gap) return;
-    float ascent_leading = std::floor(run.line_gap / 2);
-    Unit& u = m_units[size_t(unit)];
-    u.ascent = std::max(u.ascent, run.ascent + ascent_leading);
-    u.descent = std::max(u.descent, run.descent + run.line_gap - ascent_leading);
+  // With line-height normal, a font that stands in for glyphs the box's
+  // own font lacks makes room for its own line height too, as in Chromium.
+  static void include_run_font(Unit& unit, const style::ComputedStyle& style, PangoFont* font) {
+    if (style.line_height.type != style::LineHeight::Type::Normal || !font) return;
+    const FontMetrics& m = FontCache::the().line_metrics_of(font);
+    float ascent = m.ascent + std::floor(m.line_gap / 2);
+    unit.ascent = std::max(unit.ascent, ascent);
+    unit.descent = std::max(unit.descent, m.line_spacing() - ascent);
   }
 
   int count_spaces(uint32_t start, uint32_t end) const {
     int spaces = 0;
-    for (uint32_t b = start; b < end; ++b) spaces += m_paragraph.is_space(b) ? 1 : 0;
+    for (uint32_t b = start; b < end; ++b) spaces += m_paragraph->is_space(b) ? 1 : 0;
     return spaces;
   }
 
-  void place_atomic(const Box& box, float width) {
+  void place_atomic(const Box& box, float width, uint32_t at) {
     const UsedValues& u = used(box);
     Unit unit;
     unit.box = &box;
@@ -539,21 +591,144 @@ class LineBuilder {
     }
     mark_inner_content(unit.parent);
     m_units.push_back(unit);
-    // An outside marker hangs before the line's start.
-    float x = box.kind == BoxKind::ListMarker && width == 0 ? m_line.pen - u.content_width : m_line.pen;
-    m_atomics.push_back({&box, int(m_units.size() - 1), x, m_line.spaces});
+    // An outside marker hangs before the line's start: past its right end
+    // when right-to-left.
+    float hang = box.kind == BoxKind::ListMarker && width == 0 && !m_rtl ? -u.content_width : 0;
+    add_atom(AtomKind::Atomic, m_atomics.size(), width, m_paragraph->level_at(at));
+    m_atomics.push_back({&box, int(m_units.size() - 1), m_line.pen + hang, m_line.spaces, hang});
     m_line.pen += width;
     m_line.has_content = true;
   }
 
+  // ---- reorder: bidirectional text in visual order (CSS 2.1 section 9.10)
+
+  // The line's atoms go left to right in the order of their levels. An
+  // inline box's edges go with the content beside them, as Chromium
+  // levels them; then the edge at a box's left takes its left margin,
+  // border and padding, the one at its right its right ones, and the box
+  // spans its atoms.
+  void reorder() {
+    for (const PlacedInline& placed : m_inlines) {
+      if (placed.open_atom != SIZE_MAX) m_atoms[placed.open_atom].level = edge_level(placed, placed.open_atom, 1);
+      if (placed.close_atom != SIZE_MAX) m_atoms[placed.close_atom].level = edge_level(placed, placed.close_atom, -1);
+    }
+    reorder_line(m_atoms);
+    bool moved = false;
+    for (PlacedInline& placed : m_inlines) {
+      const UsedValues& u = used(*placed.box);
+      auto set_width = [&](size_t atom, float width) {
+        moved |= m_atoms[atom].width != width;
+        m_atoms[atom].width = width;
+      };
+      size_t left = left_edge_atom(placed), right = right_edge_atom(placed, left);
+      if (left != SIZE_MAX) set_width(left, u.margin.left + u.border.left + u.padding.left);
+      if (right != SIZE_MAX) set_width(right, u.margin.right + u.border.right + u.padding.right);
+      bool rtl = placed.box->style->direction == style::Direction::Rtl;
+      // The painter draws the left edge of a box's start or end fragment
+      // by its direction.
+      placed.is_first = rtl ? right != SIZE_MAX : left != SIZE_MAX;
+      placed.is_last = rtl ? left != SIZE_MAX : right != SIZE_MAX;
+    }
+    if (moved) reorder_line(m_atoms);
+    for (size_t i = 0; i < m_atoms.size(); ++i) {
+      const LineAtom& atom = m_atoms[i];
+      switch (m_atom_refs[i].kind) {
+        case AtomKind::Text: {
+          PlacedText& placed = m_texts[m_atom_refs[i].index];
+          placed.fragment.x = atom.x;
+          placed.spaces_before = atom.spaces_before;
+          break;
+        }
+        case AtomKind::Atomic: {
+          PlacedAtomic& placed = m_atomics[m_atom_refs[i].index];
+          placed.x = atom.x + placed.hang;
+          placed.spaces_before = atom.spaces_before;
+          break;
+        }
+        case AtomKind::Break:
+          m_breaks[m_atom_refs[i].index].x = atom.x;
+          break;
+        case AtomKind::Absolute:
+          m_absolutes[m_atom_refs[i].index].second = atom.x;
+          break;
+        case AtomKind::Edge:
+          break;
+      }
+    }
+    for (PlacedInline& placed : m_inlines) place_inline_by_atoms(placed);
+  }
+
+  // The level of the nearest content inside the box from an edge (step 1
+  // forward from its start edge, -1 back from its end edge), else the
+  // box's own.
+  uint8_t edge_level(const PlacedInline& placed, size_t edge, int step) const {
+    for (auto i = ptrdiff_t(edge) + step; i >= ptrdiff_t(placed.first_atom) && i < ptrdiff_t(placed.end_atom);
+         i += step)
+      if (m_atom_refs[size_t(i)].kind != AtomKind::Edge) return m_atoms[size_t(i)].level;
+    return placed.level;
+  }
+
+  bool is_edge_of(size_t atom, const PlacedInline& placed) const {
+    return atom == placed.open_atom || atom == placed.close_atom;
+  }
+
+  // The box's atom furthest left (or right), an edge on a tie; SIZE_MAX
+  // when it holds none but `except`.
+  size_t outermost_atom(const PlacedInline& placed, bool rightmost, size_t except = SIZE_MAX) const {
+    auto place = [&](size_t i) { return rightmost ? m_atoms[i].x + m_atoms[i].width : -m_atoms[i].x; };
+    size_t found = SIZE_MAX;
+    for (size_t i = placed.first_atom; i < placed.end_atom; ++i) {
+      if (i == except) continue;
+      if (found == SIZE_MAX || place(i) > place(found) || (place(i) == place(found) && is_edge_of(i, placed)))
+        found = i;
+    }
+    return found;
+  }
+
+  size_t left_edge_atom(const PlacedInline& placed) const {
+    size_t left = outermost_atom(placed, false);
+    return left != SIZE_MAX && is_edge_of(left, placed) ? left : SIZE_MAX;
+  }
+
+  size_t right_edge_atom(const PlacedInline& placed, size_t left) const {
+    size_t right = outermost_atom(placed, true, left);
+    return right != SIZE_MAX && is_edge_of(right, placed) ? right : SIZE_MAX;
+  }
+
+  // A box's border box spans its atoms, less the margins of its edges.
+  void place_inline_by_atoms(PlacedInline& placed) {
+    if (placed.first_atom >= placed.end_atom) return;
+    const UsedValues& u = used(*placed.box);
+    size_t left = outermost_atom(placed, false), right = outermost_atom(placed, true);
+    placed.start = m_atoms[left].x + (is_edge_of(left, placed) ? u.margin.left : 0);
+    placed.end = m_atoms[right].x + m_atoms[right].width - (is_edge_of(right, placed) ? u.margin.right : 0);
+    placed.end = std::max(placed.start, placed.end);
+    placed.spaces_before_start = m_atoms[left].spaces_before;
+    placed.spaces_before_end = m_atoms[right].spaces_before + m_atoms[right].spaces;
+  }
+
   // ---- align horizontally (CSS 2.1 section 16.2), and justify
+
+  // start and end by the container's direction; a justified line that is
+  // not justified (the last) aligns at the start.
+  style::TextAlign physical_alignment(bool is_last_line) const {
+    using style::TextAlign;
+    TextAlign align = m_style->text_align;
+    if (align == TextAlign::Justify && is_last_line) align = TextAlign::Start;
+    if (align == TextAlign::Start) return m_rtl ? TextAlign::Right : TextAlign::Left;
+    if (align == TextAlign::End) return m_rtl ? TextAlign::Left : TextAlign::Right;
+    return align;
+  }
 
   void align_horizontally() {
     float available = room();
     m_line.width = m_line.pen;
-    m_line.shift = m_line.left + m_line.start_indent;
+    // text-indent is at the start of the line: its right end when
+    // right-to-left.
+    m_line.shift = m_line.left + (m_rtl ? 0 : m_line.start_indent);
     bool is_last_line = m_line.end == m_pieces.size() || m_pieces[m_line.end - 1].forced_break_after;
-    switch (m_style.text_align) {
+    style::TextAlign align = physical_alignment(is_last_line);
+    switch (align) {
       case style::TextAlign::Right:
       case style::TextAlign::WebkitRight:
         m_line.shift += available - m_line.width;
@@ -569,8 +744,13 @@ class LineBuilder {
       default:
         break;
     }
-    if (!m_justifies && available < m_line.width && m_style.text_align != style::TextAlign::Left)
-      m_line.shift = std::max(m_line.shift, m_line.left + m_line.start_indent);
+    // A line wider than its room overflows at its end.
+    if (!m_justifies && available < m_line.width) {
+      if (m_rtl && align != style::TextAlign::Right && align != style::TextAlign::WebkitRight)
+        m_line.shift = std::min(m_line.shift, m_line.right - m_line.start_indent - m_line.width);
+      else if (!m_rtl && align != style::TextAlign::Left)
+        m_line.shift = std::max(m_line.shift, m_line.left + m_line.start_indent);
+    }
   }
 
   // Each space widens by `extra`; everything after it moves right by the
@@ -654,7 +834,13 @@ class LineBuilder {
       if (!m_container_used.has_baseline) m_container_used.first_baseline = m_line.baseline;
       m_container_used.has_baseline = true;
       m_container_used.last_baseline = m_line.baseline;
-      m_first_line = false;
+      if (m_first_line && m_container.first_line_style) {
+        const FontMetrics& metrics = font_of(*m_style).metrics;
+        m_result.first_line_style = m_style;
+        m_result.first_line_rect = {m_line.shift, m_line.baseline - metrics.ascent, m_line.width,
+                                    metrics.ascent + metrics.descent};
+      }
+      if (m_first_line) leave_first_line();
     }
     m_container_used.scroll_width =
         std::max(m_container_used.scroll_width,
@@ -671,21 +857,22 @@ class LineBuilder {
     }
     for (const PlacedInline& placed : m_inlines) {
       const UsedValues& u = used(*placed.box);
-      const FontMetrics& metrics = font_of(*placed.box->style).metrics;
+      const style::ComputedStyle& style = m_paragraph->style_of(*placed.box);
+      const FontMetrics& metrics = font_of(style).metrics;
       Rect rect;
       rect.x = placed.start + m_line.shift;
       rect.width = placed.end - placed.start;
       rect.y = baseline_of(placed.unit) - metrics.ascent - u.padding.top - u.border.top;
       rect.height =
           metrics.ascent + metrics.descent + u.padding.top + u.padding.bottom + u.border.top + u.border.bottom;
-      m_result.inline_boxes.push_back({placed.box, rect, placed.is_first, placed.is_last});
+      m_result.inline_boxes.push_back({placed.box, rect, placed.is_first, placed.is_last, &style});
     }
     for (const PlacedAtomic& placed : m_breaks) {
       const FontMetrics& metrics = font_of(*placed.box->style).metrics;
       float box_baseline = baseline_of(placed.unit);
       Rect rect{placed.x + m_line.shift, box_baseline - metrics.ascent, 0, metrics.ascent + metrics.descent};
       if (!placed.has_height) rect = {placed.x + m_line.shift, box_baseline, 0, 0};
-      m_result.inline_boxes.push_back({placed.box, rect, true, true});
+      m_result.inline_boxes.push_back({placed.box, rect, true, true, placed.box->style});
     }
   }
 
@@ -701,10 +888,23 @@ class LineBuilder {
     for (auto& [box, at] : m_absolutes) {
       UsedValues& u = used(*box);
       compute_edges(m_context, *box, m_width);
-      u.offset_x = at + m_line.shift + u.margin.left + u.border.left + u.padding.left;
+      // Right-to-left, the static position is where the box would end.
+      bool rtl = box->parent->style->direction == style::Direction::Rtl;
+      u.offset_x = at + m_line.shift + (rtl ? 0 : u.margin.left + u.border.left + u.padding.left);
       u.offset_y = m_y + u.margin.top + u.border.top + u.padding.top;
       m_context.absolutes.push_back(box);
     }
+  }
+
+  // Lines after the first take the boxes' own styles.
+  void leave_first_line() {
+    m_first_line = false;
+    if (!m_container.first_line_style) return;
+    m_paragraph = &m_context.paragraphs.paragraph(m_container);
+    m_items = m_paragraph->items();
+    m_pieces = m_paragraph->pieces();
+    m_style = m_container.style;
+    m_strut = line_metrics_of(*m_style);
   }
 
   // ---- move down to the next line
@@ -727,15 +927,20 @@ class LineBuilder {
   LayoutContext& m_context;
   BlockFormattingContext& m_bfc;
   float m_x, m_y_origin;  // the container's content box in the BFC root's coordinates
-  const ShapedParagraph& m_paragraph;
-  const std::vector<InlineItem>& m_items;
-  const std::vector<Piece>& m_pieces;
+  const Box& m_container;
+  // The paragraph in the styles of the line being built: of the first
+  // line until it is done, then the boxes' own (the same items and
+  // pieces, shaped in other fonts).
+  const ShapedParagraph* m_paragraph;
+  std::span<const InlineItem> m_items;
+  std::span<const Piece> m_pieces;
   InlineLayout& m_result;
   UsedValues& m_container_used;
-  const style::ComputedStyle& m_style;  // the container's
+  const style::ComputedStyle* m_style;  // the container's, on the line being built
   float m_width;                        // the container's content width
   LineMetrics m_strut;
   bool m_justifies;
+  bool m_rtl;  // the container's direction
   float m_indent = 0;
   std::vector<float> m_item_width;  // atomics' margin boxes, inline box edges
 
@@ -769,6 +974,9 @@ class LineBuilder {
   std::vector<PlacedText> m_texts;
   std::vector<std::pair<const Box*, float>> m_absolutes;
   std::vector<PlacedAtomic> m_breaks;
+  std::vector<LineAtom> m_atoms;  // what the pen passed, in logical order
+  std::vector<AtomRef> m_atom_refs;
+  std::vector<uint8_t> m_levels;  // the embedding levels of the boxes open at the pen
 };
 
 }  // namespace

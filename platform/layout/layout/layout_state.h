@@ -68,9 +68,10 @@ struct UsedValues {
 
 // A run of one text box's glyphs on one line.
 struct TextFragment {
-  const Box* box = nullptr;                  // the text box
-  const std::string* text = nullptr;         // the paragraph text that start and end index
-  const PangoGlyphString* glyphs = nullptr;  // the shaped run it comes from
+  const Box* box = nullptr;                     // the text box
+  const style::ComputedStyle* style = nullptr;  // its style on this line (::first-line's on a first line)
+  const std::string* text = nullptr;            // the paragraph text that start and end index
+  const PangoGlyphString* glyphs = nullptr;     // the shaped run it comes from
   PangoFont* font = nullptr;
   int first_glyph = 0, glyph_count = 0;
   uint32_t start = 0, end = 0;  // bytes of the paragraph text
@@ -80,13 +81,15 @@ struct TextFragment {
   float width = 0;
   float ascent = 0, descent = 0;  // the font's rounded metrics, for decorations and hit tests
   float justify_space = 0;        // extra advance after each space (text-align: justify)
+  bool right_to_left = false;     // its glyphs run from the logical end at the left
 };
 
 // One line's piece of an inline box, border box, in the container's content box.
 struct InlineBoxFragment {
   const Box* box = nullptr;
   Rect rect;
-  bool is_first = true, is_last = true;  // carries the start / end edges
+  bool is_first = true, is_last = true;         // carries the start / end edges
+  const style::ComputedStyle* style = nullptr;  // its style on this line (::first-line's on a first line)
 };
 
 struct LineBox {
@@ -102,6 +105,11 @@ struct InlineLayout {
   std::vector<TextFragment> texts;
   std::vector<InlineBoxFragment> inline_boxes;
   std::vector<const Box*> atomics;  // placed atomic inlines and floats, in order
+  // Where ::first-line styles the first line: that style, and the line's
+  // content from its start to its end, as high as the style's font, which
+  // its background fills.
+  const style::ComputedStyle* first_line_style = nullptr;
+  Rect first_line_rect;
 };
 
 // A floating box placed in a block formatting context, in the BFC root's

@@ -10,6 +10,11 @@
 // breaking of UAX #14 wants. The inline content is then cut into pieces:
 // the stretches between two break opportunities, each with its text width.
 // Every position that widths are taken at is a cluster boundary.
+//
+// Bidirectional text: the container's direction is the paragraph's base
+// direction, and an inline box with unicode-bidi other than normal puts the
+// Unicode bidi controls of its direction around its text (CSS 2.1 section
+// 9.10), so that Pango's itemizing gives each run its embedding level.
 #pragma once
 
 #include <pango/pango.h>
@@ -41,8 +46,6 @@ struct ShapedRun {
   uint32_t start = 0, end = 0;  // bytes of the paragraph text
   std::unique_ptr<PangoItem, ItemDeleter> item;
   std::unique_ptr<PangoGlyphString, GlyphStringDeleter> glyphs;
-  // The run's font's rounded metrics: a fallback font's can exceed the style's.
-  float ascent = 0, descent = 0, line_gap = 0;
 };
 
 // Between two break opportunities: items [first_item, end_item), with the
@@ -56,9 +59,13 @@ struct Piece {
   bool forced_break_after = false;
 };
 
+// Which styles the text is shaped in: the boxes' own, or those of the
+// block's first line (Box::first_line_style, where ::first-line sets one).
+enum class LineStyles : uint8_t { Own, FirstLine };
+
 class ShapedParagraph {
  public:
-  explicit ShapedParagraph(const Box& container);
+  explicit ShapedParagraph(const Box& container, LineStyles styles = LineStyles::Own);
 
   const std::string& text() const { return m_text; }
   const std::vector<InlineItem>& items() const { return m_items; }
@@ -72,14 +79,29 @@ class ShapedParagraph {
   // The glyphs of `run` whose clusters start in [start, end).
   std::pair<int, int> glyph_range(const ShapedRun& run, uint32_t start, uint32_t end) const;
   bool is_space(uint32_t offset) const { return m_text[offset] == ' '; }
+  // The bidi level of the base direction (0 or 1), and of the text at a byte.
+  uint8_t base_level() const { return m_base_level; }
+  uint8_t level_at(uint32_t offset) const;
+  // Whether any text is at a level above 0: lines then need reordering.
+  bool is_bidirectional() const { return m_is_bidirectional; }
+  // The style a box of this paragraph is shaped and laid out in.
+  const style::ComputedStyle& style_of(const Box& box) const {
+    return m_styles == LineStyles::FirstLine && box.first_line_style ? *box.first_line_style : *box.style;
+  }
 
  private:
   void collect_items(const Box& container);
+  std::string transformed_for_line(const Box& text) const;
   void shape();
   void make_pieces();
+  const InlineItem* text_item_at(uint32_t offset) const;
+  void give_spaces_to_own_font(PangoItem* item, std::vector<PangoItem*>& out) const;
   void shape_by_words(std::string_view text, const PangoAnalysis&, PangoGlyphString* out);
 
+  LineStyles m_styles;
   std::string m_text;
+  uint8_t m_base_level = 0;
+  bool m_is_bidirectional = false;
   std::vector<InlineItem> m_items;
   std::vector<ShapedRun> m_runs;
   std::vector<Piece> m_pieces;

@@ -147,6 +147,7 @@ class Builder {
     for (BorderSide& side : m_style.border) {
       if (side.style == BorderStyle::None || side.style == BorderStyle::Hidden) side.width = 0;
     }
+    if (m_style.outline.style == BorderStyle::None) m_style.outline.width = 0;
     // CSS 2.1 section 9.7: floats, absolutely positioned boxes and the
     // root are blockified.
     if (m_style.display != Display::None) {
@@ -225,7 +226,7 @@ class Builder {
   Length to_length(Dimension d) const {
     if (d.unit == Unit::Percent) return Length::percent(d.value);
     if (d.unit == Unit::Flex) return Length::flex(d.value);
-    return Length::px(to_px(d));
+    return Length::px(Length::held(to_px(d)));
   }
 
   // A length that may also be auto, none or calc().
@@ -240,6 +241,7 @@ class Builder {
         px += to_px(term);
     }
     bool clamps = v.keyword == 1;
+    px = Length::held(px);
     if (percent == 0) return Length::px(clamps ? std::max(px, 0.0f) : px);
     if (px == 0) return Length::percent(clamps ? std::max(percent, 0.0f) : percent);
     return Length::calc(px, percent);
@@ -378,6 +380,26 @@ float font_size_for_keyword(int keyword, bool monospace, ParsingMode mode) {
 // lengths after them may take the font's x-height.
 constexpr PropertyId last_font_property = PropertyId::FontVariant;
 
+// A logical margin or padding and the physical side it stands for share one
+// value: the one the cascade wrote later wins. The logical ones come after
+// the physical ones in the table, so only they may lose.
+bool logical_pair_loses(PropertyId id, const CascadedValues& cascaded, const ComputedStyle& style) {
+  PropertyId physical;
+  switch (id) {
+    case PropertyId::MarginInlineStart:
+    case PropertyId::MarginInlineEnd:
+      physical = PropertyId(int(PropertyId::MarginTop) + style.inline_side(id == PropertyId::MarginInlineEnd));
+      break;
+    case PropertyId::PaddingInlineStart:
+    case PropertyId::PaddingInlineEnd:
+      physical = PropertyId(int(PropertyId::PaddingTop) + style.inline_side(id == PropertyId::PaddingInlineEnd));
+      break;
+    default:
+      return false;
+  }
+  return cascaded[physical] && cascaded.order[size_t(physical)] > cascaded.order[size_t(id)];
+}
+
 ComputedStyle compute_style(const CascadedValues& cascaded, const ComputeContext& context) {
   ComputedStyle style;
   if (context.parent) inherit_properties(style, *context.parent);
@@ -385,9 +407,12 @@ ComputedStyle compute_style(const CascadedValues& cascaded, const ComputeContext
   for (int i = 0; i < property_count; ++i) {
     PropertyId id = PropertyId(i);
     if (const Value* v = cascaded[id]) {
+      if (logical_pair_loses(id, cascaded, style)) continue;
       builder.apply(id, *v);
     } else if (id >= PropertyId::BorderTopColor && id <= PropertyId::BorderLeftColor) {
       style.border[i - int(PropertyId::BorderTopColor)].color = style.color;  // initial: currentColor
+    } else if (id == PropertyId::OutlineColor) {
+      style.outline.color = style.color;
     }
     if (id == PropertyId::FontSize) builder.adjust_font_size_for_monospace();
     if (id == last_font_property) builder.resolve_font();

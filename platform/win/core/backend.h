@@ -177,6 +177,12 @@ class Backend {
   // Selected text's background and its text colour.
   virtual COLORREF highlight_color() = 0;
   virtual COLORREF highlight_text_color() = 0;
+
+  // ---- accessibility
+  // NotifyWinEvent: the window's content changed (accessible.h). A backend
+  // that serves no assistive technology, or none that reads this window,
+  // does nothing.
+  virtual void accessible_event(HWND hwnd, DWORD event, LONG child) = 0;
 };
 
 // Installs the backend the core calls from now on; the core does not own it.

@@ -288,4 +288,11 @@ bool start() {
 
 GtkBackend& installed() { return *g_backend; }
 
+// ---------------------------------------------------------------- accessibility
+
+// The page decides what to fetch again; the event says only that something changed.
+void GtkBackend::accessible_event(HWND hwnd, DWORD, LONG) {
+  if (NativeWindowGtk* window = find(hwnd)) window->accessible_changed();
+}
+
 }  // namespace gtk_backend

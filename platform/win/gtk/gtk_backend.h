@@ -64,6 +64,8 @@ class GtkBackend final : public win::Backend {
   COLORREF highlight_color() override;
   COLORREF highlight_text_color() override;
 
+  void accessible_event(HWND hwnd, DWORD event, LONG child) override;
+
   // The GTK window of a platform window, for tests; null when none.
   GtkWindow* gtk_window_of(HWND hwnd) const;
 

@@ -192,6 +192,8 @@ const std::vector<FileDialogRecord>& file_dialogs() { return must_have_backend()
 
 const std::vector<MessageBoxRecord>& message_boxes() { return must_have_backend().message_box_records; }
 
+const std::vector<AccessibleEventRecord>& accessible_events() { return must_have_backend().accessible_event_records; }
+
 std::optional<WindowInfo> window_info(HWND hwnd) {
   Window* w = find_window(hwnd);
   if (!w) return std::nullopt;

@@ -112,6 +112,15 @@ void queue_message_box_answer(int answer);
 const std::vector<FileDialogRecord>& file_dialogs();  // every dialog opened, in order
 const std::vector<MessageBoxRecord>& message_boxes();
 
+// ---- accessibility
+// Every NotifyWinEvent since init, in order.
+struct AccessibleEventRecord {
+  HWND hwnd = 0;
+  DWORD event = 0;
+  LONG child = 0;
+};
+const std::vector<AccessibleEventRecord>& accessible_events();
+
 // ---- window state
 struct WindowInfo {
   HWND hwnd = 0;

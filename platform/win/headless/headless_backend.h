@@ -62,6 +62,10 @@ class HeadlessBackend final : public Backend {
   COLORREF highlight_color() override { return 0xE48435; }
   COLORREF highlight_text_color() override { return 0xFFFFFF; }
 
+  void accessible_event(HWND hwnd, DWORD event, LONG child) override {
+    accessible_event_records.push_back({hwnd, event, child});
+  }
+
   // ---- for the API
   void advance(uint64_t milliseconds) {
     m_now += milliseconds;
@@ -77,6 +81,7 @@ class HeadlessBackend final : public Backend {
   std::deque<int> message_box_answers;
   std::vector<FileDialogRecord> file_dialog_records;
   std::vector<MessageBoxRecord> message_box_records;
+  std::vector<AccessibleEventRecord> accessible_event_records;
   std::vector<OpenFileDialog> open_file_dialogs;
   std::map<HWND, Surface> surfaces;
   std::optional<std::string> m_clipboard;
