@@ -1,6 +1,8 @@
 // Loading a page into a layout without a window, as the engine loads it.
 #pragma once
 
+#include <cairo.h>
+
 #include <memory>
 #include <string>
 
@@ -18,5 +20,19 @@ struct LoadedPage {
 // that relative URLs resolve as they do for a page a game shows from there.
 LoadedPage load_page(const std::string& bytes, const std::string& folder);
 LoadedPage load_page_file(const std::string& path);
+
+// The path of Chromium on PATH ("chromium" or "chromium-browser"); empty
+// when neither is there.
+std::string find_chromium();
+
+// A channel that differs by more than this makes a pixel differ: what
+// anti-aliasing alone moves stays under it.
+constexpr int kChannelTolerance = 48;
+
+// The pixels of the rectangle [left, right) x [top, bottom), clipped to both
+// pictures, where a colour channel of `ours` and `theirs` differs by more
+// than kChannelTolerance; `counted` gets the pixels looked at.
+size_t count_differing_pixels(cairo_surface_t* ours, cairo_surface_t* theirs, int left, int top, int right, int bottom,
+                              size_t* counted);
 
 }  // namespace layout_test
