@@ -25,6 +25,7 @@
 #include "layout/fragment_offsets.h"
 #include "layout/list_box.h"
 #include "layout/style_font.h"
+#include "paint/glyphs.h"
 
 namespace paint {
 
@@ -741,16 +742,14 @@ void Painter::paint_text(const layout::TextFragment& fragment, layout::Point ori
   }
   const style::ComputedStyle& style = fragment.style ? *fragment.style : *box.style;
   set_color(m_cr, style.color);
-  cairo_move_to(m_cr, x, baseline);
-  pango_cairo_show_glyph_string(m_cr, fragment.font, &glyphs);
+  show_glyphs(m_cr, fragment.font, glyphs, x, baseline);
   if (selected) {
     // The selected glyphs again, in the selection's text colour.
     cairo_save(m_cr);
     cairo_rectangle(m_cr, selected->x, selected->y, selected->width, selected->height);
     cairo_clip(m_cr);
     set_color(m_cr, m_selection.text);
-    cairo_move_to(m_cr, x, baseline);
-    pango_cairo_show_glyph_string(m_cr, fragment.font, &glyphs);
+    show_glyphs(m_cr, fragment.font, glyphs, x, baseline);
     cairo_restore(m_cr);
   }
 
@@ -828,7 +827,7 @@ void Painter::paint_marker(const Box& marker) {
   pango_layout_set_font_description(text.get(), layout::font_of(*marker.style).description.get());
   pango_layout_set_text(text.get(), marker.text.data(), int(marker.text.size()));
   cairo_move_to(m_cr, origin.x, baseline - pango_layout_get_baseline(text.get()) / float(PANGO_SCALE));
-  pango_cairo_show_layout(m_cr, text.get());
+  show_layout(m_cr, text.get());
 }
 
 void Painter::paint_replaced(const Box& box) {
@@ -870,7 +869,7 @@ void Painter::paint_replaced(const Box& box) {
     pango_layout_set_text(text.get(), box.alt.data(), int(box.alt.size()));
     set_color(m_cr, box.style->color);
     cairo_move_to(m_cr, content.x, content.y);
-    pango_cairo_show_layout(m_cr, text.get());
+    show_layout(m_cr, text.get());
   }
   cairo_restore(m_cr);
 }
@@ -962,7 +961,7 @@ void Painter::paint_control_text(const Box& box, const Rect& unsnapped) {
   }
   set_color(m_cr, s.color);
   cairo_move_to(m_cr, content.x + shown->origin_x(), content.y + shown->origin_y());
-  pango_cairo_show_layout(m_cr, shown->pango_layout());
+  show_layout(m_cr, shown->pango_layout());
   paint_placeholder(box, content, *shown);
   if (state && state->caret_visible) {
     Rect caret = shown->caret_rect(state->caret);
@@ -998,7 +997,7 @@ void Painter::paint_placeholder(const Box& box, const Rect& content, const layou
   pango_layout_set_text(text.get(), placeholder->data(), int(placeholder->size()));
   cairo_set_source_rgb(m_cr, 117 / 255.0, 117 / 255.0, 117 / 255.0);
   cairo_move_to(m_cr, content.x + shown.origin_x(), content.y + shown.origin_y());
-  pango_cairo_show_layout(m_cr, text.get());
+  show_layout(m_cr, text.get());
 }
 
 // The two short diagonal strokes Chromium draws in a text area's
@@ -1059,7 +1058,7 @@ void Painter::paint_list_box(const Box& box, const Rect& content) {
     pango_layout_set_text(text.get(), label.data(), int(label.size()));
     // The text's line starts a pixel above its row, as Chromium places it.
     cairo_move_to(m_cr, content.x + layout::list_box_text_inset(row), y - 1);
-    pango_cairo_show_layout(m_cr, text.get());
+    show_layout(m_cr, text.get());
   }
   cairo_restore(m_cr);
   paint_list_box_scrollbar({snapped.x + rows_width, snapped.y, snapped.width - rows_width, snapped.height}, first,
