@@ -823,7 +823,7 @@ void Painter::paint_marker(const Box& marker) {
     }
     return;
   }
-  LayoutPtr text(pango_cairo_create_layout(m_cr));
+  LayoutPtr text(pango_layout_new(layout::FontCache::the().context()));
   pango_layout_set_font_description(text.get(), layout::font_of(*marker.style).description.get());
   pango_layout_set_text(text.get(), marker.text.data(), int(marker.text.size()));
   cairo_move_to(m_cr, origin.x, baseline - pango_layout_get_baseline(text.get()) / float(PANGO_SCALE));
@@ -864,7 +864,7 @@ void Painter::paint_replaced(const Box& box) {
     cairo_stroke(m_cr);
   }
   if (!box.alt.empty()) {
-    LayoutPtr text(pango_cairo_create_layout(m_cr));
+    LayoutPtr text(pango_layout_new(layout::FontCache::the().context()));
     pango_layout_set_font_description(text.get(), layout::font_of(*box.style).description.get());
     pango_layout_set_text(text.get(), box.alt.data(), int(box.alt.size()));
     set_color(m_cr, box.style->color);
@@ -992,7 +992,7 @@ void Painter::paint_placeholder(const Box& box, const Rect& content, const layou
   if (box.control != layout::ControlKind::TextInput && box.control != layout::ControlKind::TextArea) return;
   const std::string* placeholder = box.element->attribute("placeholder");
   if (!placeholder || placeholder->empty()) return;
-  LayoutPtr text(pango_cairo_create_layout(m_cr));
+  LayoutPtr text(pango_layout_new(layout::FontCache::the().context()));
   pango_layout_set_font_description(text.get(), layout::font_of(*box.style).description.get());
   pango_layout_set_text(text.get(), placeholder->data(), int(placeholder->size()));
   cairo_set_source_rgb(m_cr, 117 / 255.0, 117 / 255.0, 117 / 255.0);
@@ -1052,12 +1052,14 @@ void Painter::paint_list_box(const Box& box, const Rect& content) {
     else
       set_color(m_cr, s.color);
     layout::FontDescriptionPtr font = layout::list_box_row_font(s, row);
-    LayoutPtr text(pango_cairo_create_layout(m_cr));
+    LayoutPtr text(pango_layout_new(layout::FontCache::the().context()));
     pango_layout_set_font_description(text.get(), font.get());
     std::string label = dom::row_label(row);
     pango_layout_set_text(text.get(), label.data(), int(label.size()));
-    // The text's line starts a pixel above its row, as Chromium places it.
-    cairo_move_to(m_cr, content.x + layout::list_box_text_inset(row), y - 1);
+    // The text's baseline lies the font's ascent, rounded, below the row's
+    // top, as Chromium places it.
+    float ascent = float(pango_layout_get_baseline(text.get())) / PANGO_SCALE;
+    cairo_move_to(m_cr, content.x + layout::list_box_text_inset(row), y + std::round(ascent) - ascent);
     show_layout(m_cr, text.get());
   }
   cairo_restore(m_cr);
