@@ -927,10 +927,10 @@ void Painter::paint_check_mark(const Box& box, const Rect& content) {
       cairo_arc(m_cr, cx, cy, r - 2.5f, 0, 2 * M_PI);
       cairo_fill(m_cr);
     } else {
-      cairo_set_line_width(m_cr, 2);
-      cairo_move_to(m_cr, content.x + content.width * 0.22, content.y + content.height * 0.52);
-      cairo_line_to(m_cr, content.x + content.width * 0.42, content.y + content.height * 0.72);
-      cairo_line_to(m_cr, content.x + content.width * 0.78, content.y + content.height * 0.3);
+      cairo_set_line_width(m_cr, content.height * 0.16);
+      cairo_move_to(m_cr, content.x + content.width * 0.2, content.y + content.height * 0.5);
+      cairo_line_to(m_cr, content.x + content.width * 0.4, content.y + content.height * 0.7);
+      cairo_line_to(m_cr, content.x + content.width * 0.8, content.y + content.height * 0.2);
       cairo_stroke(m_cr);
     }
   }
