@@ -842,6 +842,8 @@ void Painter::paint_replaced(const Box& box) {
   }
   if (box.kind != BoxKind::Image) return;
   if (box.image && content.width > 0 && content.height > 0) {
+    // On whole pixels, as Chromium draws a picture.
+    content = snap_to_pixels(content);
     cairo_save(m_cr);
     cairo_rectangle(m_cr, content.x, content.y, content.width, content.height);
     cairo_clip(m_cr);
