@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "document/parser.h"
+#include "paint/painter.h"
 
 namespace layout_test {
 
@@ -28,6 +29,31 @@ LoadedPage load_page_file(const std::string& path) {
   std::stringstream bytes;
   bytes << file.rdbuf();
   return load_page(bytes.str(), std::filesystem::absolute(path).parent_path().string());
+}
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+  return out << "rgb(" << c.r << "," << c.g << "," << c.b << ")";
+}
+
+Painted::Painted(const std::string& body) {
+  std::string html = "<!DOCTYPE html><html><body style='margin:0'>" + body + "</body></html>";
+  LoadedPage page = load_page(html, ".");
+  m_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 200);
+  cairo_t* cr = cairo_create(m_surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  if (page.layout) {
+    page.layout->layout(200, 200);
+    paint::paint_view(*page.layout, cr, {0, 0, 200, 200});
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(m_surface);
+}
+
+Rgb Painted::at(int x, int y) const {
+  const unsigned char* row = cairo_image_surface_get_data(m_surface) + y * cairo_image_surface_get_stride(m_surface);
+  uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];
+  return {int((pixel >> 16) & 0xff), int((pixel >> 8) & 0xff), int(pixel & 0xff)};
 }
 
 std::string find_chromium() {

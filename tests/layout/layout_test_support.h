@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "document/dom.h"
@@ -20,6 +21,26 @@ struct LoadedPage {
 // that relative URLs resolve as they do for a page a game shows from there.
 LoadedPage load_page(const std::string& bytes, const std::string& folder);
 LoadedPage load_page_file(const std::string& path);
+
+struct Rgb {
+  int r, g, b;
+};
+std::ostream& operator<<(std::ostream& out, const Rgb& c);
+
+// The body's markup in a page without margins, laid out and painted on white
+// at 200 x 200.
+class Painted {
+ public:
+  explicit Painted(const std::string& body);
+  ~Painted() { cairo_surface_destroy(m_surface); }
+  Painted(const Painted&) = delete;
+  Painted& operator=(const Painted&) = delete;
+
+  Rgb at(int x, int y) const;
+
+ private:
+  cairo_surface_t* m_surface;
+};
 
 // The path of Chromium on PATH ("chromium" or "chromium-browser"); empty
 // when neither is there.
