@@ -880,9 +880,9 @@ void Painter::paint_control_text(const Box& box, const Rect& unsnapped) {
     // Chromium's chevron, pointing down.
     float cx = std::round(content.right()) - 8, cy = std::floor(content.y + content.height / 2);
     cairo_set_line_width(m_cr, 2);
-    cairo_move_to(m_cr, cx - 3.5f, cy - 2);
-    cairo_line_to(m_cr, cx, cy + 1.75f);
-    cairo_line_to(m_cr, cx + 3.5f, cy - 2);
+    cairo_move_to(m_cr, cx - 4, cy - 2);
+    cairo_line_to(m_cr, cx, cy + 2);
+    cairo_line_to(m_cr, cx + 4, cy - 2);
     cairo_stroke(m_cr);
   }
   cairo_restore(m_cr);
