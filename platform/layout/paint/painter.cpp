@@ -806,6 +806,21 @@ void Painter::paint_check_mark(const Box& box, const Rect& content) {
   };
   cairo_save(m_cr);
   cairo_new_path(m_cr);
+  if (radio && checked) {
+    // A ring a little inside the box, a white gap and a dot.
+    float cx = content.x + content.width / 2, cy = content.y + content.height / 2, r = content.width / 2;
+    mark_colour();
+    cairo_arc(m_cr, cx, cy, r - 0.25f, 0, 2 * M_PI);
+    cairo_fill(m_cr);
+    cairo_set_source_rgb(m_cr, 1, 1, 1);
+    cairo_arc(m_cr, cx, cy, r - 1, 0, 2 * M_PI);
+    cairo_fill(m_cr);
+    mark_colour();
+    cairo_arc(m_cr, cx, cy, r - 2.6f, 0, 2 * M_PI);
+    cairo_fill(m_cr);
+    cairo_restore(m_cr);
+    return;
+  }
   float r = radio ? content.width / 2 : 2;
   Radii radii;
   for (int c = 0; c < 4; ++c) radii.h[c] = radii.v[c] = r;
@@ -826,21 +841,11 @@ void Painter::paint_check_mark(const Box& box, const Rect& content) {
   cairo_stroke(m_cr);
   if (checked) {
     cairo_set_source_rgb(m_cr, 1, 1, 1);
-    if (radio) {
-      // A ring, a white gap and a dot.
-      float cx = content.x + content.width / 2, cy = content.y + content.height / 2, r = content.width / 2;
-      cairo_arc(m_cr, cx, cy, r - 1.25f, 0, 2 * M_PI);
-      cairo_fill(m_cr);
-      mark_colour();
-      cairo_arc(m_cr, cx, cy, r - 2.5f, 0, 2 * M_PI);
-      cairo_fill(m_cr);
-    } else {
-      cairo_set_line_width(m_cr, content.height * 0.16);
-      cairo_move_to(m_cr, content.x + content.width * 0.2, content.y + content.height * 0.5);
-      cairo_line_to(m_cr, content.x + content.width * 0.4, content.y + content.height * 0.7);
-      cairo_line_to(m_cr, content.x + content.width * 0.8, content.y + content.height * 0.2);
-      cairo_stroke(m_cr);
-    }
+    cairo_set_line_width(m_cr, content.height * 0.16);
+    cairo_move_to(m_cr, content.x + content.width * 0.2, content.y + content.height * 0.5);
+    cairo_line_to(m_cr, content.x + content.width * 0.4, content.y + content.height * 0.7);
+    cairo_line_to(m_cr, content.x + content.width * 0.8, content.y + content.height * 0.2);
+    cairo_stroke(m_cr);
   }
   cairo_restore(m_cr);
 }
