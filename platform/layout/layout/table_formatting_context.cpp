@@ -216,26 +216,25 @@ IntrinsicSizes TableFormattingContext::intrinsic_sizes() {
   }
   sizes.min_content += spacing;
   sizes.max_content += spacing;
+  // In the collapsing model the table's edges are half its outer grid lines.
+  float edges = is_collapsed() ? m_collapsed_table_border.left + m_collapsed_table_border.right
+                               : m_table.style->border[style::Left].width + m_table.style->border[style::Right].width +
+                                     m_table.style->padding[style::Left].resolve(0) +
+                                     m_table.style->padding[style::Right].resolve(0);
+  // A caption is as wide as the table's border box, and widens it.
   for (auto& child : m_table.children)
-    if (child->kind == BoxKind::TableCaption) {
-      IntrinsicSizes caption = m_context.intrinsic_sizes(*child);
-      sizes.min_content = std::max(sizes.min_content, caption.min_content);
-    }
+    if (child->kind == BoxKind::TableCaption)
+      sizes.min_content = std::max(sizes.min_content, outer_contribution(m_context, *child).min_content - edges);
   if (m_table.style->width.is_px()) {
-    // In the collapsing model the table's edges are half its outer grid lines.
-    float edges = is_collapsed()
-                      ? m_collapsed_table_border.left + m_collapsed_table_border.right
-                      : m_table.style->border[style::Left].width + m_table.style->border[style::Right].width +
-                            m_table.style->padding[style::Left].resolve(0) +
-                            m_table.style->padding[style::Right].resolve(0);
     float width = m_table.style->width.value - (m_table.style->box_sizing == style::BoxSizing::BorderBox ? edges : 0);
     sizes.min_content = sizes.max_content = std::max(sizes.min_content, width);
   }
   return sizes;
 }
 
-float TableFormattingContext::compute_width(float available) {
-  compute_edges(m_context, m_table, available);
+float TableFormattingContext::compute_width(float available, std::optional<float> containing_block_width) {
+  float base = containing_block_width.value_or(available);
+  compute_edges(m_context, m_table, base);
   UsedValues& used = m_context.state.used(m_table);
   // In the collapsing model the table keeps half of its outer grid lines
   // as its border and has no padding (CSS 2.1 section 17.6.2).
@@ -246,7 +245,7 @@ float TableFormattingContext::compute_width(float available) {
   }
   float edges = used.border.left + used.border.right + used.padding.left + used.padding.right;
   IntrinsicSizes sizes = intrinsic_sizes();
-  std::optional<float> specified = content_width_from(m_table.style->width, m_table, used, available);
+  std::optional<float> specified = content_width_from(m_table.style->width, m_table, used, base);
   float width;
   if (specified && is_fixed_layout()) {
     // The fixed algorithm looks at no cell's content: the table is as
@@ -259,9 +258,9 @@ float TableFormattingContext::compute_width(float available) {
   } else
     width = std::max(sizes.min_content,
                      std::min(available - used.margin.left - used.margin.right - edges, sizes.max_content));
-  if (auto max = content_width_from(m_table.style->max_width, m_table, used, available); max && !specified)
+  if (auto max = content_width_from(m_table.style->max_width, m_table, used, base); max && !specified)
     width = std::max(sizes.min_content, std::min(width, *max));
-  if (auto min = content_width_from(m_table.style->min_width, m_table, used, available)) width = std::max(width, *min);
+  if (auto min = content_width_from(m_table.style->min_width, m_table, used, base)) width = std::max(width, *min);
   used.content_width = width;
   return width;
 }
@@ -468,6 +467,8 @@ float TableFormattingContext::layout_caption(const Box& caption, float y, float 
   UsedValues& used = m_context.state.used(caption);
   used.content_width = std::max(0.0f, caption_width - used.margin.left - used.margin.right - used.padding.left -
                                           used.padding.right - used.border.left - used.border.right);
+  if (auto given = content_width_from(caption.style->width, caption, used, caption_width))
+    used.content_width = clamp_width(m_context, caption, *given, caption_width);
   used.offset_x = used.margin.left + used.border.left + used.padding.left - outside_left;
   used.offset_y = y + used.margin.top + used.border.top + used.padding.top - outside_top;
   layout_inside(m_context, caption, nullptr, 0, 0);
