@@ -132,13 +132,14 @@ GlyphMask rasterise(FT_Face face, const Rendering& rendering, PangoGlyph glyph, 
   return mask;
 }
 
-// The masks of every glyph of the string at its phase, or false when one
-// of them cannot be made here.
+// A glyph's mask and its whole-pixel origin in device space.
 struct PlacedGlyph {
   const GlyphMask* mask;
   int x, y;
 };
 
+// The masks of every glyph of the string at its phase, or false when one
+// of them cannot be made here.
 bool place_glyphs(cairo_scaled_font_t* scaled, PangoFont* pango_font, const PangoGlyphString& glyphs, double x,
                   double y, std::vector<PlacedGlyph>& placed) {
   MaskCache& masks = cache();
