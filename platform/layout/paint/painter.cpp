@@ -27,6 +27,7 @@
 #include "layout/fragment_offsets.h"
 #include "layout/list_box.h"
 #include "layout/style_font.h"
+#include "paint/glyphs.h"
 
 namespace paint {
 
@@ -638,16 +639,14 @@ void Painter::paint_text(const layout::TextFragment& fragment, layout::Point ori
   }
   const style::ComputedStyle& style = fragment.style ? *fragment.style : *box.style;
   set_color(m_cr, style.color);
-  cairo_move_to(m_cr, x, baseline);
-  pango_cairo_show_glyph_string(m_cr, fragment.font, &glyphs);
+  show_glyphs(m_cr, fragment.font, glyphs, x, baseline);
   if (selected) {
     // The selected glyphs again, in the selection's text colour.
     cairo_save(m_cr);
     cairo_rectangle(m_cr, selected->x, selected->y, selected->width, selected->height);
     cairo_clip(m_cr);
     set_color(m_cr, m_selection.text);
-    cairo_move_to(m_cr, x, baseline);
-    pango_cairo_show_glyph_string(m_cr, fragment.font, &glyphs);
+    show_glyphs(m_cr, fragment.font, glyphs, x, baseline);
     cairo_restore(m_cr);
   }
 
@@ -724,7 +723,7 @@ void Painter::paint_marker(const Box& marker) {
     }
     return;
   }
-  LayoutPtr text(pango_cairo_create_layout(m_cr));
+  LayoutPtr text(pango_layout_new(layout::FontCache::the().context()));
   pango_layout_set_font_description(text.get(), layout::font_of(*marker.style).description.get());
   pango_layout_set_text(text.get(), marker.text.data(), int(marker.text.size()));
   if (rtl) {
@@ -734,7 +733,7 @@ void Painter::paint_marker(const Box& marker) {
     pango_layout_context_changed(text.get());
   }
   cairo_move_to(m_cr, origin.x, baseline - pango_layout_get_baseline(text.get()) / float(PANGO_SCALE));
-  pango_cairo_show_layout(m_cr, text.get());
+  show_layout(m_cr, text.get());
 }
 
 void Painter::paint_replaced(const Box& box) {
@@ -749,6 +748,8 @@ void Painter::paint_replaced(const Box& box) {
   }
   if (box.kind != BoxKind::Image) return;
   if (box.image && content.width > 0 && content.height > 0) {
+    // On whole pixels, as Chromium draws a picture.
+    content = snap_to_pixels(content);
     cairo_save(m_cr);
     cairo_rectangle(m_cr, content.x, content.y, content.width, content.height);
     cairo_clip(m_cr);
@@ -771,12 +772,12 @@ void Painter::paint_replaced(const Box& box) {
     cairo_stroke(m_cr);
   }
   if (!box.alt.empty()) {
-    LayoutPtr text(pango_cairo_create_layout(m_cr));
+    LayoutPtr text(pango_layout_new(layout::FontCache::the().context()));
     pango_layout_set_font_description(text.get(), layout::font_of(*box.style).description.get());
     pango_layout_set_text(text.get(), box.alt.data(), int(box.alt.size()));
     set_color(m_cr, box.style->color);
     cairo_move_to(m_cr, content.x, content.y);
-    pango_cairo_show_layout(m_cr, text.get());
+    show_layout(m_cr, text.get());
   }
   cairo_restore(m_cr);
 }
@@ -805,6 +806,21 @@ void Painter::paint_check_mark(const Box& box, const Rect& content) {
   };
   cairo_save(m_cr);
   cairo_new_path(m_cr);
+  if (radio && checked) {
+    // A ring a little inside the box, a white gap and a dot.
+    float cx = content.x + content.width / 2, cy = content.y + content.height / 2, r = content.width / 2;
+    mark_colour();
+    cairo_arc(m_cr, cx, cy, r - 0.25f, 0, 2 * M_PI);
+    cairo_fill(m_cr);
+    cairo_set_source_rgb(m_cr, 1, 1, 1);
+    cairo_arc(m_cr, cx, cy, r - 1, 0, 2 * M_PI);
+    cairo_fill(m_cr);
+    mark_colour();
+    cairo_arc(m_cr, cx, cy, r - 2.6f, 0, 2 * M_PI);
+    cairo_fill(m_cr);
+    cairo_restore(m_cr);
+    return;
+  }
   float r = radio ? content.width / 2 : 2;
   Radii radii;
   for (int c = 0; c < 4; ++c) radii.h[c] = radii.v[c] = r;
@@ -825,21 +841,11 @@ void Painter::paint_check_mark(const Box& box, const Rect& content) {
   cairo_stroke(m_cr);
   if (checked) {
     cairo_set_source_rgb(m_cr, 1, 1, 1);
-    if (radio) {
-      // A ring, a white gap and a dot.
-      float cx = content.x + content.width / 2, cy = content.y + content.height / 2, r = content.width / 2;
-      cairo_arc(m_cr, cx, cy, r - 1.25f, 0, 2 * M_PI);
-      cairo_fill(m_cr);
-      mark_colour();
-      cairo_arc(m_cr, cx, cy, r - 2.5f, 0, 2 * M_PI);
-      cairo_fill(m_cr);
-    } else {
-      cairo_set_line_width(m_cr, 2);
-      cairo_move_to(m_cr, content.x + content.width * 0.22, content.y + content.height * 0.52);
-      cairo_line_to(m_cr, content.x + content.width * 0.42, content.y + content.height * 0.72);
-      cairo_line_to(m_cr, content.x + content.width * 0.78, content.y + content.height * 0.3);
-      cairo_stroke(m_cr);
-    }
+    cairo_set_line_width(m_cr, content.height * 0.16);
+    cairo_move_to(m_cr, content.x + content.width * 0.2, content.y + content.height * 0.5);
+    cairo_line_to(m_cr, content.x + content.width * 0.4, content.y + content.height * 0.7);
+    cairo_line_to(m_cr, content.x + content.width * 0.8, content.y + content.height * 0.2);
+    cairo_stroke(m_cr);
   }
   cairo_restore(m_cr);
 }
@@ -868,7 +874,7 @@ void Painter::paint_control_text(const Box& box, const Rect& unsnapped) {
   }
   set_color(m_cr, s.color);
   cairo_move_to(m_cr, content.x + shown->origin_x(), content.y + shown->origin_y());
-  pango_cairo_show_layout(m_cr, shown->pango_layout());
+  show_layout(m_cr, shown->pango_layout());
   paint_placeholder(box, content, *shown);
   if (state && state->caret_visible) {
     Rect caret = shown->caret_rect(state->caret);
@@ -879,9 +885,9 @@ void Painter::paint_control_text(const Box& box, const Rect& unsnapped) {
     // Chromium's chevron, pointing down.
     float cx = std::round(content.right()) - 8, cy = std::floor(content.y + content.height / 2);
     cairo_set_line_width(m_cr, 2);
-    cairo_move_to(m_cr, cx - 3.5f, cy - 2);
-    cairo_line_to(m_cr, cx, cy + 1.75f);
-    cairo_line_to(m_cr, cx + 3.5f, cy - 2);
+    cairo_move_to(m_cr, cx - 4, cy - 2);
+    cairo_line_to(m_cr, cx, cy + 2);
+    cairo_line_to(m_cr, cx + 4, cy - 2);
     cairo_stroke(m_cr);
   }
   cairo_restore(m_cr);
@@ -899,12 +905,12 @@ void Painter::paint_placeholder(const Box& box, const Rect& content, const layou
   if (box.control != layout::ControlKind::TextInput && box.control != layout::ControlKind::TextArea) return;
   const std::string* placeholder = box.element->attribute("placeholder");
   if (!placeholder || placeholder->empty()) return;
-  LayoutPtr text(pango_cairo_create_layout(m_cr));
+  LayoutPtr text(pango_layout_new(layout::FontCache::the().context()));
   pango_layout_set_font_description(text.get(), layout::font_of(*box.style).description.get());
   pango_layout_set_text(text.get(), placeholder->data(), int(placeholder->size()));
   cairo_set_source_rgb(m_cr, 117 / 255.0, 117 / 255.0, 117 / 255.0);
   cairo_move_to(m_cr, content.x + shown.origin_x(), content.y + shown.origin_y());
-  pango_cairo_show_layout(m_cr, text.get());
+  show_layout(m_cr, text.get());
 }
 
 // The two short diagonal strokes Chromium draws in a text area's
@@ -959,13 +965,15 @@ void Painter::paint_list_box(const Box& box, const Rect& content) {
     else
       set_color(m_cr, s.color);
     layout::FontDescriptionPtr font = layout::list_box_row_font(s, row);
-    LayoutPtr text(pango_cairo_create_layout(m_cr));
+    LayoutPtr text(pango_layout_new(layout::FontCache::the().context()));
     pango_layout_set_font_description(text.get(), font.get());
     std::string label = dom::row_label(row);
     pango_layout_set_text(text.get(), label.data(), int(label.size()));
-    // The text's line starts a pixel above its row, as Chromium places it.
-    cairo_move_to(m_cr, content.x + layout::list_box_text_inset(row), y - 1);
-    pango_cairo_show_layout(m_cr, text.get());
+    // The text's baseline lies the font's ascent, rounded, below the row's
+    // top, as Chromium places it.
+    float ascent = float(pango_layout_get_baseline(text.get())) / PANGO_SCALE;
+    cairo_move_to(m_cr, content.x + layout::list_box_text_inset(row), y + std::round(ascent) - ascent);
+    show_layout(m_cr, text.get());
   }
   cairo_restore(m_cr);
   paint_list_box_scrollbar({snapped.x + rows_width, snapped.y, snapped.width - rows_width, snapped.height}, first,
