@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
-#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +21,10 @@ namespace {
 
 // Positions across are kept to a quarter of a pixel, as Skia keeps them.
 constexpr int kPhases = 4;
+// The most glyph masks kept (a few hundred bytes each at text sizes); past
+// it the cache starts again, so that pages in ever new sizes and scripts
+// do not grow it without end.
+constexpr size_t kMostMasks = 8192;
 
 // One glyph rasterised at one phase: its coverage and where its top left
 // pixel lies from the glyph's whole-pixel origin. No surface: nothing to
@@ -48,13 +51,12 @@ struct FontMasks {
 
 class MaskCache {
  public:
-  ~MaskCache() {
-    for (auto& [key, font] : m_fonts) {
-      for (auto& [glyph, mask] : font.masks)
-        if (mask.coverage) cairo_surface_destroy(mask.coverage);
-      cairo_scaled_font_destroy(font.font);
-    }
+  ~MaskCache() { clear(); }
+  // Called before a string is placed, so that no placed mask goes away.
+  void keep_within_budget() {
+    if (m_masks > kMostMasks) clear();
   }
+  void count_mask() { ++m_masks; }
   FontMasks& font(cairo_scaled_font_t* scaled, PangoFont* pango_font) {
     auto found = m_fonts.find(scaled);
     if (found != m_fonts.end()) return found->second;
@@ -63,9 +65,18 @@ class MaskCache {
     masks.rendering = rendering_of(pango_font);
     return masks;
   }
-  std::mutex lock;
 
  private:
+  void clear() {
+    for (auto& [key, font] : m_fonts) {
+      for (auto& [glyph, mask] : font.masks)
+        if (mask.coverage) cairo_surface_destroy(mask.coverage);
+      cairo_scaled_font_destroy(font.font);
+    }
+    m_fonts.clear();
+    m_masks = 0;
+  }
+
   static Rendering rendering_of(PangoFont* font) {
     Rendering rendering;
     if (!PANGO_IS_FC_FONT(font)) {
@@ -101,6 +112,7 @@ class MaskCache {
   }
 
   std::map<cairo_scaled_font_t*, FontMasks> m_fonts;
+  size_t m_masks = 0;
 };
 
 MaskCache& cache() {
@@ -171,6 +183,7 @@ bool place_glyphs(cairo_scaled_font_t* scaled, PangoFont* pango_font, const Pang
         break;
       }
       found = font.masks.emplace(key, rasterise(face, font.rendering, info.glyph, phase)).first;
+      masks.count_mask();
     }
     if (!found->second.made) complete = false;
     placed.push_back({&found->second, whole, int(std::floor(gy + 0.5))});
@@ -198,7 +211,7 @@ void show_glyphs(cairo_t* cr, PangoFont* font, const PangoGlyphString& glyphs, d
     double dx = x, dy = baseline;
     cairo_user_to_device(cr, &dx, &dy);
     std::vector<PlacedGlyph> placed;
-    std::lock_guard<std::mutex> hold(cache().lock);
+    cache().keep_within_budget();
     if (place_glyphs(scaled, font, glyphs, dx, dy, placed)) {
       cairo_save(cr);
       cairo_identity_matrix(cr);
