@@ -41,6 +41,14 @@ static std::optional<float> first_baseline_within(const LayoutState& state, cons
   return std::nullopt;
 }
 
+// Cells align on the baseline unless they ask for top, middle or bottom:
+// sub, super, text-top, text-bottom and lengths act as baseline in a cell.
+static bool aligns_on_baseline(const Box& cell) {
+  style::VerticalAlignKeyword keyword = cell.style->vertical_align.keyword;
+  return keyword != style::VerticalAlignKeyword::Top && keyword != style::VerticalAlignKeyword::Middle &&
+         keyword != style::VerticalAlignKeyword::Bottom;
+}
+
 // A cell's baseline, from its content box top: that of its first line box
 // or first row, wherever it sits in the cell (CSS 2.1 section 17.5.3), or
 // else the bottom of its content.
@@ -58,16 +66,20 @@ void TableFormattingContext::build_grid() {
       for (const auto& row : group->children) check_box_invariants(*row);
     }
   }
-  // Header groups first, footers last (CSS 2.1 section 17.2).
-  std::vector<const Box*> headers, bodies, footers;
+  // The first header group comes first and the first footer group last;
+  // later ones stay where they are, as Chromium orders them.
+  const Box *header = nullptr, *footer = nullptr;
+  std::vector<const Box*> bodies;
   std::vector<std::pair<int, std::optional<float>>> col_widths;
   for (auto& child : m_table.children) {
     if (child->kind == BoxKind::TableRowGroup) {
       style::Display display = child->style->display;
-      (display == style::Display::TableHeaderGroup   ? headers
-       : display == style::Display::TableFooterGroup ? footers
-                                                     : bodies)
-          .push_back(child.get());
+      if (display == style::Display::TableHeaderGroup && !header)
+        header = child.get();
+      else if (display == style::Display::TableFooterGroup && !footer)
+        footer = child.get();
+      else
+        bodies.push_back(child.get());
     } else if (child->kind == BoxKind::TableColumn) {
       auto width = [](const Box& col) -> std::optional<float> {
         if (col.style->width.is_px()) return col.style->width.value;
@@ -89,9 +101,9 @@ void TableFormattingContext::build_grid() {
         }
     }
   }
-  m_row_groups = headers;
+  if (header) m_row_groups.push_back(header);
   m_row_groups.insert(m_row_groups.end(), bodies.begin(), bodies.end());
-  m_row_groups.insert(m_row_groups.end(), footers.begin(), footers.end());
+  if (footer) m_row_groups.push_back(footer);
 
   std::vector<std::vector<bool>> occupied;  // by row, by column
   int columns = 0;
@@ -507,10 +519,11 @@ void TableFormattingContext::layout_cells(Placement& grid) {
     if (cell.row_span == 1) {
       float& row_height = grid.row_height[size_t(cell.row)];
       row_height = std::max(row_height, height);
-      if (box.style->vertical_align.keyword == style::VerticalAlignKeyword::Baseline)
-        grid.row_baseline[size_t(cell.row)] =
-            std::max(grid.row_baseline[size_t(cell.row)], used.border.top + used.padding.top + cell_baseline(box));
     }
+    // A cell spanning rows aligns on the baseline of the first one.
+    if (aligns_on_baseline(box))
+      grid.row_baseline[size_t(cell.row)] =
+          std::max(grid.row_baseline[size_t(cell.row)], used.border.top + used.padding.top + cell_baseline(box));
   }
 }
 
@@ -520,7 +533,7 @@ void TableFormattingContext::grow_rows_for_cells(Placement& grid) {
   // comes on top of the cell's content, not of a height it asks for.
   for (const Cell& cell : m_cells) {
     const Box& box = *cell.box;
-    if (cell.row_span != 1 || box.style->vertical_align.keyword != style::VerticalAlignKeyword::Baseline) continue;
+    if (cell.row_span != 1 || !aligns_on_baseline(box)) continue;
     const UsedValues& used = m_context.state.used(box);
     float baseline = used.border.top + used.padding.top + cell_baseline(box);
     float& row_height = grid.row_height[size_t(cell.row)];
@@ -533,7 +546,12 @@ void TableFormattingContext::grow_rows_for_cells(Placement& grid) {
     for (int r = cell.row; r < cell.row + cell.row_span; ++r) spanned += grid.row_height[size_t(r)];
     // What the spanned rows lack goes to them in proportion to their
     // heights, or evenly when they have none.
-    float height = m_context.state.used(*cell.box).border_box_height();
+    const UsedValues& used = m_context.state.used(*cell.box);
+    float height = used.border_box_height();
+    if (aligns_on_baseline(*cell.box))
+      height = std::max(height, grid.row_baseline[size_t(cell.row)] -
+                                    (used.border.top + used.padding.top + cell_baseline(*cell.box)) +
+                                    grid.content_based_height[size_t(&cell - m_cells.data())]);
     if (height <= spanned) continue;
     float extra = height - spanned, rows_height = spanned - grid.vs * float(cell.row_span - 1);
     for (int r = cell.row; r < cell.row + cell.row_span; ++r)
@@ -641,13 +659,12 @@ void TableFormattingContext::place_cells(const Placement& grid) {
       case style::VerticalAlignKeyword::Bottom:
         shift = free;
         break;
-      case style::VerticalAlignKeyword::Baseline:
-        if (cell.row_span == 1)
-          shift = std::min(
-              free, grid.row_baseline[size_t(cell.row)] - (used.border.top + used.padding.top + cell_baseline(box)));
+      case style::VerticalAlignKeyword::Middle:
+        shift = free / 2;
         break;
       default:
-        shift = free / 2;
+        shift = std::min(
+            free, grid.row_baseline[size_t(cell.row)] - (used.border.top + used.padding.top + cell_baseline(box)));
         break;
     }
     shift = std::max(0.0f, shift);
