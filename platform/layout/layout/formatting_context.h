@@ -86,6 +86,9 @@ float clamp_width(LayoutContext&, const Box&, float width, float containing_bloc
 // The height of a box's containing block when it is definite (CSS 2.1
 // section 10.5), else nullopt.
 std::optional<float> definite_containing_block_height(LayoutContext&, const Box&);
+// The room a box takes in its parent's min-content and max-content widths:
+// its own (or its fixed width) with padding, borders and fixed margins.
+IntrinsicSizes outer_contribution(LayoutContext&, const Box&);
 
 struct LineMetrics {
   float ascent = 0, descent = 0;  // of the line-height box around the baseline
@@ -207,6 +210,7 @@ class TableFormattingContext {
   float border_spacing_x() const;
   float border_spacing_y() const;
   bool is_collapsed() const;
+  float table_edges() const;
   void resolve_collapsed_borders();
   float cell_baseline(const Box& cell) const;
   bool is_fixed_layout() const;
@@ -228,7 +232,8 @@ class TableFormattingContext {
   float layout_caption(const Box& caption, float y, float width);
   void layout_cells(Placement&);
   void grow_rows_for_cells(Placement&);
-  void grow_rows_to_table_height(Placement&, float captions_height);
+  std::optional<float> asked_grid_height() const;
+  void grow_rows_to_table_height(Placement&);
   float place_rows(Placement&, float grid_top);
   void place_cells(const Placement&);
 

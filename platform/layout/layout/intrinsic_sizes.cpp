@@ -28,9 +28,7 @@ float horizontal_edges(const Box& box, bool with_margins) {
 
 }  // namespace
 
-// The room a child takes in its parent's intrinsic size: its own sizes (or
-// its fixed width) with padding, borders and fixed margins.
-static IntrinsicSizes outer_contribution(LayoutContext& context, const Box& box) {
+IntrinsicSizes outer_contribution(LayoutContext& context, const Box& box) {
   const style::ComputedStyle& s = *box.style;
   IntrinsicSizes sizes;
   float edges = horizontal_edges(box, false);

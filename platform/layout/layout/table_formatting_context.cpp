@@ -215,6 +215,15 @@ bool TableFormattingContext::is_collapsed_column(size_t c) const {
          (group && group->style->visibility == style::Visibility::Collapse);
 }
 
+// The table's horizontal border and padding; in the collapsing model, half
+// its outer grid lines.
+float TableFormattingContext::table_edges() const {
+  const style::ComputedStyle& s = *m_table.style;
+  if (is_collapsed()) return m_collapsed_table_border.left + m_collapsed_table_border.right;
+  return s.border[style::Left].width + s.border[style::Right].width + s.padding[style::Left].resolve(0) +
+         s.padding[style::Right].resolve(0);
+}
+
 IntrinsicSizes TableFormattingContext::intrinsic_sizes() {
   compute_column_sizes();
   float spacing = border_spacing_x() * float(m_columns.size() + 1);
@@ -226,18 +235,13 @@ IntrinsicSizes TableFormattingContext::intrinsic_sizes() {
   }
   sizes.min_content += spacing;
   sizes.max_content += spacing;
+  // Captions span the table's border box: the narrowest a caption can be
+  // widens the table.
+  float edges = table_edges();
   for (auto& child : m_table.children)
-    if (child->kind == BoxKind::TableCaption) {
-      IntrinsicSizes caption = m_context.intrinsic_sizes(*child);
-      sizes.min_content = std::max(sizes.min_content, caption.min_content);
-    }
+    if (child->kind == BoxKind::TableCaption)
+      sizes.min_content = std::max(sizes.min_content, outer_contribution(m_context, *child).min_content - edges);
   if (m_table.style->width.is_px()) {
-    // In the collapsing model the table's edges are half its outer grid lines.
-    float edges = is_collapsed()
-                      ? m_collapsed_table_border.left + m_collapsed_table_border.right
-                      : m_table.style->border[style::Left].width + m_table.style->border[style::Right].width +
-                            m_table.style->padding[style::Left].resolve(0) +
-                            m_table.style->padding[style::Right].resolve(0);
     float width = m_table.style->width.value - (m_table.style->box_sizing == style::BoxSizing::BorderBox ? edges : 0);
     sizes.min_content = sizes.max_content = std::max(sizes.min_content, width);
   }
@@ -267,8 +271,7 @@ float TableFormattingContext::compute_width(float available) {
   } else if (specified) {
     width = std::max(*specified, sizes.min_content);
   } else
-    width = std::max(sizes.min_content,
-                     std::min(available - used.margin.left - used.margin.right - edges, sizes.max_content));
+    width = std::max(sizes.min_content, std::min(available - edges, sizes.max_content));
   if (auto max = content_width_from(m_table.style->max_width, m_table, used, available); max && !specified)
     width = std::max(sizes.min_content, std::min(width, *max));
   if (auto min = content_width_from(m_table.style->min_width, m_table, used, available)) width = std::max(width, *min);
@@ -560,22 +563,33 @@ void TableFormattingContext::grow_rows_for_cells(Placement& grid) {
   }
 }
 
-// A table's height is its border box's; the rows share what the grid
-// lacks of it in proportion to their heights (evenly when they have none).
-void TableFormattingContext::grow_rows_to_table_height(Placement& grid, float captions_height) {
-  const UsedValues& table_used = m_context.state.used(m_table);
-  size_t rows = m_rows.size();
+// The content height the table's `height` asks for its grid, as its
+// box-sizing reads it; captions come on top of it (Chromium's reading).
+std::optional<float> TableFormattingContext::asked_grid_height() const {
+  const style::Length& height = m_table.style->height;
   std::optional<float> base;
-  if (m_table.style->height.has_percent()) base = definite_containing_block_height(m_context, m_table);
-  if (rows == 0 || !m_table.style->height.is_definite() || (m_table.style->height.has_percent() && !base)) return;
-  float wanted = m_table.style->height.resolve(base.value_or(0)) - table_used.border.top - table_used.border.bottom -
-                 table_used.padding.top - table_used.padding.bottom;
+  if (height.has_percent()) base = definite_containing_block_height(m_context, m_table);
+  if (!height.is_definite() || (height.has_percent() && !base)) return std::nullopt;
+  float asked = height.resolve(base.value_or(0));
+  if (m_table.style->box_sizing == style::BoxSizing::BorderBox) {
+    const UsedValues& used = m_context.state.used(m_table);
+    asked -= used.border.top + used.border.bottom + used.padding.top + used.padding.bottom;
+  }
+  return std::max(0.0f, asked);
+}
+
+// The rows share what the grid lacks of the table's height in proportion
+// to their heights (evenly when they have none).
+void TableFormattingContext::grow_rows_to_table_height(Placement& grid) {
+  size_t rows = m_rows.size();
+  std::optional<float> wanted = asked_grid_height();
+  if (rows == 0 || !wanted) return;
   float grid_height = grid.vs, rows_height = 0;
   for (float h : grid.row_height) {
     grid_height += h + grid.vs;
     rows_height += h;
   }
-  float extra = wanted - captions_height - grid_height;
+  float extra = *wanted - grid_height;
   if (extra > 0)
     for (float& h : grid.row_height) h += rows_height > 0 ? extra * h / rows_height : extra / float(rows);
 }
@@ -713,9 +727,15 @@ void TableFormattingContext::run() {
       y = layout_caption(*child, y, grid.width);
   layout_cells(grid);
   grow_rows_for_cells(grid);
-  grow_rows_to_table_height(grid, y);
+  grow_rows_to_table_height(grid);
   float grid_top = y;
-  y += place_rows(grid, grid_top);
+  float grid_height = place_rows(grid, grid_top);
+  // A table without rows is as high as it asks, and so are its groups.
+  if (m_rows.empty()) {
+    grid_height = std::max(grid_height, asked_grid_height().value_or(0));
+    for (const Box* group : m_row_groups) m_context.state.used(*group).content_height = grid_height;
+  }
+  y += grid_height;
   place_cells(grid);
   size_t rows = m_rows.size();
   place_columns(grid.column_x, grid_top + (rows ? grid.row_y[0] : grid.vs),
