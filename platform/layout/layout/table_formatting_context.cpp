@@ -70,7 +70,8 @@ void TableFormattingContext::build_grid() {
   // later ones stay where they are, as Chromium orders them.
   const Box *header = nullptr, *footer = nullptr;
   std::vector<const Box*> bodies;
-  std::vector<std::pair<int, std::optional<float>>> col_widths;
+  std::vector<std::optional<float>> col_widths;
+  int sized_columns = 0;  // columns up to the last one given a width
   for (auto& child : m_table.children) {
     if (child->kind == BoxKind::TableRowGroup) {
       style::Display display = child->style->display;
@@ -81,24 +82,28 @@ void TableFormattingContext::build_grid() {
       else
         bodies.push_back(child.get());
     } else if (child->kind == BoxKind::TableColumn) {
-      auto width = [](const Box& col) -> std::optional<float> {
-        if (col.style->width.is_px()) return col.style->width.value;
+      // A column without a width of its own takes its group's.
+      const Box& group = *child;
+      auto width = [&](const Box& col) -> std::optional<float> {
+        const style::Length& w = col.style->width.is_auto() ? group.style->width : col.style->width;
+        if (w.is_px()) return w.value;
         return std::nullopt;
+      };
+      auto add = [&](const Box* col) {
+        const Box& column = col ? *col : group;
+        for (int i = 0; i < column.col_span; ++i) {
+          col_widths.push_back(width(column));
+          m_column_boxes.push_back({col, &group});
+        }
+        if (!column.style->width.is_auto() || !group.style->width.is_auto()) sized_columns = int(col_widths.size());
       };
       bool has_cols = false;
       for (auto& col : child->children)
         if (col->kind == BoxKind::TableColumn) {
           has_cols = true;
-          for (int i = 0; i < col->col_span; ++i) {
-            col_widths.emplace_back(0, width(*col));
-            m_column_boxes.push_back({col.get(), child.get()});
-          }
+          add(col.get());
         }
-      if (!has_cols)
-        for (int i = 0; i < child->col_span; ++i) {
-          col_widths.emplace_back(0, width(*child));
-          m_column_boxes.push_back({nullptr, child.get()});
-        }
+      if (!has_cols) add(nullptr);
     }
   }
   if (header) m_row_groups.push_back(header);
@@ -134,10 +139,12 @@ void TableFormattingContext::build_grid() {
       }
     }
   }
-  columns = std::max(columns, int(col_widths.size()));
+  // Columns past those the cells reach and the last one given a width
+  // are left out of the grid, as Chromium leaves them.
+  columns = std::max(columns, sized_columns);
   m_columns.resize(size_t(columns));
   m_column_boxes.resize(size_t(columns));
-  for (size_t i = 0; i < col_widths.size() && i < m_columns.size(); ++i) m_columns[i].fixed = col_widths[i].second;
+  for (size_t i = 0; i < col_widths.size() && i < m_columns.size(); ++i) m_columns[i].fixed = col_widths[i];
 }
 
 // Column minimum and maximum widths from the cells (CSS 2.1 section
@@ -289,6 +296,7 @@ std::vector<std::optional<float>> TableFormattingContext::fixed_layout_widths(fl
   std::vector<std::optional<float>> widths(m_columns.size());
   for (size_t i = 0; i < m_columns.size(); ++i) {
     auto [col, group] = m_column_boxes[i];
+    // Here a group's width counts only for a group without columns.
     const Box* column = col ? col : group;
     if (column && column->style->width.is_px()) widths[i] = column->style->width.value;
   }
@@ -756,7 +764,10 @@ void TableFormattingContext::run() {
 // Columns and column groups get the rectangle of the slots they span, from
 // the first row's top to the last row's bottom, as Chromium reports them;
 // `column_x` are the columns' left edges in the table's content box, each
-// followed by the horizontal spacing.
+// followed by the horizontal spacing. As Chromium reports them too, a
+// column with no width is empty, on its parent's top edge, and one left
+// out of the grid is empty at its parent's corner (a group's parent corner
+// being the table's border box corner).
 void TableFormattingContext::place_columns(const std::vector<float>& column_x, float top, float bottom) {
   float hs = border_spacing_x();
   int n = int(m_columns.size());
@@ -764,26 +775,44 @@ void TableFormattingContext::place_columns(const std::vector<float>& column_x, f
     return column_x[size_t(std::min(c, n))] - (c < n && is_collapsed_column(size_t(c)) ? hs : 0);
   };
   auto right = [&](int c) { return c > 0 ? column_x[size_t(std::min(c, n))] - hs : left(0); };
-  auto place = [&](const Box& box, int first, int span, float origin_x, float origin_y) {
+  struct Spot {
+    float x = 0, y = 0;
+  };
+  // `corner` is the parent's border box corner in the parent's content box.
+  auto place = [&](const Box& box, int first, int span, Spot origin, Spot corner) {
     UsedValues& used = m_context.state.used(box);
     used = UsedValues{};
-    used.offset_x = left(first) - origin_x;
-    used.offset_y = top - origin_y;
-    used.content_width = std::max(0.0f, right(first + span) - left(first));
-    bool collapsed = span == 1 && first < n && is_collapsed_column(size_t(first));
-    used.content_height = collapsed ? 0 : std::max(0.0f, bottom - top);
     used.laid_out = true;
+    span = std::min(span, n - first);
+    if (span <= 0) {
+      used.offset_x = corner.x;
+      used.offset_y = corner.y;
+      return;
+    }
+    used.offset_x = left(first) - origin.x;
+    used.content_width = std::max(0.0f, right(first + span) - left(first));
+    bool collapsed = span == 1 && is_collapsed_column(size_t(first));
+    if (used.content_width <= 0) {
+      used.offset_y = corner.y;
+      return;
+    }
+    used.offset_y = top - origin.y;
+    used.content_height = collapsed ? 0 : std::max(0.0f, bottom - top);
   };
+  const UsedValues& table_used = m_context.state.used(m_table);
+  Spot table_corner{-(table_used.border.left + table_used.padding.left),
+                    -(table_used.border.top + table_used.padding.top)};
   int column = 0;
   for (auto& child : m_table.children) {
     if (child->kind != BoxKind::TableColumn) continue;
     int span = 0;
     for (auto& col : child->children) span += col->col_span;
     if (child->children.empty()) span = child->col_span;
-    place(*child, column, span, 0, 0);
+    place(*child, column, span, Spot{}, table_corner);
+    const UsedValues& group = m_context.state.used(*child);
     int inner = column;
     for (auto& col : child->children) {
-      place(*col, inner, col->col_span, left(column), top);
+      place(*col, inner, col->col_span, Spot{group.offset_x, group.offset_y}, Spot{});
       inner += col->col_span;
     }
     column += span;
