@@ -409,6 +409,13 @@ void BlockFormattingContext::layout_block_level_children(const Box& container, f
     float available = width;
     float shift = 0;
     if (child.kind == BoxKind::Table) {
+      // A table is a formatting context of its own: beside floats, it
+      // takes the room they leave (CSS 2.1 section 9.5).
+      if (has_floats()) {
+        Space space = space_at(y + border_top, 1, x, x + width);
+        shift = space.left - x;
+        available = space.right - space.left;
+      }
       TableFormattingContext table(m_context, child);
       float edges = used.margin.left + used.margin.right;
       used.content_width = table.compute_width(std::max(0.0f, available - edges));

@@ -192,6 +192,8 @@ class TableFormattingContext {
   // Lays out captions, rows and cells at the width compute_width() chose.
   void run();
   IntrinsicSizes intrinsic_sizes();
+  // The table's horizontal borders and padding as its border model uses them.
+  float horizontal_edges();
 
  private:
   struct Cell {

@@ -18,11 +18,12 @@ namespace layout {
 
 constexpr int kMaximumColumns = 1000;
 
+// Chromium keeps border-spacing in whole pixels, dropping any fraction.
 float TableFormattingContext::border_spacing_x() const {
-  return is_collapsed() ? 0 : m_table.style->border_spacing.horizontal;
+  return is_collapsed() ? 0 : std::floor(m_table.style->border_spacing.horizontal);
 }
 float TableFormattingContext::border_spacing_y() const {
-  return is_collapsed() ? 0 : m_table.style->border_spacing.vertical;
+  return is_collapsed() ? 0 : std::floor(m_table.style->border_spacing.vertical);
 }
 bool TableFormattingContext::is_collapsed() const {
   return m_table.style->border_collapse == style::BorderCollapse::Collapse;
@@ -229,6 +230,11 @@ float TableFormattingContext::table_edges() const {
   if (is_collapsed()) return m_collapsed_table_border.left + m_collapsed_table_border.right;
   return s.border[style::Left].width + s.border[style::Right].width + s.padding[style::Left].resolve(0) +
          s.padding[style::Right].resolve(0);
+}
+
+float TableFormattingContext::horizontal_edges() {
+  compute_column_sizes();
+  return table_edges();
 }
 
 IntrinsicSizes TableFormattingContext::intrinsic_sizes() {
@@ -627,9 +633,10 @@ float TableFormattingContext::place_rows(Placement& grid, float grid_top) {
       used.laid_out = true;
     }
     // visibility: collapse takes a row out, with its spacing: it sits
-    // where the row before it ends, as high as nothing.
+    // where the row before it ends (the first row where it would start),
+    // as high as nothing.
     bool collapsed = m_rows[r]->style->visibility == style::Visibility::Collapse;
-    grid.row_y[r] = collapsed ? cursor - grid.vs : cursor;
+    grid.row_y[r] = collapsed && r > 0 ? cursor - grid.vs : cursor;
     UsedValues& row_used = m_context.state.used(*m_rows[r]);
     row_used = UsedValues{};
     row_used.offset_y = grid_top + grid.row_y[r] - group_top;
@@ -664,7 +671,9 @@ void TableFormattingContext::place_cells(const Placement& grid) {
   for (const Cell& cell : m_cells) {
     const Box& box = *cell.box;
     UsedValues& used = m_context.state.used(box);
+    // A cell starting in a collapsed row goes with it, as in Chromium.
     float height = std::max(0.0f, grid.row_bottom[size_t(cell.row + cell.row_span - 1)] - grid.row_y[size_t(cell.row)]);
+    if (m_rows[size_t(cell.row)]->style->visibility == style::Visibility::Collapse) height = 0;
     float shown_width =
         std::max(0.0f, column_x[size_t(cell.column + cell.col_span)] - column_x[size_t(cell.column)] - grid.hs);
     // A cell that lies wholly in collapsed rows or columns has no size there.
