@@ -397,15 +397,45 @@ void TableFormattingContext::distribute_width(float grid_width) {
   grow([](const Column& c) { return !c.percent && !c.fixed; });
 }
 
-// CSS 2.1 section 17.6.2.1: of the borders that meet on a grid line the
-// widest wins; each cell and the table keep half of it as their border.
+// How strongly a border style holds on a grid line where widths tie (CSS
+// 2.1 section 17.6.2.1): double, solid, dashed, dotted, ridge, outset,
+// groove, inset, then none.
+static int style_strength(style::BorderStyle style) {
+  using style::BorderStyle;
+  switch (style) {
+    case BorderStyle::Double:
+      return 8;
+    case BorderStyle::Solid:
+      return 7;
+    case BorderStyle::Dashed:
+      return 6;
+    case BorderStyle::Dotted:
+      return 5;
+    case BorderStyle::Ridge:
+      return 4;
+    case BorderStyle::Outset:
+      return 3;
+    case BorderStyle::Groove:
+      return 2;
+    case BorderStyle::Inset:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// CSS 2.1 section 17.6.2.1: of the borders that meet on a grid line a
+// hidden one wins, then the widest, then the strongest style; on a full tie
+// the one weighed first stays. Each cell and the table keep half of the
+// winner as their border.
 void TableFormattingContext::resolve_collapsed_borders() {
   int rows = int(m_rows.size()), columns = int(m_columns.size());
   const style::ComputedStyle& table = *m_table.style;
   auto wider = [](const style::BorderSide& a, const style::BorderSide& b) {
     if (a.style == style::BorderStyle::Hidden || b.style == style::BorderStyle::Hidden)
       return style::BorderSide{0, style::BorderStyle::Hidden, a.color};
-    return b.width > a.width ? b : a;
+    if (a.width != b.width) return b.width > a.width ? b : a;
+    return style_strength(b.style) > style_strength(a.style) ? b : a;
   };
   // The cell at each slot, to find neighbours.
   std::vector<const Cell*> slot(size_t(rows) * size_t(columns), nullptr);
@@ -430,20 +460,26 @@ void TableFormattingContext::resolve_collapsed_borders() {
   using style::Bottom, style::Left, style::Right, style::Top;
   Edges table_border;
   for (const Cell& cell : m_cells) {
-    const style::ComputedStyle& s = *cell.box->style;
-    std::array<style::BorderSide, 4> sides{s.border[Top], s.border[Right], s.border[Bottom], s.border[Left]};
+    std::array<style::BorderSide, 4> sides;
     int top = cell.row, bottom = cell.row + cell.row_span - 1;
     int left = cell.column, right = cell.column + cell.col_span - 1;
-    // Across a horizontal grid line: the cell and row beyond, the groups
-    // where the line divides them; the columns and the table at the edge.
+    // Each pair of boxes on either side of a grid line is weighed top or
+    // left one first, so that it wins a tie.
+    auto both = [&](style::BorderSide& side, bool beyond_first, const Box* mine, const Box* theirs, style::Side near,
+                    style::Side far) {
+      if (beyond_first) fold(side, theirs, far);
+      fold(side, mine, near);
+      if (!beyond_first) fold(side, theirs, far);
+    };
+    // Across a horizontal grid line: the cells and rows either side, the
+    // groups where the line divides them; the columns and the table at the
+    // edge.
     auto horizontal = [&](style::BorderSide& side, int r, int beyond, style::Side near, style::Side far) {
-      fold(side, cell_box(at(beyond, cell.column)), far);
-      fold(side, row_box(r), near);
-      fold(side, row_box(beyond), far);
-      if (group_box(r) != group_box(beyond)) {
-        fold(side, group_box(r), near);
-        fold(side, group_box(beyond), far);
-      }
+      bool first = near == Top;
+      side = style::BorderSide{0, style::BorderStyle::None, {}};
+      both(side, first, cell.box, cell_box(at(beyond, cell.column)), near, far);
+      both(side, first, row_box(r), row_box(beyond), near, far);
+      if (group_box(r) != group_box(beyond)) both(side, first, group_box(r), group_box(beyond), near, far);
       if (beyond < 0 || beyond >= rows) {
         for (int c = left; c <= right; ++c) fold(side, col_box(c), near);
         for (int c = left; c <= right; ++c) fold(side, colgroup_box(c), near);
@@ -451,17 +487,15 @@ void TableFormattingContext::resolve_collapsed_borders() {
       }
     };
     auto vertical = [&](style::BorderSide& side, int c, int beyond, style::Side near, style::Side far) {
-      fold(side, cell_box(at(cell.row, beyond)), far);
+      bool first = near == Left;
+      side = style::BorderSide{0, style::BorderStyle::None, {}};
+      both(side, first, cell.box, cell_box(at(cell.row, beyond)), near, far);
       if (beyond < 0 || beyond >= columns) {
         for (int r = top; r <= bottom; ++r) fold(side, row_box(r), near);
         for (int r = top; r <= bottom; ++r) fold(side, group_box(r), near);
       }
-      fold(side, col_box(c), near);
-      fold(side, col_box(beyond), far);
-      if (colgroup_box(c) != colgroup_box(beyond)) {
-        fold(side, colgroup_box(c), near);
-        fold(side, colgroup_box(beyond), far);
-      }
+      both(side, first, col_box(c), col_box(beyond), near, far);
+      if (colgroup_box(c) != colgroup_box(beyond)) both(side, first, colgroup_box(c), colgroup_box(beyond), near, far);
       if (beyond < 0 || beyond >= columns) side = wider(side, table.border[near]);
     };
     horizontal(sides[Top], top, top - 1, Top, Bottom);
@@ -470,7 +504,12 @@ void TableFormattingContext::resolve_collapsed_borders() {
     vertical(sides[Right], right, right + 1, Right, Left);
     UsedValues& used = m_context.state.used(*cell.box);
     used.border = {sides[Top].width / 2, sides[Right].width / 2, sides[Bottom].width / 2, sides[Left].width / 2};
-    m_context.state.set_collapsed_borders(*cell.box, sides);
+    // The cell beyond a bottom or right line paints it.
+    CollapsedBorders borders{sides};
+    borders.painted[Bottom] = !at(bottom + 1, cell.column);
+    borders.painted[Right] = !at(cell.row, right + 1);
+    borders.outer = {top == 0, right + 1 >= columns, bottom + 1 >= rows, left == 0};
+    m_context.state.set_collapsed_borders(*cell.box, borders);
     if (cell.row == 0) table_border.top = std::max(table_border.top, sides[style::Top].width / 2);
     if (cell.row + cell.row_span >= rows)
       table_border.bottom = std::max(table_border.bottom, sides[style::Bottom].width / 2);

@@ -15,7 +15,9 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "document/dom.h"
@@ -267,6 +269,7 @@ class Painter {
   void paint_background(const Box&, const Rect& border_box, const Rect& padding_box, const Radii&);
   void paint_column_backgrounds(const Box& table);
   void paint_borders(const Box&, const Rect& border_box);
+  void paint_collapsed_borders(const Rect& border_box, const layout::CollapsedBorders&);
   void paint_inline_fragment(const layout::InlineBoxFragment&, layout::Point origin);
   void paint_text(const layout::TextFragment&, layout::Point origin);
   void paint_replaced(const Box&);
@@ -477,7 +480,14 @@ void Painter::paint_box_decorations(const Box& box) {
       box.kind == BoxKind::TableColumn || box.kind == BoxKind::ListMarker || !is_visible(box))
     return;
   Rect border = border_box(box);
-  if (!intersects(border, m_dirty)) return;
+  // Collapsed borders reach half their width beyond the cell's box.
+  Rect reach = border;
+  if (const auto* collapsed = m_state.collapsed_borders(box)) {
+    const auto& sides = collapsed->sides;
+    reach = inset(border, {-sides[style::Top].width / 2, -sides[style::Right].width / 2,
+                           -sides[style::Bottom].width / 2, -sides[style::Left].width / 2});
+  }
+  if (!intersects(reach, m_dirty)) return;
   const layout::UsedValues& used = m_state.used(box);
   // A table's background and border go around its grid, not its top captions.
   if (box.kind == BoxKind::Table)
@@ -585,6 +595,108 @@ static bool has_themed_frame(const Box& box) {
   return true;
 }
 
+// Chromium's gap between the dashes (or dots) of a line `length` long that
+// starts and ends with one: of the two counts nearest the wanted gap, the
+// one whose gap comes closer to it.
+static float best_dash_gap(float length, float dash, float gap) {
+  float fewer = std::floor((length + gap) / (dash + gap));
+  float more = fewer + 1;
+  float fewer_gap = fewer > 1 ? (length - fewer * dash) / (fewer - 1) : length;
+  float more_gap = (length - more * dash) / (more - 1);
+  return more_gap <= 0 || std::fabs(fewer_gap - gap) < std::fabs(more_gap - gap) ? fewer_gap : more_gap;
+}
+
+// A dashed or dotted collapsed border, `width` thick, along its centre line
+// from `from` to `to` (across or down the page), as Chromium draws one:
+// dashes twice the width long with gaps of a width (three and two widths
+// under 3 px), dots round and a width apart (square up to 3 px), spaced so
+// that the line starts and ends with a dash or a dot.
+static void paint_broken_line(cairo_t* cr, layout::Point from, layout::Point to, float width,
+                              const style::BorderSide& border) {
+  bool across = from.y == to.y;
+  float length = across ? to.x - from.x : to.y - from.y;
+  if (length <= 0 || width <= 0 || border.color.is_transparent()) return;
+  set_color(cr, border.color);
+  auto at = [&](float along) {
+    return across ? layout::Point{from.x + along, from.y} : layout::Point{from.x, from.y + along};
+  };
+  if (border.style == style::BorderStyle::Dotted && width > 3) {
+    float gap = length < 2 * width ? length : best_dash_gap(length, width, width);
+    int dots = std::max(1, int(std::lround((length - width) / (width + gap))) + 1);
+    for (int i = 0; i < dots; ++i) {
+      layout::Point centre = at(width / 2 + float(i) * (width + gap));
+      cairo_arc(cr, centre.x, centre.y, width / 2, 0, 2 * std::numbers::pi);
+      cairo_fill(cr);
+    }
+    return;
+  }
+  bool dotted = border.style == style::BorderStyle::Dotted;
+  float dash = width * (dotted ? 1 : width >= 3 ? 2 : 3);
+  float gap = width * (dotted ? 1 : width >= 3 ? 1 : 2);
+  if (length <= 2 * dash) {
+    dash = length;
+  } else if (length <= 2 * dash + gap) {
+    float scale = length / (2 * dash + gap);
+    dash *= scale;
+    gap *= scale;
+  } else {
+    gap = best_dash_gap(length, dash, gap);
+  }
+  for (float start = 0; start < length; start += dash + gap) {
+    float end = std::min(length, start + dash);
+    layout::Point corner = at(start);
+    if (across)
+      cairo_rectangle(cr, corner.x, corner.y - width / 2, end - start, width);
+    else
+      cairo_rectangle(cr, corner.x - width / 2, corner.y, width, end - start);
+  }
+  cairo_fill(cr);
+}
+
+// A cell's borders in the collapsing model, centred on its grid lines:
+// half lies outside the cell's border box. There inset is drawn as ridge and
+// outset as groove (CSS 2.1 section 17.6.2), and dashes and dots run on
+// each cell's stretch of a line from the far side of the line crossing at
+// its start (the near side at the table's edge) to the far side of the one
+// at its end, as Chromium draws them.
+void Painter::paint_collapsed_borders(const Rect& border, const layout::CollapsedBorders& borders) {
+  const std::array<style::BorderSide, 4>& sides = borders.sides;
+  layout::Edges full{sides[style::Top].width, sides[style::Right].width, sides[style::Bottom].width,
+                     sides[style::Left].width};
+  Rect outer{border.x - full.left / 2, border.y - full.top / 2, border.width + (full.left + full.right) / 2,
+             border.height + (full.top + full.bottom) / 2};
+  Rect inner = inset(outer, full);
+  float left = borders.outer[style::Left] ? outer.x : outer.x + full.left;
+  float top = borders.outer[style::Top] ? outer.y : outer.y + full.top;
+  for (int side = 0; side < 4; ++side) {
+    style::BorderSide drawn = sides[side];
+    if (!borders.painted[size_t(side)] || drawn.style == style::BorderStyle::Hidden) continue;
+    if (drawn.style == style::BorderStyle::Inset) drawn.style = style::BorderStyle::Ridge;
+    if (drawn.style == style::BorderStyle::Outset) drawn.style = style::BorderStyle::Groove;
+    if (drawn.style != style::BorderStyle::Dashed && drawn.style != style::BorderStyle::Dotted) {
+      paint_border_side(m_cr, outer, inner, full, side, drawn);
+      continue;
+    }
+    float width = drawn.width;
+    switch (side) {
+      case style::Top:
+        paint_broken_line(m_cr, {left, outer.y + width / 2}, {outer.right(), outer.y + width / 2}, width, drawn);
+        break;
+      case style::Bottom:
+        paint_broken_line(m_cr, {left, outer.bottom() - width / 2}, {outer.right(), outer.bottom() - width / 2}, width,
+                          drawn);
+        break;
+      case style::Left:
+        paint_broken_line(m_cr, {outer.x + width / 2, top}, {outer.x + width / 2, outer.bottom()}, width, drawn);
+        break;
+      default:
+        paint_broken_line(m_cr, {outer.right() - width / 2, top}, {outer.right() - width / 2, outer.bottom()}, width,
+                          drawn);
+        break;
+    }
+  }
+}
+
 void Painter::paint_borders(const Box& box, const Rect& border) {
   const layout::UsedValues& used = m_state.used(box);
   if (has_themed_frame(box)) {
@@ -597,18 +709,11 @@ void Painter::paint_borders(const Box& box, const Rect& border) {
     return;
   }
   if (const auto* collapsed = m_state.collapsed_borders(box)) {
-    // Collapsed borders are centred on the grid lines: half lies outside
-    // the cell's border box.
-    layout::Edges full{(*collapsed)[style::Top].width, (*collapsed)[style::Right].width,
-                       (*collapsed)[style::Bottom].width, (*collapsed)[style::Left].width};
-    Rect outer{border.x - full.left / 2, border.y - full.top / 2, border.width + (full.left + full.right) / 2,
-               border.height + (full.top + full.bottom) / 2};
-    Rect inner = inset(outer, full);
-    for (int side = 0; side < 4; ++side)
-      if ((*collapsed)[side].style != style::BorderStyle::Hidden)
-        paint_border_side(m_cr, outer, inner, full, side, (*collapsed)[side]);
+    paint_collapsed_borders(border, *collapsed);
     return;
   }
+  // A collapsed table's borders are drawn by its cells, as they won.
+  if (box.kind == BoxKind::Table && box.style->border_collapse == style::BorderCollapse::Collapse) return;
   const layout::Edges& widths = used.border;
   if (widths.top + widths.right + widths.bottom + widths.left <= 0) return;
   Radii radii = radii_of(*box.style, border);
