@@ -520,16 +520,18 @@ void TableFormattingContext::resolve_collapsed_borders() {
   m_collapsed_table_border = table_border;
 }
 
-// Captions on top (or below, with caption-side: bottom) of the grid. A
-// top caption sits above the table's border, across its whole border box,
-// as Chromium places it; the grid's border and padding come below. Bottom
-// captions stay inside, below the grid. Answers the y below it.
+// Captions on top (or below, with caption-side: bottom) of the grid, across
+// the table's whole border box and outside its border, as Chromium places
+// them: a top caption takes its room at the top of the table's content box
+// and shows above the border, a bottom one takes it at the bottom and shows
+// below. Answers the y below it.
 float TableFormattingContext::layout_caption(const Box& caption, float y, float width) {
   const UsedValues& table_used = m_context.state.used(m_table);
   bool above = caption.style->caption_side == style::CaptionSide::Top;
-  float outside_left = above ? table_used.border.left + table_used.padding.left : 0;
-  float outside_top = above ? table_used.border.top + table_used.padding.top : 0;
-  float caption_width = width + (above ? outside_left + table_used.border.right + table_used.padding.right : 0);
+  float outside_left = table_used.border.left + table_used.padding.left;
+  float outside_top =
+      above ? table_used.border.top + table_used.padding.top : -(table_used.border.bottom + table_used.padding.bottom);
+  float caption_width = width + outside_left + table_used.border.right + table_used.padding.right;
   compute_edges(m_context, caption, caption_width);
   UsedValues& used = m_context.state.used(caption);
   used.content_width = std::max(0.0f, caption_width - used.margin.left - used.margin.right - used.padding.left -

@@ -489,12 +489,12 @@ void Painter::paint_box_decorations(const Box& box) {
   }
   if (!intersects(reach, m_dirty)) return;
   const layout::UsedValues& used = m_state.used(box);
-  // A table's background and border go around its grid, not its top captions.
+  // A table's background and border go around its grid, not its captions.
   if (box.kind == BoxKind::Table)
     for (auto& child : box.children)
-      if (child->kind == BoxKind::TableCaption && child->style->caption_side == style::CaptionSide::Top) {
+      if (child->kind == BoxKind::TableCaption) {
         float height = m_state.used(*child).margin_box_height();
-        border.y += height;
+        if (child->style->caption_side == style::CaptionSide::Top) border.y += height;
         border.height -= height;
       }
   Radii radii = radii_of(*box.style, border);
@@ -655,10 +655,10 @@ static void paint_broken_line(cairo_t* cr, layout::Point from, layout::Point to,
 
 // A cell's borders in the collapsing model, centred on its grid lines:
 // half lies outside the cell's border box. There inset is drawn as ridge and
-// outset as groove (CSS 2.1 section 17.6.2), and dashes and dots run on
-// each cell's stretch of a line from the far side of the line crossing at
-// its start (the near side at the table's edge) to the far side of the one
-// at its end, as Chromium draws them.
+// outset as groove (CSS 2.1 section 17.6.2), and dashes, dots and double
+// lines run straight on each cell's stretch of a line, from the far side of
+// the line crossing at its start (the near side at the table's edge) to the
+// far side of the one at its end, as Chromium draws them.
 void Painter::paint_collapsed_borders(const Rect& border, const layout::CollapsedBorders& borders) {
   const std::array<style::BorderSide, 4>& sides = borders.sides;
   layout::Edges full{sides[style::Top].width, sides[style::Right].width, sides[style::Bottom].width,
@@ -673,25 +673,35 @@ void Painter::paint_collapsed_borders(const Rect& border, const layout::Collapse
     if (!borders.painted[size_t(side)] || drawn.style == style::BorderStyle::Hidden) continue;
     if (drawn.style == style::BorderStyle::Inset) drawn.style = style::BorderStyle::Ridge;
     if (drawn.style == style::BorderStyle::Outset) drawn.style = style::BorderStyle::Groove;
-    if (drawn.style != style::BorderStyle::Dashed && drawn.style != style::BorderStyle::Dotted) {
-      paint_border_side(m_cr, outer, inner, full, side, drawn);
-      continue;
-    }
     float width = drawn.width;
-    switch (side) {
-      case style::Top:
-        paint_broken_line(m_cr, {left, outer.y + width / 2}, {outer.right(), outer.y + width / 2}, width, drawn);
+    bool across = side == style::Top || side == style::Bottom;
+    Rect band = across ? Rect{left, side == style::Top ? outer.y : outer.bottom() - width, outer.right() - left, width}
+                       : Rect{side == style::Left ? outer.x : outer.right() - width, top, width, outer.bottom() - top};
+    switch (drawn.style) {
+      case style::BorderStyle::Dashed:
+      case style::BorderStyle::Dotted:
+        if (across)
+          paint_broken_line(m_cr, {band.x, band.y + width / 2}, {band.right(), band.y + width / 2}, width, drawn);
+        else
+          paint_broken_line(m_cr, {band.x + width / 2, band.y}, {band.x + width / 2, band.bottom()}, width, drawn);
         break;
-      case style::Bottom:
-        paint_broken_line(m_cr, {left, outer.bottom() - width / 2}, {outer.right(), outer.bottom() - width / 2}, width,
-                          drawn);
+      case style::BorderStyle::Double: {
+        // Two straight lines a third as wide (in whole pixels, rounding
+        // up), at the band's edges.
+        float third = std::floor((width + 1) / 3);
+        set_color(m_cr, drawn.color);
+        if (across) {
+          cairo_rectangle(m_cr, band.x, band.y, band.width, third);
+          cairo_rectangle(m_cr, band.x, band.bottom() - third, band.width, third);
+        } else {
+          cairo_rectangle(m_cr, band.x, band.y, third, band.height);
+          cairo_rectangle(m_cr, band.right() - third, band.y, third, band.height);
+        }
+        cairo_fill(m_cr);
         break;
-      case style::Left:
-        paint_broken_line(m_cr, {outer.x + width / 2, top}, {outer.x + width / 2, outer.bottom()}, width, drawn);
-        break;
+      }
       default:
-        paint_broken_line(m_cr, {outer.right() - width / 2, top}, {outer.right() - width / 2, outer.bottom()}, width,
-                          drawn);
+        paint_border_side(m_cr, outer, inner, full, side, drawn);
         break;
     }
   }
