@@ -235,6 +235,7 @@ class TableFormattingContext {
   void layout_cells(Placement&);
   void grow_rows_for_cells(Placement&);
   std::optional<float> asked_grid_height() const;
+  float first_row_baseline(const Placement&) const;
   void grow_rows_to_table_height(Placement&);
   float place_rows(Placement&, float grid_top);
   void place_cells(const Placement&);

@@ -807,8 +807,24 @@ void TableFormattingContext::run() {
   // The table's baseline is its first row's (CSS 2.1 section 17.5.3).
   if (!m_rows.empty()) {
     table_used.has_baseline = true;
-    table_used.first_baseline = table_used.last_baseline = grid_top + grid.row_y[0] + grid.row_baseline[0];
+    table_used.first_baseline = table_used.last_baseline = grid_top + grid.row_y[0] + first_row_baseline(grid);
   }
+}
+
+// The first row's baseline, from its top: that of its baseline-aligned
+// cells, or, when it has none, the bottom of the lowest cell's content box,
+// as Chromium takes it.
+float TableFormattingContext::first_row_baseline(const Placement& grid) const {
+  bool aligned = false;
+  float lowest = 0;
+  for (const Cell& cell : m_cells) {
+    if (cell.row != 0) continue;
+    aligned = aligned || aligns_on_baseline(*cell.box);
+    if (cell.row_span > 1) continue;
+    const UsedValues& used = m_context.state.used(*cell.box);
+    lowest = std::max(lowest, used.border.top + used.padding.top + used.content_height);
+  }
+  return aligned ? grid.row_baseline[0] : lowest;
 }
 
 // Columns and column groups get the rectangle of the slots they span, from
