@@ -4,11 +4,18 @@
 build="${FUZZ_BUILD:-build-fuzz}"
 
 # Coverage instrumentation everywhere, with AddressSanitizer and
-# UndefinedBehaviorSanitizer as the sanitizer build has them.
+# UndefinedBehaviorSanitizer as the sanitizer build has them. Runs started
+# side by side share the build: a lock keeps their configure and build steps
+# one after the other (two configures at once trip over each other's
+# include links).
 build_fuzz_targets() {
-  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKESTRO_FUZZ=ON -DKESTRO_SANITIZE=ON -DKESTRO_BENCH=OFF -DKESTRO_GTK=OFF >/dev/null
-  cmake --build "$build" --target $(fuzz_targets)
+  mkdir -p "$build"
+  (
+    flock 9
+    CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DKESTRO_FUZZ=ON -DKESTRO_SANITIZE=ON -DKESTRO_BENCH=OFF -DKESTRO_GTK=OFF >/dev/null
+    cmake --build "$build" --target $(fuzz_targets)
+  ) 9>"$build/.build-lock"
 }
 
 # Target names from the table fuzz/targets, or one field of a target's row.

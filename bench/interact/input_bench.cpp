@@ -1,5 +1,6 @@
-// The cost of input in the engine: one mouse move over a page and one click
-// on a link, each from the message injected into the headless backend to
+// The cost of input in the engine: one mouse move over a page, one click
+// on a link, one step of a drag that selects text and one Ctrl+C of the
+// whole page, each from the message injected into the headless backend to
 // the return of the last handler call it causes (the posted
 // HYPERLINK_CLICK included), restyling included, painting not. The window
 // has the player's six attachments with a handler that does nothing.
@@ -125,10 +126,45 @@ void link_click(benchmark::State& state, const std::string& page) {
   DestroyWindow(hwnd);
 }
 
+// A drag over the page's text with the left button held: each move places
+// the selection's end anew.
+void selection_drag(benchmark::State& state, const std::string& page) {
+  HWND hwnd = open_window(page);
+  hl::mouse_move(hwnd, 9, 30);
+  hl::mouse_down(hwnd, hl::Button::Left, 9, 30);
+  pump();
+  int dy = 0;
+  for (auto _ : state) {
+    dy ^= 40;  // one paragraph down and back
+    hl::mouse_move(hwnd, 300, 30 + dy);
+    pump();
+  }
+  hl::mouse_up(hwnd, hl::Button::Left, 300, 30);
+  pump();
+  DestroyWindow(hwnd);
+}
+
+// Ctrl+C with the whole page selected: the page text made and copied.
+void copy_page(benchmark::State& state, const std::string& page) {
+  HWND hwnd = open_window(page);
+  hl::key_down(VK_CONTROL);
+  hl::key_press('A');
+  pump();
+  for (auto _ : state) {
+    hl::key_press('C');
+    pump();
+  }
+  hl::key_up(VK_CONTROL);
+  pump();
+  DestroyWindow(hwnd);
+}
+
 void BM_MouseMove_100KB(benchmark::State& state) { mouse_move(state, page_of_100_kb()); }
 void BM_MouseMove_10000Elements(benchmark::State& state) { mouse_move(state, page_of_10000_elements()); }
 void BM_LinkClick_100KB(benchmark::State& state) { link_click(state, page_of_100_kb()); }
 void BM_LinkClick_10000Elements(benchmark::State& state) { link_click(state, page_of_10000_elements()); }
+void BM_SelectionDrag_100KB(benchmark::State& state) { selection_drag(state, page_of_100_kb()); }
+void BM_CopyPage_100KB(benchmark::State& state) { copy_page(state, page_of_100_kb()); }
 
 }  // namespace
 
@@ -136,4 +172,6 @@ BENCHMARK(BM_MouseMove_100KB);
 BENCHMARK(BM_MouseMove_10000Elements);
 BENCHMARK(BM_LinkClick_100KB);
 BENCHMARK(BM_LinkClick_10000Elements);
+BENCHMARK(BM_SelectionDrag_100KB);
+BENCHMARK(BM_CopyPage_100KB);
 BENCHMARK_MAIN();

@@ -55,6 +55,7 @@ using HCURSOR = uint32_t;
 using HBRUSH = uintptr_t;  // Win32 lets a class brush be a colour index + 1
 using HMENU = uint32_t;
 using HANDLE = void*;
+using COLORREF = DWORD;  // 0x00BBGGRR
 
 // A device context is the Cairo context of the surface being painted: the
 // engine draws with Cairo directly, so no GDI is emulated.
@@ -221,6 +222,7 @@ constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_SETCURSOR = 0x0020;
 constexpr UINT WM_GETMINMAXINFO = 0x0024;
+constexpr UINT WM_GETOBJECT = 0x003D;  // see accessible.h
 constexpr UINT WM_NCCREATE = 0x0081;
 constexpr UINT WM_NCDESTROY = 0x0082;
 constexpr UINT WM_KEYDOWN = 0x0100;
@@ -243,6 +245,11 @@ constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;
+// A key that stands for a command (the Copy key): the command in the high
+// word of lParam, as GET_APPCOMMAND_LPARAM reads it.
+constexpr UINT WM_APPCOMMAND = 0x0319;
+constexpr int APPCOMMAND_COPY = 36;
+constexpr int GET_APPCOMMAND_LPARAM(LPARAM lParam) { return int((lParam >> 16) & 0x0FFF); }
 constexpr UINT WM_USER = 0x0400;
 
 // WM_ACTIVATE's wParam.
@@ -411,6 +418,10 @@ constexpr DWORD WC_NO_BEST_FIT_CHARS = 0x00000400;
 constexpr DWORD MB_PRECOMPOSED = 0x00000001;
 constexpr DWORD MB_ERR_INVALID_CHARS = 0x00000008;
 
+// System colours of GetSysColor.
+constexpr int COLOR_HIGHLIGHT = 13;      // behind selected text
+constexpr int COLOR_HIGHLIGHTTEXT = 14;  // selected text
+
 // Clipboard formats.
 constexpr UINT CF_TEXT = 1;
 constexpr UINT CF_UNICODETEXT = 13;
@@ -480,6 +491,18 @@ LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM
 DWORD GetMessageTime();
 DWORD GetMessagePos();
 
+// ---------------------------------------------------------------- accessibility (accessible.h)
+
+constexpr LONG OBJID_CLIENT = LONG(0xFFFFFFFC);
+constexpr LONG CHILDID_SELF = 0;
+constexpr DWORD EVENT_OBJECT_REORDER = 0x8004;
+constexpr DWORD EVENT_OBJECT_FOCUS = 0x8005;
+constexpr DWORD EVENT_OBJECT_STATECHANGE = 0x800A;
+constexpr DWORD EVENT_OBJECT_LOCATIONCHANGE = 0x800B;
+constexpr DWORD EVENT_OBJECT_VALUECHANGE = 0x800E;
+// Tells assistive technology that something in the window changed.
+void NotifyWinEvent(DWORD event, HWND hwnd, LONG idObject, LONG idChild);
+
 // ---------------------------------------------------------------- timers
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
@@ -518,6 +541,14 @@ BOOL EmptyClipboard();
 HANDLE SetClipboardData(UINT format, HANDLE data);
 HANDLE GetClipboardData(UINT format);
 BOOL IsClipboardFormatAvailable(UINT format);
+// X's primary selection, which a middle click pastes in other programs:
+// the text the reader selected last, zero-terminated UTF-16. Win32 has no
+// such thing; the headless backend keeps it for tests.
+BOOL SetPrimarySelectionText(LPCWSTR text);
+
+// The colour of a display element as the desktop's theme gives it; only
+// COLOR_HIGHLIGHT and COLOR_HIGHLIGHTTEXT are known, others answer 0.
+COLORREF GetSysColor(int index);
 
 // ---------------------------------------------------------------- dialogs and display
 

@@ -272,7 +272,8 @@ TEST_F(EngineRead, SelectParentDepth) {
 TEST_F(EngineRead, GeneratedContentIsNotInTheDocument) {
   const std::string body = "<p id=p class=k>One <b class=k>two</b></p><q id=q>said</q>";
   const std::string styles =
-      "<style>p::before { content: 'Before ' counter(x) } b::after { content: attr(class); display: block }</style>";
+      "<style>p::before { content: 'Before ' counter(x) } b::after { content: attr(class); display: block }"
+      " p::first-letter { float: left; font-size: 3em } p:first-line { color: red }</style>";
   auto read = [&](const std::string& page) {
     load(page);
     HELEMENT p = find("#p");

@@ -9,6 +9,7 @@
 # is not built, or when kestro-run cannot get through the same play-through
 # headless (the engine's input, the popup or the dialogs not there yet).
 set -u
+. "$(dirname "$0")/game_in_window.sh"
 kestro=$(readlink -f "$1")
 kestro_run=$(readlink -f "$2")
 game=$(readlink -f "$3")
@@ -28,48 +29,7 @@ if ! (cd "$headless" && "$kestro_run" --walkthrough walkthrough.txt "$headless" 
 fi
 rm -rf "$headless"
 
-work=$(mktemp -d)
-cp -r "$game"/. "$work"/
-ln -s "$kestro" "$work/kestro"
-cd "$work" || exit 1
-./kestro >player.log 2>&1 &
-player=$!
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- record.txt" >&2
-  cat record.txt >&2 2>/dev/null
-  echo "--- player output" >&2
-  cat player.log >&2
-  kill $player 2>/dev/null
-  rm -rf "$work"
-  exit 1
-}
-
-# wait_for LINE: until the game has recorded LINE (30 s at most: CI runs
-# this beside the rest of the suite, on a loaded machine).
-wait_for() {
-  i=0
-  until grep -qxF "$1" record.txt 2>/dev/null; do
-    i=$((i + 1))
-    [ $i -gt 300 ] && fail "the game never recorded \"$1\""
-    kill -0 $player 2>/dev/null || fail "the player ended before recording \"$1\""
-    sleep 0.1
-  done
-}
-
-# window_named NAME: the X window of that title, once it is shown (30 s at
-# most). Asked again and again: a search fails at once when a window it
-# looks at goes away meanwhile, as the player's and GTK's windows do.
-window_named() {
-  tries=0
-  while [ $tries -lt 60 ]; do
-    found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-    [ -n "$found" ] && { echo "$found"; return; }
-    tries=$((tries + 1))
-    sleep 0.5
-  done
-}
+start_game "$kestro" "$game"
 
 # The main window: popup style, the size of the screen, at its top-left.
 main=$(window_named "Kestro 2")
@@ -139,15 +99,7 @@ wait_for "ready to close"
 
 # Alt+F4: the window manager's close, then WM_CLOSE; the player ends with 0.
 xdotool windowactivate --sync "$main" 2>/dev/null
-xdotool key alt+F4
-i=0
-while kill -0 $player 2>/dev/null; do
-  i=$((i + 1))
-  [ $i -gt 100 ] && fail "the player did not end after Alt+F4"
-  sleep 0.1
-done
-wait $player
-status=$?
+close_with_alt_f4
 [ $status -eq 0 ] || fail "exit status $status after Alt+F4"
 wait_for "destroyed"
 rm -rf "$work"

@@ -109,6 +109,94 @@ TEST_F(ControlsState, SelectTakesChosenOptionByMouseAndKeys) {
   EXPECT_EQ(chosen_value(), u"3");
   key(VK_HOME);
   EXPECT_EQ(chosen_value(), u"1");
+  key('T');  // the next option starting with "t", wrapping round
+  EXPECT_EQ(chosen_value(), u"2");
+  key('T');
+  EXPECT_EQ(chosen_value(), u"3");
+  key('T');
+  EXPECT_EQ(chosen_value(), u"2");
+}
+
+TEST_F(ControlsState, DropDownListShowsGroupLabelsThatCannotBeChosen) {
+  load(
+      "<select id=S><optgroup label=Might><option value=1>one</optgroup>"
+      "<optgroup label=Magic><option value=2>two</optgroup></select>");
+  click(100, 15);  // opens the list: rows Might, one, Magic, two
+  RECT box{};
+  HTMLayoutGetElementLocation(window.element("S"), &box, VIEW_RELATIVE | BORDER_BOX);
+  auto row_centre = [&](int row) { return int(box.bottom) + 1 + 20 * row + 10; };
+  click(100, row_centre(2));  // "Magic": the list stays open
+  EXPECT_EQ(chosen_value(), u"1");
+  click(100, row_centre(3));
+  EXPECT_EQ(chosen_value(), u"2");
+}
+
+TEST_F(ControlsState, LabelClickTogglesItsCheckboxOnceAsSynthesizedClick) {
+  load(
+      "<style>label{display:block;width:200px;height:30px}</style>"
+      "<label id=L><input type=checkbox id=C style='display:inline;width:auto;height:auto'> brave</label>"
+      "<label id=M for=C>again</label><label id=D for=X>off</label><input type=checkbox id=X disabled>");
+  std::vector<UINT> reasons;
+  window.on_event = [&](HELEMENT, UINT group, void* record) -> BOOL {
+    auto* behavior = static_cast<BEHAVIOR_EVENT_PARAMS*>(record);
+    if (group == HANDLE_BEHAVIOR_EVENT && (behavior->cmd == BUTTON_CLICK || behavior->cmd == BUTTON_STATE_CHANGED))
+      reasons.push_back(behavior->reason);
+    return FALSE;
+  };
+  click_on("L");  // on the label's text, beside its checkbox
+  EXPECT_TRUE(has_state("C", dom::State::Checked));
+  EXPECT_EQ(reasons, (std::vector<UINT>{SYNTHESIZED, SYNTHESIZED}));
+  click_on("C");  // the checkbox itself, inside its label: one toggle, by mouse
+  EXPECT_FALSE(has_state("C", dom::State::Checked));
+  EXPECT_EQ(reasons.back(), UINT(BY_MOUSE_CLICK));
+  click_on("M");
+  EXPECT_TRUE(has_state("C", dom::State::Checked));
+  click_on("D");
+  EXPECT_FALSE(has_state("X", dom::State::Checked));
+}
+
+TEST_F(ControlsState, MultipleListBoxChoosesByClickCtrlShiftAndKeysAndScrolls) {
+  load(
+      "<select id=S multiple size=3 style='height:auto'><option id=a>a<option id=b>b<option id=c>c"
+      "<option id=d>d<option id=e>e</select>");
+  auto chosen = [&] {
+    std::string ids;
+    for (const char* id : {"a", "b", "c", "d", "e"})
+      if (has_state(id, dom::State::Checked)) ids += id;
+    return ids;
+  };
+  auto top_row = [&] { return dom::resolve_handle(window.element("S")).element->list_top_row(); };
+  auto with_key_held = [&](int vk, auto&& action) {
+    hl::key_down(vk);
+    action();
+    hl::key_up(vk);
+    window.pump();
+  };
+  EXPECT_EQ(chosen_value(), u"<none>");  // a multiple select chooses nothing by itself
+  click(100, 8);                         // rows of 17 px: "a"
+  EXPECT_EQ(chosen(), "a");
+  with_key_held(VK_CONTROL, [&] { click(100, 42); });  // "c" added
+  EXPECT_EQ(chosen(), "ac");
+  with_key_held(VK_SHIFT, [&] { click(100, 25); });  // from "c", the last row clicked alone, to "b"
+  EXPECT_EQ(chosen(), "bc");
+  key(VK_DOWN);
+  EXPECT_EQ(chosen(), "c");
+  with_key_held(VK_SHIFT, [&] { key(VK_DOWN); });
+  EXPECT_EQ(chosen(), "cd");
+  EXPECT_EQ(top_row(), 1u);  // "d" scrolled into view
+  with_key_held(VK_CONTROL, [&] { key(VK_UP); });
+  key(VK_SPACE);  // toggles the current row, "c"
+  EXPECT_EQ(chosen(), "d");
+  EXPECT_EQ(chosen_value(), u"d");
+  key(VK_END);
+  EXPECT_EQ(chosen(), "e");
+  EXPECT_EQ(top_row(), 2u);
+  hl::mouse_wheel(window.hwnd(), 100, 20, WHEEL_DELTA);
+  window.pump();
+  EXPECT_EQ(top_row(), 0u);
+  EXPECT_EQ(root_scroll().y, 0);
+  key('B');
+  EXPECT_EQ(chosen(), "b");
 }
 
 TEST_F(ControlsState, WheelAndKeysScrollTheRoot) {
@@ -223,8 +311,8 @@ TEST_F(ControlsState, PressRepaintsOnlyWhatItsStylesChanged) {
 
 TEST_F(ControlsState, CursorFollowsCss) {
   load("<a id=L href=x>link</a><input id=T><p id=P>text</p>");
-  auto cursor_at = [&](int y) {
-    hl::mouse_move(window.hwnd(), 100, y);
+  auto cursor_at = [&](int y, int x = 100) {
+    hl::mouse_move(window.hwnd(), x, y);
     window.pump();
     SendMessageA(window.hwnd(), WM_SETCURSOR, window.hwnd(), 1);
     return SetCursor(0);  // answers the cursor the engine set
@@ -232,6 +320,7 @@ TEST_F(ControlsState, CursorFollowsCss) {
   EXPECT_EQ(cursor_at(15), LoadCursorA(0, IDC_HAND));
   EXPECT_EQ(cursor_at(45), LoadCursorA(0, IDC_IBEAM));
   EXPECT_EQ(cursor_at(75), LoadCursorA(0, IDC_ARROW));
+  EXPECT_EQ(cursor_at(70, 5), LoadCursorA(0, IDC_IBEAM));  // over the paragraph's text
 }
 
 TEST_F(ControlsState, DraggingAcrossInputSelectsItsText) {

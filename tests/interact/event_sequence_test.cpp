@@ -21,7 +21,7 @@ namespace hl = win::headless;
 // so that element n (from 0) is centred at (100, 15 + 30 n).
 const std::string kStyle =
     "<style>html,body{margin:0;padding:0}"
-    "a,button,input,select,div,p{display:block;box-sizing:border-box;width:200px;height:30px;"
+    "a,button,input,select,label,div,p{display:block;box-sizing:border-box;width:200px;height:30px;"
     "margin:0;padding:0;border:0}</style>";
 
 POINT centre_of_row(int row) { return {100, 15 + 30 * row}; }
@@ -95,6 +95,12 @@ std::vector<SequenceCase> sequence_cases() {
        [](EngineWindow& w) { press_and_release(w, 1); },
        {"MOUSE_DOWN|S B", "FOCUS_GOT|S B>-", "FOCUS_GOT B>-", "BUTTON_PRESS|S B", "BUTTON_PRESS B", "MOUSE_DOWN B",
         "MOUSE_UP|S B", "MOUSE_UP B", "posted BUTTON_CLICK|S B", "posted BUTTON_CLICK B"}},
+      {"ClickOnImageButton",
+       "<p id=P>text</p><input type=image id=I alt=go>",
+       [](EngineWindow& w) { move_to_row(w, 1); },
+       [](EngineWindow& w) { press_and_release(w, 1); },
+       {"MOUSE_DOWN|S I", "FOCUS_GOT|S I>-", "FOCUS_GOT I>-", "BUTTON_PRESS|S I", "BUTTON_PRESS I", "MOUSE_DOWN I",
+        "MOUSE_UP|S I", "MOUSE_UP I", "posted BUTTON_CLICK|S I", "posted BUTTON_CLICK I"}},
       {"ButtonReleasedOutsideIsNotClicked",
        "<button id=B>go</button><p id=P>text</p>",
        [](EngineWindow& w) { move_to_row(w, 0); },
@@ -153,6 +159,11 @@ std::vector<SequenceCase> sequence_cases() {
         "KEY_CHAR T 13",
         "KEY_UP|S T 13",
         "KEY_UP T 13"}},
+      {"TypingIntoReadonlyInputChangesNothing",
+       "<input id=T readonly value=Hero>",
+       nullptr,
+       [](EngineWindow& w) { press_key(w, 'H', "h"); },
+       {"KEY_DOWN|S T 72", "KEY_DOWN T 72", "KEY_CHAR|S T 104", "KEY_CHAR T 104", "KEY_UP|S T 72", "KEY_UP T 72"}},
       {"KeysWithoutFocusGoToRoot",
        "<p id=P>text</p>",
        nullptr,
@@ -212,6 +223,54 @@ std::vector<SequenceCase> sequence_cases() {
          w.pump();
        },
        {"posted SELECT_SELECTION_CHANGED|S S", "posted SELECT_SELECTION_CHANGED S"}},
+      {"ClickOnLabelOfCheckbox",
+       "<input id=F><label id=Lb for=C>hero</label><input type=checkbox id=C>",
+       [](EngineWindow& w) { move_to_row(w, 1); },
+       [](EngineWindow& w) { press_and_release(w, 1); },
+       {"MOUSE_DOWN|S Lb", "MOUSE_DOWN Lb", "MOUSE_UP|S Lb", "MOUSE_UP Lb", "FOCUS_LOST|S F>C", "FOCUS_LOST F>C",
+        "FOCUS_GOT|S C>F", "FOCUS_GOT C>F", "posted BUTTON_STATE_CHANGED|S C", "posted BUTTON_STATE_CHANGED C",
+        "posted BUTTON_CLICK|S C", "posted BUTTON_CLICK C"}},
+      {"ClickOnTextOfLabelAroundRadio",
+       "<label id=Lb><input type=radio id=R style='display:inline;width:auto;height:auto'> mage</label>",
+       [](EngineWindow& w) { move_to_row(w, 0); },
+       [](EngineWindow& w) { press_and_release(w, 0); },
+       {"MOUSE_DOWN|S Lb", "MOUSE_DOWN Lb", "MOUSE_UP|S Lb", "MOUSE_UP Lb", "FOCUS_GOT|S R>-", "FOCUS_GOT R>-",
+        "posted BUTTON_STATE_CHANGED|S R", "posted BUTTON_STATE_CHANGED R", "posted BUTTON_CLICK|S R",
+        "posted BUTTON_CLICK R"}},
+      {"ClickOnLabelOfTextInputOnlyFocuses",
+       "<label id=Lb for=T>name</label><input id=T><input id=U>",
+       [](EngineWindow& w) {
+         move_to_row(w, 0);
+         press_key(w, VK_TAB, "\t");  // the focus leaves T for U
+         w.take_log();
+       },
+       [](EngineWindow& w) { press_and_release(w, 0); },
+       {"MOUSE_DOWN|S Lb", "MOUSE_DOWN Lb", "MOUSE_UP|S Lb", "MOUSE_UP Lb", "FOCUS_LOST|S U>T", "FOCUS_LOST U>T",
+        "FOCUS_GOT|S T>U", "FOCUS_GOT T>U"}},
+      {"HandledMouseUpOnLabelDoesNothing",
+       "<label id=Lb for=C>hero</label><input type=checkbox id=C>",
+       [](EngineWindow& w) {
+         move_to_row(w, 0);
+         w.on_event = [](HELEMENT, UINT group, void* record) -> BOOL {
+           return group == HANDLE_MOUSE && *static_cast<UINT*>(record) == (MOUSE_UP | SINKING);
+         };
+       },
+       [](EngineWindow& w) { press_and_release(w, 0); },
+       {"MOUSE_DOWN|S Lb", "MOUSE_DOWN Lb", "MOUSE_UP|S Lb", "MOUSE_UP|H Lb"}},
+      {"ListBoxClickThenKey",
+       "<select id=S size=3><option>a<option>b<option>c</select>",
+       [](EngineWindow& w) { move_to_row(w, 0); },
+       [](EngineWindow& w) {
+         // Rows of 17 px from the top: y 25 is on "b".
+         hl::mouse_down(w.hwnd(), hl::Button::Left, 100, 25);
+         w.pump();
+         hl::mouse_up(w.hwnd(), hl::Button::Left, 100, 25);
+         w.pump();
+         press_key(w, VK_DOWN);
+       },
+       {"MOUSE_DOWN|S S", "FOCUS_GOT|S S>-", "FOCUS_GOT S>-", "MOUSE_DOWN S", "posted SELECT_SELECTION_CHANGED|S S",
+        "posted SELECT_SELECTION_CHANGED S", "MOUSE_UP|S S", "MOUSE_UP S", "KEY_DOWN|S S 40", "KEY_DOWN S 40",
+        "posted SELECT_SELECTION_CHANGED|S S", "posted SELECT_SELECTION_CHANGED S", "KEY_UP|S S 40", "KEY_UP S 40"}},
       {"DoubleClick",
        "<div id=D>text</div>",
        [](EngineWindow& w) { move_to_row(w, 0); },

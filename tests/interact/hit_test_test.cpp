@@ -71,6 +71,11 @@ const HitCase kHitCases[] = {
      "<div id=O style='height:200px'><span id=G></span></div>",
      {50, 50},
      "G"},
+    {"FloatedFirstLetterHitsTheElementOfItsText",
+     "<style>#P::first-letter { float: left; font-size: 80px }</style>"
+     "<div id=P style='height:200px'><i id=I>Dragons</i></div>",
+     {20, 40},
+     "I"},
     {"OutsideTheRootHitsNothing", "<div id=D style='height:40px'></div>", {10, 200}, "-"},
 };
 

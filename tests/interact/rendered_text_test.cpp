@@ -57,6 +57,22 @@ TEST(RenderedText, LeavesTheEnginesInnerTextAlone) {
   EXPECT_EQ(interact::rendered_text(window.element("d")), "a b\n\nc");
 }
 
+// What a reader sees includes generated content, counted and quoted, while
+// the element table keeps the text as written.
+TEST(RenderedText, IncludesGeneratedContent) {
+  EngineWindow window(800, 600);
+  window.load(
+      "<style>ol { counter-reset: n } li { counter-increment: n; list-style: none }"
+      " li::before { content: counter(n) '. ' } q::before { content: open-quote } q::after { content: close-quote }"
+      " #d::after { content: 'end'; display: block } #h::before { content: 'x'; visibility: hidden }"
+      " p::first-letter { color: red }</style>"
+      "<div id=d><ol><li>go north</li><li>go <q>south</q></li></ol><p>Then <span id=h>y</span></p></div>");
+  EXPECT_EQ(interact::rendered_text(window.element("d")), "1. go north\n2. go \u201Csouth\u201D\n\nThen y\n\nend");
+  LPCSTR inner = nullptr;
+  HTMLayoutGetElementInnerText(window.element("d"), &inner);
+  EXPECT_STREQ(inner, "go northgo southThen y");
+}
+
 TEST(RenderedText, HandleOfNoElement) { EXPECT_EQ(interact::rendered_text(HELEMENT(0)), ""); }
 
 }  // namespace

@@ -229,3 +229,48 @@ TEST(EngineOperations, PaintsThePageOnWmPaint) {
   EXPECT_EQ(pixel(150, 25), 0x0000FFu);  // the block
   EXPECT_EQ(pixel(150, 75), 0xFF0000u);
 }
+
+// ::first-line paints its background behind the first line's content only,
+// as high as the line style's font, as Chromium paints it.
+TEST(EngineOperations, PaintsTheFirstLineBackgroundBehindItsContent) {
+  EngineWindow window(200, 100);
+  window.load(
+      "<!DOCTYPE html><style>p::first-line { background: #00ff00 }</style><body style='margin:0;background:#fff'>"
+      "<p style='margin:0;width:100px;font:20px/40px serif'>aaaa bbbb cccc</p></body>");
+  UpdateWindow(window.hwnd());
+  cairo_surface_t* surface = win::headless::surface(window.hwnd());
+  ASSERT_TRUE(surface);
+  cairo_surface_flush(surface);
+  auto pixel = [&](int x, int y) {
+    auto* data = cairo_image_surface_get_data(surface);
+    return *reinterpret_cast<uint32_t*>(data + y * cairo_image_surface_get_stride(surface) + x * 4) & 0xFFFFFF;
+  };
+  EXPECT_EQ(pixel(1, 10), 0x00FF00u);   // above the first letter, inside the font's height
+  EXPECT_EQ(pixel(1, 3), 0xFFFFFFu);    // the line's leading
+  EXPECT_EQ(pixel(95, 10), 0xFFFFFFu);  // past the line's content
+  EXPECT_EQ(pixel(1, 50), 0xFFFFFFu);   // the second line
+}
+
+TEST(EngineOperations, PaintsTheFirstLineDecorationOnItsTextOnly) {
+  EngineWindow window(200, 100);
+  window.load(
+      "<!DOCTYPE html><style>p::first-line { text-decoration: underline; color: #ff0000 }</style>"
+      "<body style='margin:0;background:#fff'><p style='margin:0;width:100px;font:20px/40px serif'>aaaa bbbb cccc</p>"
+      "</body>");
+  UpdateWindow(window.hwnd());
+  cairo_surface_t* surface = win::headless::surface(window.hwnd());
+  ASSERT_TRUE(surface);
+  cairo_surface_flush(surface);
+  auto pixel = [&](int x, int y) {
+    auto* data = cairo_image_surface_get_data(surface);
+    return *reinterpret_cast<uint32_t*>(data + y * cairo_image_surface_get_stride(surface) + x * 4) & 0xFFFFFF;
+  };
+  auto red_in_rows = [&](int top, int bottom) {
+    int red = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < 100; ++x) red += pixel(x, y) == 0xFF0000u ? 1 : 0;
+    return red;
+  };
+  EXPECT_GT(red_in_rows(27, 34), 20);  // below the first line's baseline: its underline
+  EXPECT_EQ(red_in_rows(40, 80), 0);   // the second line is neither red nor underlined
+}

@@ -1,5 +1,5 @@
-// ::before and ::after: what their content generates is laid out as the
-// same text written into the page would be. The rules are written for
+// ::before, ::after, ::first-letter and ::first-line: what they generate
+// or style is laid out as the same text written into the page would be. The rules are written for
 // pseudo-elements inside #g only; #w holds the text written out.
 #include <gtest/gtest.h>
 
@@ -55,6 +55,35 @@ const Case kCases[] = {
      " #g i::after { content: close-quote no-close-quote }",
      "<b>a<b>b<b>c</b></b></b><i>d</i>", "<b>&lt;a<b>(b<b>(c)</b>)</b>&gt;</b><i>d</i>"},
     {"QElementsQuoteTheirText", "", "<q>a <q>b</q></q>", "\u201Ca \u2018b\u2019\u201D"},
+    // CSS 2.1 section 5.12.2: punctuation around the letter belongs to it,
+    // white space before it does not count; only some properties apply.
+    {"FirstLetterTakesItsPunctuation", "#g::first-letter { font-size: 30px; letter-spacing: 3px }", "  \"(T)\u00BB ext",
+     "<span style='font-size:30px;letter-spacing:3px'>\"(T)\u00BB</span> ext"},
+    {"FirstLetterTakesOnlyTheBoxAndTextProperties",
+     "#g::first-letter { display: block; position: absolute; width: 90px; padding: 0 4px; border: 2px solid }", "abc",
+     "<span style='padding:0 4px;border:2px solid'>a</span>bc"},
+    {"NoFirstLetterBeforeASpace", "#g::first-letter { font-size: 30px }", "( T", "( T"},
+    {"FirstLetterThroughInlinesBlocksAndGeneratedContent",
+     "#g::first-letter { font-size: 30px } #g i::before { content: '-' }", "<div><b></b><i>xy</i></div>",
+     "<div><b></b><i><span style='font-size:30px'>-</span>xy</i></div>"},
+    {"NoFirstLetterInsideAnInlineBlockOrAfterABreak", "#g::first-letter { font-size: 30px } p { margin: 0 }",
+     "<span style='display:inline-block'>a</span>b<p><br>c</p>",
+     "<span style='display:inline-block'>a</span>b<p><br>c</p>"},
+    {"FloatedFirstLetter", "#g::first-letter { float: left; font-size: 40px; margin-right: 3px }", "Once upon",
+     "<span style='float:left;font-size:40px;margin-right:3px'>O</span>nce upon"},
+    // An inline on the first line inherits from the line's style (its em
+    // sizes too), as Chromium computes it; the next line is as written.
+    {"FirstLineRestylesItsInlines", "#g::first-line { font-size: 24px; letter-spacing: 1px }",
+     "ab <b style='font-size:0.5em'>cd</b><br>ef",
+     "<span style='font-size:24px;letter-spacing:1px'>ab <b style='font-size:12px'>cd</b></span><br>ef"},
+    {"FloatedFirstLetterInheritsFromTheFirstLine",
+     "#g::first-line { font-size: 20px } #g::first-letter { float: left; font-size: 2em }", "ab",
+     "<span style='float:left;font-size:40px'>a</span><span style='font-size:20px'>b</span>"},
+    {"FirstLineTransformsItsText", "#g::first-line { text-transform: uppercase }", "ab <i>cd</i><br>ef",
+     "AB <i>CD</i><br>ef"},
+    {"FirstLineOfTheFirstChildBlockAndItsFirstLetter",
+     "#g::first-line { font-size: 24px } #g::first-letter { font-size: 2em }", "<div>ab<br>cd</div>",
+     "<div><span style='font-size:24px'><span style='font-size:48px'>a</span>b</span><br>cd</div>"},
     {"NoOpenQuoteCountsWithoutAMark",
      "#g b::before { content: no-open-quote } #g b::after { content: close-quote } #g i::before { content: open-quote "
      "}",

@@ -166,6 +166,12 @@ const HostilePage kPages[] = {
      std::string(kHead) + "<div style='position:absolute;width:50px;height:50px;background:#00f;z-index:-1'></div>"
                           "<div style='position:absolute;width:50px;height:50px;background:#0f0;z-index:-99999999999'>",
      "pixel 0000ff\n", 25, 25},
+    // Lengths past what layout units reach are held to the largest one.
+    {"HeightPastTheLargestLength", std::string(kHead) + "<div id=a style='height:1e30px;width:50px'></div>",
+     "a 0 0 50 33554428\n"},
+    {"PercentageHeightPastTheLargestLength",
+     std::string(kHead) + "<div style='height:100px'><div id=b style='height:5e37%;width:50px'></div></div>",
+     "b 0 0 50 33554428\n"},
     {"ListNumbersAtTheEdge",
      std::string(kHead) +
          "<ol id=a start=2147483647><li>a<li>b</ol><ol id=b reversed start=-99999999999><li>a<li>b</ol>",

@@ -19,7 +19,7 @@ TEST(TextMetrics, GenericFamiliesResolveAsChromiumResolvesThem) {
   };
   for (const Case& c : cases) {
     const layout::Font& font = layout::FontCache::the().font({c.css, 16, 400, layout::FontStyle::Normal});
-    EXPECT_STREQ(pango_font_description_get_family(font.description.get()), c.family) << c.css;
+    EXPECT_EQ(font.family, c.family) << c.css;
   }
 }
 

@@ -27,8 +27,7 @@ TEST(WindowsFonts, FamiliesHaveFreeStandIns) {
       {"'Times New Roman'", "Liberation Serif"},
       {"NoSuchWindowsFont, Arial", "Liberation Sans"},
   };
-  for (const Case& c : cases)
-    EXPECT_STREQ(pango_font_description_get_family(font(c.css).description.get()), c.family) << c.css;
+  for (const Case& c : cases) EXPECT_EQ(font(c.css).family, c.family) << c.css;
 }
 
 // The stand-in's own face is loaded, not a fallback: a metric-compatible

@@ -166,6 +166,18 @@ TEST(Cascade, RestyleAfterStateChange) {
   EXPECT_EQ(back.change, style::StyleChange::Layout);
 }
 
+// Where ::first-line or ::first-letter rules style a page, the box tree
+// holds styles made from the elements' own: a colour change makes them
+// again.
+TEST(Cascade, RestyleUnderFirstLineRulesLaysOutAgain) {
+  StyledPage page(R"(<style>a:hover { color: rgb(1, 2, 3) } p::first-line { font-size: 20px }</style>
+    <p><a id=link href=x>a</a></p>)");
+  dom::Element& link = const_cast<dom::Element&>(page.element("link"));
+  link.set_state(dom::State::Hover, true);
+  const dom::Element* changed[] = {&link};
+  EXPECT_EQ(page.styles.restyle_after_state_change(changed).change, style::StyleChange::Layout);
+}
+
 // A sibling combinator after a state pseudo-class carries the change to
 // later siblings.
 TEST(Cascade, RestyleReachesSiblingsThroughCombinators) {

@@ -75,7 +75,7 @@ TEST(ComputedValues, StyleHoldsItsResolvedFont) {
                      <span id=d style="font-family: serif; font-size: 2ex">z</span></div>)");
   const style::ComputedStyle& a = page.style("a");
   ASSERT_TRUE(a.font);
-  EXPECT_STREQ(pango_font_description_get_family(a.font->description.get()), "Liberation Sans");
+  EXPECT_EQ(a.font->family, "Liberation Sans");
   EXPECT_EQ(pango_font_description_get_weight(a.font->description.get()), PANGO_WEIGHT_BOLD);
   EXPECT_EQ(page.style("b").font, a.font);
   EXPECT_NE(page.style("c").font, a.font);

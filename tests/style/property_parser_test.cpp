@@ -138,7 +138,8 @@ TEST(PropertyParser, GeneratedContentCountersAndQuotes) {
       {"content: counters(item, \".\") counters(item, \"-\", upper-alpha)", "content=(3:item|./4 3:item|-/9)"},
       {"content: open-quote close-quote no-open-quote no-close-quote", "content=(4:/4 5:/4 6:/4 7:/4)"},
       {"content: url(dot.png)", "content=(8:/game/dot.png/4)"},
-      {"content: counter(item, bogus)", ""},
+      {"content: counter(item, bogus)", "content=(2:item/4)"},  // an unknown style counts in decimal
+      {"content: counter(item, \"x\")", ""},
       {"content: counters(item)", ""},
       {"content: attr(a b)", ""},
       {"content: normal \"a\"", ""},

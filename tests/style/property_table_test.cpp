@@ -42,6 +42,7 @@ const IndexRow property_index[] = {
     {"white-space", "normal", Inherits::Yes, "pre"},
     {"visibility", "visible", Inherits::Yes, "hidden"},
     {"cursor", "auto", Inherits::Yes, "pointer"},
+    {"user-select", "auto", Inherits::Yes, "none"},
     {"list-style-type", "disc", Inherits::Yes, "square"},
     {"list-style-position", "outside", Inherits::Yes, "inside"},
     {"list-style-image", "none", Inherits::Yes, "url(a.png)"},

@@ -42,6 +42,10 @@ class DrawCallbackBackend final : public win::Backend {
   void close_dialog(win::DialogId id) override { m.close_dialog(id); }
   void set_clipboard_text(const std::string& t) override { m.set_clipboard_text(t); }
   std::optional<std::string> clipboard_text() override { return m.clipboard_text(); }
+  void set_primary_selection_text(const std::string& text) override { m.set_primary_selection_text(text); }
+  COLORREF highlight_color() override { return m.highlight_color(); }
+  COLORREF highlight_text_color() override { return m.highlight_text_color(); }
+  void accessible_event(HWND hwnd, DWORD event, LONG child) override { m.accessible_event(hwnd, event, child); }
 
  private:
   win::Backend& m;

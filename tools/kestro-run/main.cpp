@@ -359,11 +359,10 @@ BOOL clip_to_scroller(HELEMENT he, LPVOID param) {
   return FALSE;
 }
 
-// The pointer goes to the centre of the part of the target's border box
-// that the window's view and the views of the elements that scroll it
-// show, so never onto a scrollbar, which would take the click. Then the
-// left button goes down and up there.
-void click_step(const Step& step) {
+// The part of the target's border box that the window's view and the
+// views of the elements that scroll it show, so never a scrollbar, which
+// would take the pointer.
+RECT visible_area(const Step& step) {
   HWND window = step_window();
   HELEMENT root = 0;
   HTMLayoutGetRootElement(window, &root);
@@ -379,7 +378,25 @@ void click_step(const Step& step) {
   const RECT& visible = area.visible;
   if (visible.right <= visible.left || visible.bottom <= visible.top)
     fail_step(step, "not visible: no part of the element is in the view off the scrollbars");
-  win::headless::click(window, (visible.left + visible.right) / 2, (visible.top + visible.bottom) / 2);
+  return visible;
+}
+
+// The pointer goes to the centre of the target's visible area, then the
+// left button goes down and up there.
+void click_step(const Step& step) {
+  RECT visible = visible_area(step);
+  win::headless::click(step_window(), (visible.left + visible.right) / 2, (visible.top + visible.bottom) / 2);
+}
+
+// The left button goes down at the visible area's top-left corner, the
+// pointer moves to its bottom-right one and the button goes up there.
+void select_step(const Step& step) {
+  RECT visible = visible_area(step);
+  HWND window = step_window();
+  win::headless::mouse_move(window, visible.left, visible.top);
+  win::headless::mouse_down(window, win::headless::Button::Left, visible.left, visible.top);
+  win::headless::mouse_move(window, visible.right - 1, visible.bottom - 1);
+  win::headless::mouse_up(window, win::headless::Button::Left, visible.right - 1, visible.bottom - 1);
 }
 
 void shot_step(const Step& step) {
@@ -423,8 +440,17 @@ bool run_step(const Step& step) {
         fail_step(step, "the page does not hold this text");
       }
       return true;
+    case StepKind::ExpectCopied: {
+      std::optional<std::string> copied = win::headless::clipboard_text();
+      if (!copied || !holds_text(*copied, step.argument))
+        fail_step(step, "the clipboard holds \"" + copied.value_or("") + "\"");
+      return true;
+    }
     case StepKind::Click:
       click_step(step);
+      return true;
+    case StepKind::Select:
+      select_step(step);
       return true;
     case StepKind::Shot:
       shot_step(step);

@@ -10,7 +10,20 @@
 #include <string>
 #include <vector>
 
-enum class StepKind { Wait, Key, Type, Expect, Click, Shot, AnswerOpen, AnswerSave, CancelDialog, Close };
+enum class StepKind {
+  Wait,
+  Key,
+  Type,
+  Expect,
+  ExpectCopied,
+  Click,
+  Select,
+  Shot,
+  AnswerOpen,
+  AnswerSave,
+  CancelDialog,
+  Close
+};
 
 // A key as the walkthrough names it: a virtual-key code, its modifiers and
 // the text a press of it types (empty for keys that type nothing).

@@ -7,7 +7,9 @@
 
 #include "api/element_lookup.h"
 #include "htmlayout.h"
+#include "interact/page_selection.h"
 #include "interact/paint_state.h"
+#include "interact/scrolling.h"
 #include "paint/painter.h"
 #include "winapi.h"
 
@@ -32,7 +34,7 @@ void paint_window(HWND hwnd) {
                                         input->caret_visible};
       return state;
     };
-    paint::paint_view(*layout, cr, dirty, text_control_state);
+    paint::paint_view(*layout, cr, dirty, text_control_state, interact::selection_paint(*view));
     interact::paint_input_overlays(*view, cr);
   } else if (cr) {
     cairo_set_source_rgb(cr, 1, 1, 1);
@@ -43,7 +45,10 @@ void paint_window(HWND hwnd) {
 
 void resize_window(HWND hwnd) {
   View* view = find_view(hwnd);
-  if (view && laid_out(*view)) InvalidateRect(hwnd, nullptr, FALSE);
+  if (view && laid_out(*view)) {
+    InvalidateRect(hwnd, nullptr, FALSE);
+    NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, hwnd, OBJID_CLIENT, CHILDID_SELF);
+  }
 }
 
 }  // namespace api
@@ -169,7 +174,7 @@ int HTMLayoutSetScrollPos(HELEMENT he, POINT scroll_position, BOOL) {
   if (found.result != HLDOM_OK || !found.layout) return found.result;
   if (found.layout->set_scroll_offset(api::scroller_of(*found.element),
                                       {float(scroll_position.x), float(scroll_position.y)}))
-    InvalidateRect(found.view->hwnd, nullptr, FALSE);
+    interact::repaint_scrolled(found.view->hwnd);
   return HLDOM_OK;
 }
 
@@ -207,6 +212,6 @@ int HTMLayoutScrollToView(HELEMENT he, UINT flags) {
   for (const dom::Element* ancestor = found.element->parent(); ancestor; ancestor = ancestor->parent())
     if (ancestor != &ancestor->document().root() && layout.is_scroller(ancestor)) reveal(ancestor);
   reveal(nullptr);
-  if (moved_any) InvalidateRect(found.view->hwnd, nullptr, FALSE);
+  if (moved_any) interact::repaint_scrolled(found.view->hwnd);
   return HLDOM_OK;
 }

@@ -2,6 +2,7 @@
 #include "document/parser.h"
 #include "htmlayout.h"
 #include "interact/input_messages.h"
+#include "interact/page_selection.h"
 #include "view/view.h"
 #include "winapi.h"
 
@@ -10,10 +11,15 @@ BOOL HTMLayoutLoadHtml(HWND hwnd, const BYTE* html, UINT count) {
   std::unique_ptr<dom::Document> document = dom::load_html(html, count);
   if (!document) return FALSE;
   api::View& view = api::get_or_create_view(hwnd);
+  // A page redrawn with the same text (a game's clock ticking) keeps what
+  // the reader selected.
+  std::optional<interact::SavedSelection> selection = interact::save_page_selection(view);
   api::replace_document(view, std::move(document));
   interact::document_loaded(view);
+  if (selection) interact::restore_page_selection(view, *selection);
   // The new page is painted at the next WM_PAINT.
   InvalidateRect(hwnd, nullptr, FALSE);
+  NotifyWinEvent(EVENT_OBJECT_REORDER, hwnd, OBJID_CLIENT, CHILDID_SELF);
   return TRUE;
 }
 

@@ -1,4 +1,5 @@
 // The engine's window class and window procedure.
+#include "api/accessible_content.h"
 #include "api/layout_ops.h"
 #include "htmlayout.h"
 #include "interact/input_messages.h"
@@ -32,7 +33,10 @@ LRESULT HTMLayoutProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       api::resize_window(hwnd);
       break;
+    case WM_GETOBJECT:
+      return api::accessible_object(hwnd, lParam);
     case WM_NCDESTROY:
+      api::drop_accessible_object(hwnd);
       api::destroy_view(hwnd);
       break;
   }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "document/dom.h"
+#include "document/select_options.h"
 
 namespace css {
 
@@ -119,7 +120,7 @@ bool is_form_element(const dom::Element& e) {
 bool is_selected_option(const dom::Element& option) {
   const dom::Element* p = option.parent();
   if (p && p->has_tag("optgroup")) p = p->parent();
-  return p && p->control_kind() == dom::ControlKind::Select && p->selected_option() == &option;
+  return p && p->control_kind() == dom::ControlKind::Select && dom::is_option_selected(*p, option);
 }
 
 bool has_no_content(const dom::Element& e) {

@@ -109,7 +109,7 @@ enum class ControlKind : uint8_t {
   TextArea,
   Checkbox,
   Radio,
-  Button,  // button, input type=button/submit/reset
+  Button,  // button, input type=button/submit/reset/image
   Select,
   Edit,  // a single-line text control made by the engine's behavior: edit
 };
@@ -170,6 +170,9 @@ class Element : public Node {
   void set_control_text(std::string text) { m_control_text = std::move(text); }
   Element* selected_option() const { return m_selected_option; }
   void set_selected_option(Element* option) { m_selected_option = option; }
+  // The first row a list box shows, as it is scrolled.
+  size_t list_top_row() const { return m_list_top_row; }
+  void set_list_top_row(size_t row) { m_list_top_row = row; }
 
   // Made on first use.
   HandedOutTexts& handed_out() const;
@@ -192,6 +195,7 @@ class Element : public Node {
   ControlKind m_control_kind = ControlKind::None;
   std::string m_control_text;
   Element* m_selected_option = nullptr;
+  size_t m_list_top_row = 0;
   mutable std::unique_ptr<HandedOutTexts> m_handed_out;
 };
 

@@ -14,6 +14,7 @@
 #include "document/decode.h"
 #include "document/handles.h"
 #include "document/nesting_limit.h"
+#include "document/select_options.h"
 #include "document/text_content.h"
 
 namespace dom {
@@ -142,8 +143,8 @@ static ControlKind input_kind(const Element& input) {
   if (t == "password") return ControlKind::Password;
   if (t == "checkbox") return ControlKind::Checkbox;
   if (t == "radio") return ControlKind::Radio;
-  if (t == "button" || t == "submit" || t == "reset") return ControlKind::Button;
-  if (t == "hidden" || t == "image" || t == "file" || t == "range" || t == "color") return ControlKind::None;
+  if (t == "button" || t == "submit" || t == "reset" || t == "image") return ControlKind::Button;
+  if (t == "hidden" || t == "file" || t == "range" || t == "color") return ControlKind::None;
   return ControlKind::TextInput;
 }
 
@@ -206,23 +207,23 @@ bool TreeBuilder::is_in_disabled_fieldset(const Element& e) {
   return false;
 }
 
-static void collect_options(Element& parent, std::vector<Element*>& options) {
-  for (Element* child : parent.element_children()) {
-    if (child->has_tag("option"))
-      options.push_back(child);
-    else if (child->has_tag("optgroup"))
-      collect_options(*child, options);
-  }
-}
-
 // The last option marked selected wins, as when each is inserted in turn;
-// with none marked, the first option that is not disabled.
+// with none marked, a drop-down takes the first option that is not
+// disabled and a list box chooses none. A multiple select keeps every
+// option marked selected.
 void TreeBuilder::init_select(Element& select) {
-  std::vector<Element*> options;
-  collect_options(select, options);
+  std::vector<Element*> options = options_of(select);
+  if (is_multiple(select)) {
+    for (Element* option : options) {
+      if (!option->has_attribute("selected")) continue;
+      option->set_state(State::Checked, true);
+      if (!select.m_selected_option) select.m_selected_option = option;
+    }
+    return;
+  }
   for (Element* option : options)
     if (option->has_attribute("selected")) select.m_selected_option = option;
-  if (select.m_selected_option) return;
+  if (select.m_selected_option || is_list_box(select)) return;
   for (Element* option : options) {
     if (!option->has_attribute("disabled")) {
       select.m_selected_option = option;

@@ -139,6 +139,26 @@ float FontCache::measure_space(const PangoFontDescription* description) {
 // than any screen shows.
 constexpr float kMaximumFontSize = 10000;
 
+static void set_line_metrics(FontMetrics& m, PangoFontMetrics* metrics) {
+  float ascent = pango_font_metrics_get_ascent(metrics) / float(PANGO_SCALE);
+  float descent = pango_font_metrics_get_descent(metrics) / float(PANGO_SCALE);
+  float height = pango_font_metrics_get_height(metrics) / float(PANGO_SCALE);
+  m.ascent = std::round(ascent);
+  m.descent = std::round(descent);
+  m.line_gap = std::max(0.0f, std::round(height - ascent - descent));
+}
+
+const FontMetrics& FontCache::line_metrics_of(PangoFont* font) {
+  auto found = m_run_fonts.find(font);
+  if (found != m_run_fonts.end()) return found->second.second;
+  FontMetrics m;
+  std::unique_ptr<PangoFontMetrics, decltype(&pango_font_metrics_unref)> metrics(pango_font_get_metrics(font, nullptr),
+                                                                                 pango_font_metrics_unref);
+  set_line_metrics(m, metrics.get());
+  GObjectPtr<PangoFont> held(PANGO_FONT(g_object_ref(font)));
+  return m_run_fonts.emplace(font, std::make_pair(std::move(held), m)).first->second.second;
+}
+
 const Font& FontCache::font(const FontKey& asked) {
   FontKey key = asked;
   key.size = std::clamp(key.size == key.size ? key.size : 16.0f, 0.0f, kMaximumFontSize);
@@ -146,7 +166,10 @@ const Font& FontCache::font(const FontKey& asked) {
   auto font = std::make_unique<Font>();
   font->description.reset(pango_font_description_new());
   PangoFontDescription* description = font->description.get();
-  pango_font_description_set_family(description, resolve_family_list(key.families).c_str());
+  // Glyphs the family lacks come from fontconfig's choice for sans-serif
+  // first, as Chromium's fallback asks fontconfig without a family.
+  font->family = resolve_family_list(key.families);
+  pango_font_description_set_family(description, (font->family + ",sans-serif").c_str());
   pango_font_description_set_absolute_size(description, key.size * PANGO_SCALE);
   pango_font_description_set_weight(description, static_cast<PangoWeight>(key.weight));
   pango_font_description_set_style(description,
@@ -157,13 +180,8 @@ const Font& FontCache::font(const FontKey& asked) {
     std::unique_ptr<PangoFontMetrics, decltype(&pango_font_metrics_unref)> owned_metrics(
         pango_font_get_metrics(primary.get(), nullptr), pango_font_metrics_unref);
     PangoFontMetrics* metrics = owned_metrics.get();
-    float ascent = pango_font_metrics_get_ascent(metrics) / float(PANGO_SCALE);
-    float descent = pango_font_metrics_get_descent(metrics) / float(PANGO_SCALE);
-    float height = pango_font_metrics_get_height(metrics) / float(PANGO_SCALE);
     FontMetrics& m = font->metrics;
-    m.ascent = std::round(ascent);
-    m.descent = std::round(descent);
-    m.line_gap = std::max(0.0f, std::round(height - ascent - descent));
+    set_line_metrics(m, metrics);
     m.underline_offset = -pango_font_metrics_get_underline_position(metrics) / float(PANGO_SCALE);
     m.line_thickness = std::max(1.0f, pango_font_metrics_get_underline_thickness(metrics) / float(PANGO_SCALE));
     m.strikethrough_offset = pango_font_metrics_get_strikethrough_position(metrics) / float(PANGO_SCALE);
@@ -192,6 +210,7 @@ const Font& FontCache::font(const FontKey& asked) {
     font->metrics.descent = std::round(key.size * 0.2f);
     font->metrics.x_height = key.size / 2;
   }
+  font->primary = std::move(primary);
   font->space_width = measure_space(description);
   return *m_fonts.emplace(key, std::move(font)).first->second;
 }

@@ -56,7 +56,9 @@ struct FontMetrics {
 };
 
 struct Font {
-  FontDescriptionPtr description;  // family resolved, size in Pango units of px
+  std::string family;              // the fontconfig family the CSS family list resolved to
+  FontDescriptionPtr description;  // that family, then sans-serif for missing glyphs; size in Pango units of px
+  GObjectPtr<PangoFont> primary;   // the font of the family itself, null when none loads
   FontMetrics metrics;
   float space_width = 0;  // advance of U+0020
 };
@@ -67,6 +69,9 @@ class FontCache {
 
   PangoContext* context() const { return m_context.get(); }
   const Font& font(const FontKey& key);
+  // The rounded ascent, descent and line gap of a font Pango chose for a
+  // run of text (a fallback for glyphs the asked font lacks, say).
+  const FontMetrics& line_metrics_of(PangoFont* font);
 
   // The fontconfig family a CSS family name stands for, or empty when
   // Chromium would not use it (fontconfig only offers an unrelated font).
@@ -81,6 +86,8 @@ class FontCache {
   GObjectPtr<PangoContext> m_context;
   std::unordered_map<FontKey, std::unique_ptr<Font>, FontKeyHash> m_fonts;
   std::unordered_map<std::string, std::string> m_families;
+  // By font; each entry holds a reference, so an address names one font.
+  std::unordered_map<PangoFont*, std::pair<GObjectPtr<PangoFont>, FontMetrics>> m_run_fonts;
 };
 
 // Pango units (1/1024 px) of a length, saturated: hostile pages ask for

@@ -1,7 +1,10 @@
 #include "interact/controls.h"
 
+#include <glib.h>
+
 #include <algorithm>
 
+#include "document/select_options.h"
 #include "interact/behavior.h"
 #include "interact/interaction_state.h"
 #include "interact/posted_events.h"
@@ -91,19 +94,21 @@ void activate_control(api::View& view, dom::Element& control, UINT reason) {
   }
 }
 
-static void collect_options(const dom::Element& parent, std::vector<dom::Element*>& options) {
-  for (dom::Element* child : parent.element_children()) {
-    if (child->has_tag("option"))
-      options.push_back(child);
-    else if (child->has_tag("optgroup"))
-      collect_options(*child, options);
-  }
+static bool starts_with_key(const std::string& label, UINT key) {
+  size_t first = label.find_first_not_of(" \t\n\r\f");
+  return first != std::string::npos && g_ascii_toupper(label[first]) == char(key);
 }
 
-std::vector<dom::Element*> options_of(const dom::Element& select) {
-  std::vector<dom::Element*> options;
-  collect_options(select, options);
-  return options;
+dom::Element* option_typed(const dom::Element& select, const dom::Element* from, UINT key) {
+  if (!((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) return nullptr;
+  std::vector<dom::Element*> options = dom::options_of(select);
+  auto start = std::find(options.begin(), options.end(), from);
+  size_t first = start == options.end() ? 0 : size_t(start - options.begin()) + 1;
+  for (size_t i = 0; i < options.size(); ++i) {
+    dom::Element* option = options[(first + i) % options.size()];
+    if (!option->has_state(dom::State::Disabled) && starts_with_key(dom::option_label(*option), key)) return option;
+  }
+  return nullptr;
 }
 
 void choose_option(api::View& view, dom::Element& select, dom::Element* option, UINT reason) {

@@ -22,10 +22,13 @@ Delivery press_control(DocumentRef ref, dom::Element& control, UINT reason);
 // when its state changed; then BUTTON_CLICK or HYPERLINK_CLICK is posted.
 void activate_control(api::View& view, dom::Element& control, UINT reason);
 
+// Typing a letter or digit on a select goes to the next option (after
+// `from`, wrapping round) whose label starts with it, ignoring case and
+// disabled options; null when none does or the key types neither.
+dom::Element* option_typed(const dom::Element& select, const dom::Element* from, UINT key);
+
 // Picks an option of a select, posting SELECT_SELECTION_CHANGED when the
 // choice changed.
 void choose_option(api::View& view, dom::Element& select, dom::Element* option, UINT reason);
-// The option elements of a select, in document order.
-std::vector<dom::Element*> options_of(const dom::Element& select);
 
 }  // namespace interact

@@ -81,6 +81,7 @@ void set_focus_silently(api::View& view, dom::Element* target) {
     input.selection = target->is_text_control() ? caret_at_end(*target) : TextSelection{};
   }
   update_caret(view);
+  NotifyWinEvent(EVENT_OBJECT_FOCUS, view.hwnd, OBJID_CLIENT, target ? LONG(target->handle()) : CHILDID_SELF);
 }
 
 Delivery move_focus(DocumentRef ref, dom::Element* target, FocusCause cause) {

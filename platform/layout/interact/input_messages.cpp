@@ -104,6 +104,10 @@ std::optional<LRESULT> handle_input_message(HWND hwnd, UINT msg, WPARAM wParam, 
     case WM_CHAR:
       key_char(ref, char16_t(wParam), current_alt_state());
       return 0;
+    case WM_APPCOMMAND:
+      if (GET_APPCOMMAND_LPARAM(lParam) != APPCOMMAND_COPY) return std::nullopt;
+      copy_command(*view);
+      return TRUE;
   }
   return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "interact/controls.h"
 #include "interact/focus.h"
 #include "interact/interaction_state.h"
+#include "interact/page_selection.h"
 #include "interact/scrolling.h"
 #include "interact/select_list.h"
 #include "interact/text_commands.h"
@@ -40,12 +41,26 @@ static Delivery key_down_elsewhere(api::View& view, dom::Element& target, UINT k
   return Delivery::Default;
 }
 
+// Keys for the page's own text, outside text controls: Ctrl+A selects it
+// all, Ctrl+C and Ctrl+Insert copy the selection.
+static bool page_text_key_down(api::View& view, UINT key, UINT alt_state) {
+  if (alt_state != CONTROL_KEY_PRESSED) return false;
+  if (key == 'A') {
+    select_whole_page(view);
+    return true;
+  }
+  if (key == 'C' || key == VK_INSERT) return copy_page_selection(view);
+  return false;
+}
+
 static Delivery key_down_action(DocumentRef ref, api::View& view, dom::Element& target, UINT key, UINT alt_state) {
   if (key == VK_TAB && has_only(alt_state, SHIFT_KEY_PRESSED)) {
     TabDirection direction = alt_state & SHIFT_KEY_PRESSED ? TabDirection::Backward : TabDirection::Forward;
     dom::Element* next = next_in_tab_order(view, view_input(view).focus, direction);
     return next ? move_focus(ref, next, FocusCause::Key) : Delivery::Default;
   }
+  const bool in_text_control = view_input(view).focus && role_of(target) == ControlRole::Text;
+  if (!in_text_control && page_text_key_down(view, key, alt_state)) return Delivery::Default;
   if (!view_input(view).focus) return key_down_elsewhere(view, target, key);
   const ControlRole role = role_of(target);
   if (is_pressable(role) && key == VK_SPACE) {
@@ -67,6 +82,14 @@ static Delivery key_down_action(DocumentRef ref, api::View& view, dom::Element& 
   }
   if (role == ControlRole::Select && select_key_down(view, target, key, alt_state)) return Delivery::Default;
   return key_down_elsewhere(view, target, key);
+}
+
+void copy_command(api::View& view) {
+  ViewInput& input = view_input(view);
+  if (input.focus && role_of(*input.focus) == ControlRole::Text)
+    copy_text_control_selection(view, *input.focus);
+  else
+    copy_page_selection(view);
 }
 
 Delivery key_down(DocumentRef ref, UINT key, UINT alt_state) {

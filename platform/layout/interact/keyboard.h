@@ -16,4 +16,9 @@ Delivery key_down(DocumentRef ref, UINT key, UINT alt_state);
 Delivery key_char(DocumentRef ref, char16_t unit, UINT alt_state);
 Delivery key_up(DocumentRef ref, UINT key, UINT alt_state);
 
+// The Copy key: what Ctrl+C copies (the focused text control's selection,
+// else the page's), with no key event, as Win32 sends the key only as
+// WM_APPCOMMAND.
+void copy_command(api::View& view);
+
 }  // namespace interact

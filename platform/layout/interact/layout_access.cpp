@@ -30,6 +30,13 @@ RECT element_client_rect(api::View& view, const dom::Element& element) {
   return boxes ? enclosing_rect(*layout, boxes->border) : RECT{};
 }
 
+RECT element_content_client_rect(api::View& view, const dom::Element& element) {
+  layout::ViewLayout* layout = laid_out(view);
+  if (!layout) return {};
+  std::optional<layout::ElementBoxes> boxes = layout->element_boxes(element);
+  return boxes ? enclosing_rect(*layout, boxes->content) : RECT{};
+}
+
 POINT client_to_document(api::View& view, POINT client) {
   layout::ViewLayout* layout = laid_out(view);
   if (!layout) return client;

@@ -32,6 +32,8 @@ HitResult hit_test(api::View& view, POINT client);
 bool is_rendered(api::View& view, const dom::Element& element);
 // The element's border box in client coordinates; empty when it has no box.
 RECT element_client_rect(api::View& view, const dom::Element& element);
+// The same for its content box.
+RECT element_content_client_rect(api::View& view, const dom::Element& element);
 // A client point in document coordinates (the root's border box at 0,0
 // when the view is not scrolled).
 POINT client_to_document(api::View& view, POINT client);

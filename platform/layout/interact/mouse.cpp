@@ -4,19 +4,21 @@
 #include <utility>
 #include <vector>
 
+#include "document/select_options.h"
 #include "interact/controls.h"
 #include "interact/focus.h"
 #include "interact/interaction_state.h"
 #include "interact/keyboard.h"
+#include "interact/labels.h"
 #include "interact/layout_access.h"
+#include "interact/list_box.h"
+#include "interact/page_selection.h"
 #include "interact/scrolling.h"
 #include "interact/select_list.h"
 #include "interact/text_commands.h"
 #include "interact/view_input.h"
 
 namespace interact {
-
-static constexpr int kDoubleClickDistance = 4;  // px, SM_CXDOUBLECLK
 
 static MOUSE_PARAMS mouse_record(api::View& view, UINT cmd, dom::Element* target, POINT client, UINT buttons,
                                  UINT alt_state) {
@@ -109,6 +111,8 @@ Delivery mouse_move(DocumentRef ref, POINT client, UINT buttons, UINT alt_state)
     drag_scrollbar(*view, client);
   else if (input.selecting_text && input.focus && (buttons & MAIN_MOUSE_BUTTON))
     place_caret_at(*view, *input.focus, client, Extend::Yes);
+  else if (input.page_selection.dragging && (buttons & MAIN_MOUSE_BUTTON))
+    drag_page_selection(*view, client);
   dom::Element* now = hit_test(*view, client).element;
   if (change_hover(ref, *view, now, client, buttons, alt_state) == Delivery::Gone) return Delivery::Gone;
   view = resolve(ref);
@@ -135,9 +139,23 @@ static bool is_double_click(const ViewInput& input, dom::Element* target, UINT b
          std::abs(client.y - first.client.y) <= kDoubleClickDistance;
 }
 
+// A press on the page's own text selects it; the focused text control's
+// selection gives way, so that the selection made last is the one copied.
+static void press_on_page(api::View& view, const HitResult& hit, POINT client, UINT cmd, DWORD time) {
+  ViewInput& input = view_input(view);
+  if (input.focus && input.focus->is_text_control() && !input.selection.is_empty()) {
+    input.selection.anchor = input.selection.caret;
+    repaint(view, *input.focus);
+  }
+  press_page_text(view, hit.element, client, cmd == MOUSE_DCLICK ? PressKind::Double : PressKind::Single, time,
+                  GetKeyState(VK_SHIFT) < 0);
+}
+
 // What a left press does between the phases: focus, :active, the
-// control's press, the caret, a select's list, a scrollbar's drag.
-static Delivery left_press_action(DocumentRef ref, const HitResult& hit, POINT client, UINT cmd) {
+// control's press, the caret, a select's list, a scrollbar's drag, and
+// selecting the page's text.
+static Delivery left_press_action(DocumentRef ref, const HitResult& hit, POINT client, UINT cmd, UINT alt_state,
+                                  DWORD time) {
   api::View* view = resolve(ref);
   if (!view) return Delivery::Gone;
   if (hit.scrollbar != ScrollbarPart::None) {
@@ -151,7 +169,11 @@ static Delivery left_press_action(DocumentRef ref, const HitResult& hit, POINT c
   }
   move_state_chain(*view, nullptr, hit.element, dom::State::Active);
   dom::Element* control = control_ancestor(hit.element);
-  if (!control) return Delivery::Default;
+  if (!control) {
+    press_on_page(*view, hit, client, cmd, time);
+    view_input(*view).pressed_label = label_ancestor(hit.element);
+    return Delivery::Default;
+  }
   ViewInput& input = view_input(*view);
   switch (role_of(*control)) {
     case ControlRole::Button:
@@ -163,13 +185,17 @@ static Delivery left_press_action(DocumentRef ref, const HitResult& hit, POINT c
       input.pressed_control = control;
       break;
     case ControlRole::Text:
+      clear_page_selection(*view);
       if (input.focus != control) break;
       place_caret_at(*view, *control, client, (GetKeyState(VK_SHIFT) < 0) ? Extend::Yes : Extend::No);
       if (cmd == MOUSE_DCLICK) select_word_at_caret(*view, *control);
       input.selecting_text = true;
       break;
     case ControlRole::Select:
-      toggle_select_list(*view, *control);
+      if (dom::is_list_box(*control))
+        list_box_press(*view, *control, client, alt_state);
+      else
+        toggle_select_list(*view, *control);
       break;
     case ControlRole::None:
       break;
@@ -197,7 +223,7 @@ Delivery mouse_button_down(DocumentRef ref, POINT client, UINT button, UINT alt_
   Delivery delivery =
       deliver_mouse(ref, *view, cmd, hit.element, client, input.buttons_held, alt_state, [&](api::View&) {
         if (button != MAIN_MOUSE_BUTTON) return Delivery::Default;
-        return left_press_action(ref, hit, client, cmd);
+        return left_press_action(ref, hit, client, cmd, alt_state, time);
       });
   // The capture is taken once the handlers are done: one that runs a
   // nested message loop (a message popup) must not find the mouse held
@@ -216,7 +242,9 @@ void mouse_capture_lost(DocumentRef ref) {
   input.buttons_held = 0;
   input.pressed = nullptr;
   input.pressed_control = nullptr;
+  input.pressed_label = nullptr;
   input.selecting_text = false;
+  input.page_selection.dragging = false;
   input.scrollbar_drag.reset();
 }
 
@@ -226,6 +254,7 @@ static Delivery left_release_action(api::View& view, dom::Element* pressed, POIN
   ViewInput& input = view_input(view);
   move_state_chain(view, pressed, nullptr, dom::State::Active);
   input.selecting_text = false;
+  end_page_selection_drag(view);
   input.scrollbar_drag.reset();
   dom::Element* control = std::exchange(input.pressed_control, nullptr);
   if (!control) return Delivery::Default;
@@ -242,11 +271,19 @@ Delivery mouse_button_up(DocumentRef ref, POINT client, UINT button, UINT alt_st
   input.buttons_held &= ~button;
   dom::Element* pressed = input.pressed;
   if (input.buttons_held == 0) input.pressed = nullptr;
-  return deliver_mouse(ref, *view, MOUSE_UP, pressed, client, input.buttons_held | button, alt_state,
-                       [&](api::View& live) {
-                         if (button != MAIN_MOUSE_BUTTON) return Delivery::Default;
-                         return left_release_action(live, pressed, client);
-                       });
+  dom::Element* label = button == MAIN_MOUSE_BUTTON ? std::exchange(input.pressed_label, nullptr) : nullptr;
+  Delivery delivery = deliver_mouse(ref, *view, MOUSE_UP, pressed, client, input.buttons_held | button, alt_state,
+                                    [&](api::View& live) {
+                                      if (button != MAIN_MOUSE_BUTTON) return Delivery::Default;
+                                      return left_release_action(live, pressed, client);
+                                    });
+  // A label pressed and released over itself clicks its control once its
+  // own MOUSE_UP has been delivered, as a browser's click follows mouseup.
+  if (delivery != Delivery::Default || !label) return delivery;
+  view = resolve(ref);
+  if (!view) return Delivery::Gone;
+  if (label_ancestor(hit_test(*view, client).element) != label) return delivery;
+  return click_label(ref, *label);
 }
 
 Delivery mouse_wheel(DocumentRef ref, POINT client, int delta, UINT alt_state) {
@@ -256,6 +293,11 @@ Delivery mouse_wheel(DocumentRef ref, POINT client, int delta, UINT alt_state) {
   // One event per message: +1 away from the user, -1 towards.
   UINT direction = delta > 0 ? 1u : UINT(-1);
   return deliver_mouse(ref, *view, MOUSE_WHEEL, target, client, direction, alt_state, [&](api::View& live) {
+    // A list box scrolls its rows while it has rows to go; then the page.
+    dom::Element* control = control_ancestor(target);
+    if (control && role_of(*control) == ControlRole::Select && dom::is_list_box(*control) &&
+        list_box_wheel(live, *control, delta))
+      return Delivery::Default;
     scroll_by_wheel(live, target, delta);
     return Delivery::Default;
   });
@@ -277,11 +319,17 @@ HCURSOR cursor_for_hover(api::View& view) {
   style::Cursor cursor = style ? style->cursor : style::Cursor::Auto;
   switch (cursor) {
     case style::Cursor::Auto: {
-      // auto: a hand over links, an I-beam over editable text.
+      // auto: a hand over links, an I-beam over editable text and over
+      // text that may be selected.
       dom::Element* control = control_ancestor(hover);
+      POINT pointer{};
+      GetCursorPos(&pointer);
+      ScreenToClient(view.hwnd, &pointer);
       if (control && role_of(*control) == ControlRole::Link)
         shape = IDC_HAND;
       else if (control && role_of(*control) == ControlRole::Text)
+        shape = IDC_IBEAM;
+      else if (!control && is_over_selectable_text(view, pointer))
         shape = IDC_IBEAM;
       break;
     }

@@ -16,7 +16,17 @@ static void post_event(const api::View& view, UINT group, UINT cmd, HELEMENT he,
   PostMessageA(view.hwnd, WM_ENGINE_POSTED_EVENT, wParam, lParam);
 }
 
+// What a screen reader hears of a control's change: its text changed, or
+// its state (checked, the chosen option).
+static void notify_change(const api::View& view, UINT cmd, const dom::Element& element) {
+  if (cmd == EDIT_VALUE_CHANGED)
+    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, view.hwnd, OBJID_CLIENT, LONG(element.handle()));
+  else if (cmd == BUTTON_STATE_CHANGED || cmd == SELECT_SELECTION_CHANGED)
+    NotifyWinEvent(EVENT_OBJECT_STATECHANGE, view.hwnd, OBJID_CLIENT, LONG(element.handle()));
+}
+
 void post_behavior_event(const api::View& view, UINT cmd, const dom::Element& element, UINT reason) {
+  notify_change(view, cmd, element);
   post_event(view, HANDLE_BEHAVIOR_EVENT, cmd, element.handle(), reason);
 }
 

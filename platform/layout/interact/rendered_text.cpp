@@ -28,7 +28,9 @@ bool is_block_level(style::Display display) {
 
 class RenderedTextBuilder {
  public:
-  explicit RenderedTextBuilder(const style::StyleEngine& styles) : m_styles(styles) {}
+  RenderedTextBuilder(const style::StyleEngine& styles, const layout::ViewLayout& layout,
+                      std::vector<RenderedTextSource>* sources)
+      : m_styles(styles), m_layout(layout), m_sources(sources) {}
 
   void collect(const dom::Element& element);
   std::string take() { return std::move(m_out); }
@@ -42,12 +44,18 @@ class RenderedTextBuilder {
   void append_text(const std::string& data, style::WhiteSpace white_space);
   void append_collapsed(std::string_view data);
   void put(std::string_view text);
+  void note_source(std::string_view text);
   void ask_line_breaks(int count);
   void put_hard(std::string_view text);
   void begin_atomic_inline();
   void end_atomic_inline();
+  void collect_generated(const dom::Element& element, css::PseudoElement pseudo);
+  void collect_generated_box(const layout::Box& box);
 
   const style::StyleEngine& m_styles;
+  const layout::ViewLayout& m_layout;
+  std::vector<RenderedTextSource>* m_sources;  // null: not asked for
+  const dom::Text* m_node = nullptr;           // the text node being appended
   std::string m_out;
   int m_line_breaks = 0;     // required line breaks before the next text
   bool m_space = false;      // a collapsible space before the next text
@@ -63,8 +71,18 @@ void RenderedTextBuilder::put(std::string_view text) {
     m_out += ' ';
   }
   m_space = false;
+  note_source(text);
   m_out += text;
   m_line_start = m_out.back() == '\n' || m_out.back() == '\t';
+}
+
+// Text put while a node is appended is a piece of its data, unless it is
+// a break or tab of our own.
+void RenderedTextBuilder::note_source(std::string_view text) {
+  if (!m_sources || !m_node) return;
+  const std::string& data = m_node->data();
+  if (text.data() < data.data() || text.data() + text.size() > data.data() + data.size()) return;
+  m_sources->push_back({uint32_t(m_out.size()), uint32_t(text.size()), m_node, uint32_t(text.data() - data.data())});
 }
 
 // A line break or a tab of its own: the space before it ends a line.
@@ -186,12 +204,16 @@ void RenderedTextBuilder::collect(const dom::Element& element) {
     line_breaks = 1;
   ask_line_breaks(line_breaks);
   if (is_atomic_inline) begin_atomic_inline();
+  collect_generated(element, css::PseudoElement::Before);
   for (const auto& child : element.children()) {
-    if (child->is_text() && visible)
-      append_text(static_cast<const dom::Text&>(*child).data(), style.white_space);
-    else if (child->is_element())
+    if (child->is_text() && visible) {
+      m_node = static_cast<const dom::Text*>(child.get());
+      append_text(m_node->data(), style.white_space);
+      m_node = nullptr;
+    } else if (child->is_element())
       collect(static_cast<const dom::Element&>(*child));
   }
+  collect_generated(element, css::PseudoElement::After);
   if (is_atomic_inline) end_atomic_inline();
   ask_line_breaks(line_breaks);
   if (style.display == style::Display::TableCell && has_later_sibling_shown_as(element, style::Display::TableCell))
@@ -199,12 +221,44 @@ void RenderedTextBuilder::collect(const dom::Element& element) {
   if (style.display == style::Display::TableRow && !is_last_row_of_table(element)) put_hard("\n");
 }
 
+// What ::before or ::after shows: the text its box holds, as laid out
+// (counters and quotes filled in). Its box is a child of the element's,
+// or of an anonymous box the element's holds.
+void RenderedTextBuilder::collect_generated(const dom::Element& element, css::PseudoElement pseudo) {
+  const style::ComputedStyle* style = m_styles.pseudo_style_of(element, pseudo);
+  const layout::Box* box = style ? m_layout.box_of(element) : nullptr;
+  if (!box) return;
+  std::vector<const layout::Box*> pending{box};
+  while (!pending.empty()) {
+    const layout::Box* parent = pending.back();
+    pending.pop_back();
+    for (const auto& child : parent->children) {
+      if (child->generated_by == &element && child->style == style) {
+        collect_generated_box(*child);
+        return;
+      }
+      if (!child->element && !child->generated_by) pending.push_back(child.get());
+    }
+  }
+}
+
+void RenderedTextBuilder::collect_generated_box(const layout::Box& box) {
+  if (box.kind == layout::BoxKind::Text) {
+    if (box.style->visibility == style::Visibility::Visible) append_text(box.text, box.style->white_space);
+    return;
+  }
+  int line_breaks = is_block_level(box.style->display) && !box.is_out_of_flow() ? 1 : 0;
+  ask_line_breaks(line_breaks);
+  for (const auto& child : box.children) collect_generated_box(*child);
+  ask_line_breaks(line_breaks);
+}
+
 }  // namespace
 
-std::string rendered_text(api::View& view, const dom::Element& element) {
+std::string rendered_text(api::View& view, const dom::Element& element, std::vector<RenderedTextSource>* sources) {
   layout::ViewLayout* layout = api::laid_out(view);
   if (!layout) return dom::text_content(element);
-  RenderedTextBuilder builder(layout->styles());
+  RenderedTextBuilder builder(layout->styles(), *layout, sources);
   builder.collect(element);
   return builder.take();
 }

@@ -11,13 +11,25 @@
 // report the element's text content (document/text_content.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "view/view.h"
 
 namespace interact {
 
-std::string rendered_text(api::View& view, const dom::Element& element);
+// A stretch of the rendered text that is a text node's own data, byte for
+// byte: what selection maps back to the document.
+struct RenderedTextSource {
+  uint32_t start = 0, length = 0;  // bytes of the rendered text
+  const dom::Text* node = nullptr;
+  uint32_t node_offset = 0;  // where the stretch begins in the node's data
+};
+
+// `sources`, when given, receives the stretches in text order.
+std::string rendered_text(api::View& view, const dom::Element& element,
+                          std::vector<RenderedTextSource>* sources = nullptr);
 
 // The same for an element's handle. An element that is shown in no
 // window gives its text content; a handle that names no element, "".

@@ -34,7 +34,7 @@ static bool scroll_by(api::View& view, layout::ViewLayout& layout, const dom::El
   else
     offset.x += step;
   if (!layout.set_scroll_offset(scroller, offset)) return false;
-  InvalidateRect(view.hwnd, nullptr, FALSE);
+  repaint_scrolled(view.hwnd);
   return true;
 }
 
@@ -113,7 +113,12 @@ void drag_scrollbar(api::View& view, POINT client) {
   float moved = float((drag.vertical ? client.y : client.x) - drag.start_pointer);
   layout::Point offset = layout->scroll_offset(drag.scroller);
   (drag.vertical ? offset.y : offset.x) = drag.start_offset + moved * content / track;
-  if (layout->set_scroll_offset(drag.scroller, offset)) InvalidateRect(view.hwnd, nullptr, FALSE);
+  if (layout->set_scroll_offset(drag.scroller, offset)) repaint_scrolled(view.hwnd);
+}
+
+void repaint_scrolled(HWND hwnd) {
+  InvalidateRect(hwnd, nullptr, FALSE);
+  NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, hwnd, OBJID_CLIENT, CHILDID_SELF);
 }
 
 }  // namespace interact

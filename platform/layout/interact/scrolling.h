@@ -20,4 +20,8 @@ void scroll_by_wheel(api::View& view, dom::Element* target, int delta);
 void begin_scrollbar_drag(api::View& view, const HitResult& hit, POINT client);
 void drag_scrollbar(api::View& view, POINT client);
 
+// After a scroll offset moved: the window is painted again, and what
+// reads its content hears that it moved.
+void repaint_scrolled(HWND hwnd);
+
 }  // namespace interact

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "document/text_content.h"
+#include "document/select_options.h"
 #include "font/font.h"
 #include "interact/controls.h"
 #include "interact/interaction_state.h"
 #include "interact/layout_access.h"
+#include "interact/list_box.h"
 #include "interact/view_input.h"
 #include "layout/style_font.h"
 
@@ -25,7 +26,7 @@ RECT open_select_list_rect(api::View& view) {
   dom::Element* select = view_input(view).open_select;
   if (!select) return {};
   RECT box = element_client_rect(view, *select);
-  int height = int(options_of(*select).size()) * row_height(view, *select) + 2;
+  int height = int(dom::list_rows(*select).size()) * row_height(view, *select) + 2;
   RECT client{};
   GetClientRect(view.hwnd, &client);
   // Below the select, or above it when the list would leave the window.
@@ -51,7 +52,7 @@ void toggle_select_list(api::View& view, dom::Element& select) {
   ViewInput& input = view_input(view);
   bool was_open = input.open_select == &select;
   close_select_list(view);
-  if (was_open || options_of(select).empty()) return;
+  if (was_open || dom::options_of(select).empty()) return;
   input.open_select = &select;
   invalidate_list(view);
 }
@@ -65,10 +66,11 @@ bool select_list_press(api::View& view, POINT client) {
   if (!select) return false;
   RECT list = open_select_list_rect(view);
   if (contains(list, client)) {
-    std::vector<dom::Element*> options = options_of(*select);
+    std::vector<dom::ListRow> rows = dom::list_rows(*select);
     size_t row = size_t((client.y - list.top - 1) / row_height(view, *select));
+    if (row < rows.size() && rows[row].is_group_label) return true;  // a group's label keeps the list open
     close_select_list(view);
-    if (row < options.size()) choose_option(view, *select, options[row], BY_MOUSE_CLICK);
+    if (row < rows.size()) choose_option(view, *select, rows[row].element, BY_MOUSE_CLICK);
   } else {
     close_select_list(view);
   }
@@ -81,6 +83,7 @@ static size_t chosen_index(const dom::Element& select, const std::vector<dom::El
 }
 
 bool select_key_down(api::View& view, dom::Element& select, UINT key, UINT alt_state) {
+  if (dom::is_list_box(select)) return list_box_key_down(view, select, key, alt_state);
   const bool alt = alt_state & ALT_KEY_PRESSED;
   const bool open = view_input(view).open_select == &select;
   if ((alt && (key == VK_DOWN || key == VK_UP)) || (key == VK_F4 && !alt)) {
@@ -91,7 +94,14 @@ bool select_key_down(api::View& view, dom::Element& select, UINT key, UINT alt_s
     close_select_list(view);
     return true;
   }
-  std::vector<dom::Element*> options = options_of(select);
+  if (!(alt_state & (CONTROL_KEY_PRESSED | ALT_KEY_PRESSED))) {
+    if (dom::Element* typed = option_typed(select, select.selected_option(), key)) {
+      choose_option(view, select, typed, BY_KEY_CLICK);
+      if (open) invalidate_list(view);
+      return true;
+    }
+  }
+  std::vector<dom::Element*> options = dom::options_of(select);
   if (options.empty()) return false;
   size_t index = chosen_index(select, options);
   switch (key) {
@@ -115,11 +125,6 @@ bool select_key_down(api::View& view, dom::Element& select, UINT key, UINT alt_s
   return true;
 }
 
-static std::string option_label(const dom::Element& option) {
-  if (const std::string* label = option.attribute("label")) return *label;
-  return dom::text_content(option);
-}
-
 std::optional<paint::SelectList> select_list_to_paint(api::View& view) {
   dom::Element* select = view_input(view).open_select;
   if (!select) return std::nullopt;
@@ -129,9 +134,11 @@ std::optional<paint::SelectList> select_list_to_paint(api::View& view) {
   list.row_height = float(row_height(view, *select));
   list.text_top = float(kRowPadding / 2);
   list.style = style_of(view, *select);
-  for (dom::Element* option : options_of(*select))
+  for (const dom::ListRow& row : dom::list_rows(*select)) {
+    bool chosen = !row.is_group_label && row.element == select->selected_option();
     list.rows.push_back(
-        {option_label(*option), option == select->selected_option(), option->has_state(dom::State::Disabled)});
+        {dom::row_label(row), chosen, row.element->has_state(dom::State::Disabled), row.is_group_label, row.in_group});
+  }
   return list;
 }
 

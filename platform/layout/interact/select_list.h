@@ -1,7 +1,9 @@
 // The drop-down list of a select: opened by a click on the select or by
 // Alt+Down/F4, closed by a choice, Enter, Escape or a press elsewhere. The
 // list is drawn over the page below the select (above it when there is no
-// room) and takes the presses that fall on it.
+// room) and takes the presses that fall on it. It has a row for each
+// option and, above a group's options, one for each optgroup's label,
+// which cannot be chosen.
 #pragma once
 
 #include <optional>
@@ -18,7 +20,8 @@ void close_select_list(api::View& view);
 // else it only closes the list. Answers true: the press is used up.
 bool select_list_press(api::View& view, POINT client);
 
-// Keys on a focused select: Up/Down/Home/End choose the option at once
+// Keys on a focused select: Up/Down/Home/End and a letter or digit (the
+// next option it starts) choose the option at once
 // (SELECT_SELECTION_CHANGED posted), Alt+Down/Alt+Up/F4 open or close the
 // list, Enter and Escape close it. Answers whether the key was used.
 bool select_key_down(api::View& view, dom::Element& select, UINT key, UINT alt_state);

@@ -5,6 +5,7 @@
 #include "interact/caret.h"
 #include "interact/interaction_state.h"
 #include "interact/layout_access.h"
+#include "interact/page_selection.h"
 #include "interact/posted_events.h"
 #include "interact/text_control.h"
 #include "interact/view_input.h"
@@ -29,6 +30,7 @@ static void set_clipboard_text(HWND hwnd, const std::u16string& text) {
 }
 
 Delivery apply_text_edit(DocumentRef ref, dom::Element& control, const TextEdit& edit, UINT reason) {
+  if (is_read_only(control)) return Delivery::Default;
   BEHAVIOR_EVENT_PARAMS changing{EDIT_VALUE_CHANGING, control.handle(), control.handle(), reason};
   if (deliver_event(ref, HANDLE_BEHAVIOR_EVENT, control.handle(), changing) == Delivery::Gone) return Delivery::Gone;
   api::View* view = resolve(ref);
@@ -51,10 +53,16 @@ static Delivery apply_if_any(DocumentRef ref, dom::Element& control, const std::
   return edit ? apply_text_edit(ref, control, *edit, BY_KEY_CLICK) : Delivery::Default;
 }
 
+// With nothing selected in the control, the page's selection is the one
+// made last.
 static Delivery copy_selection(api::View& view, dom::Element& control, const std::u16string& text,
                                TextSelection selection) {
+  if (selection.is_empty()) {
+    copy_page_selection(view);
+    return Delivery::Default;
+  }
   // A password's text never leaves the control.
-  if (!is_password(control) && !selection.is_empty()) set_clipboard_text(view.hwnd, selected_text(text, selection));
+  if (!is_password(control)) set_clipboard_text(view.hwnd, selected_text(text, selection));
   return Delivery::Default;
 }
 
@@ -70,6 +78,10 @@ static Delivery paste(DocumentRef ref, api::View& view, dom::Element& control, c
   std::optional<std::u16string> pasted = clipboard_text(view.hwnd);
   if (!pasted) return Delivery::Default;
   return apply_if_any(ref, control, insert_text(text, selection, *pasted, lines_of(control), max_length(control)));
+}
+
+void copy_text_control_selection(api::View& view, dom::Element& control) {
+  copy_selection(view, control, control_text16(control), view_input(view).selection);
 }
 
 Delivery text_key_down(DocumentRef ref, dom::Element& control, UINT key, UINT alt_state, KeyTaken* taken) {

@@ -24,6 +24,8 @@ Delivery apply_text_edit(DocumentRef ref, dom::Element& control, const TextEdit&
 
 // The caret placed (or the selection dragged) to a point of the control.
 void place_caret_at(api::View& view, dom::Element& control, POINT client, Extend extend);
+// The control's selection on the clipboard, or with none the page's.
+void copy_text_control_selection(api::View& view, dom::Element& control);
 // A double click selects the word under the caret.
 void select_word_at_caret(api::View& view, dom::Element& control);
 

@@ -30,4 +30,8 @@ TextSelection caret_at_end(const dom::Element& element) {
   return {end, end};
 }
 
+bool is_read_only(const dom::Element& element) {
+  return (element.has_tag("input") || element.has_tag("textarea")) && element.has_attribute("readonly");
+}
+
 }  // namespace interact

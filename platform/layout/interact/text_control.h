@@ -18,6 +18,9 @@ Lines lines_of(const dom::Element& element);
 std::optional<size_t> max_length(const dom::Element& element);
 // Password text is never copied out.
 bool is_password(const dom::Element& element);
+// A readonly input or textarea keeps its text: it still takes the focus,
+// shows a caret and lets its text be selected and copied.
+bool is_read_only(const dom::Element& element);
 
 TextSelection caret_at_end(const dom::Element& element);
 

@@ -15,10 +15,14 @@
 
 #include "document/dom.h"
 #include "interact/caret.h"
+#include "interact/page_selection.h"
 #include "interact/text_editing.h"
 #include "view/view.h"
 
 namespace interact {
+
+// How far apart two presses of a double click may be, each way.
+constexpr int kDoubleClickDistance = 4;  // px, SM_CXDOUBLECLK
 
 struct PressRecord {
   dom::Element* element = nullptr;  // null: pressed outside every element
@@ -45,13 +49,17 @@ struct ViewInput : api::ViewInputState {
   bool focus_shows_ring = false;          // moved there by keyboard (or a text control): ring drawn
   dom::Element* space_pressed = nullptr;  // a control pressed with Space, clicked on its release
   TextSelection selection;                // of the focused text control
+  PageSelection page_selection;           // of the page's own text
   bool selecting_text = false;            // the left button went down in the focused text control
   CaretBlink caret;                       // of the focused text control
   bool tracking_leave = false;            // TrackMouseEvent asked for WM_MOUSELEAVE
   std::optional<PressRecord> last_press;  // the press a second one may double
   std::optional<ScrollbarDrag> scrollbar_drag;
-  dom::Element* open_select = nullptr;  // a select whose drop-down list is shown
-  char16_t pending_high_surrogate = 0;  // first half of a character typed as two WM_CHARs
+  dom::Element* open_select = nullptr;    // a select whose drop-down list is shown
+  dom::Element* list_anchor = nullptr;    // the option a Shift+click or Shift+key extends from
+  dom::Element* list_current = nullptr;   // the option keys move from, in a multiple list box
+  dom::Element* pressed_label = nullptr;  // a label the left press went down on
+  char16_t pending_high_surrogate = 0;    // first half of a character typed as two WM_CHARs
 };
 
 // The view's input state, made on first use (and again after each new

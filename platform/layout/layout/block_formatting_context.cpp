@@ -28,6 +28,13 @@ const ShapedParagraph& ParagraphCache::paragraph(const Box& container) {
   return *slot;
 }
 
+const ShapedParagraph& ParagraphCache::first_line_paragraph(const Box& container) {
+  if (!container.first_line_style) return paragraph(container);
+  auto& slot = m_first_line_paragraphs[container.index];
+  if (!slot) slot = std::make_unique<ShapedParagraph>(container, LineStyles::FirstLine);
+  return *slot;
+}
+
 void compute_edges(LayoutContext& context, const Box& box, float containing_block_width) {
   UsedValues& used = context.state.used(box);
   const style::ComputedStyle& style = *box.style;
@@ -364,9 +371,15 @@ void BlockFormattingContext::layout_block_level_children(const Box& container, f
   MarginAccumulator pending;
   float cursor = 0;
   float scroll_right = 0;
+  const Box* legend = container.rendered_legend();
+  if (legend) {
+    cursor = place_rendered_legend(*legend, container);
+    absorbing = false;
+  }
 
   for (auto& child_pointer : container.children) {
     const Box& child = *child_pointer;
+    if (&child == legend) continue;
     UsedValues& used = m_context.state.used(child);
     if (child.is_absolutely_positioned()) {
       compute_edges(m_context, child, width);
@@ -454,6 +467,7 @@ void BlockFormattingContext::layout_block_level_children(const Box& container, f
     } else {
       layout_inside(m_context, child, this, x + used.offset_x, y + used.offset_y);
     }
+    take_baseline(container_used, child);
     MarginAccumulator escaped = m_last_escaped;
     m_last_escaped = {};
     scroll_right = std::max(scroll_right, used.offset_x + used.content_width + used.padding.right + used.border.right +
@@ -485,6 +499,45 @@ void BlockFormattingContext::layout_block_level_children(const Box& container, f
     container_used.scroll_width = std::max(container_used.scroll_width,
                                            scroll_right + container_used.padding.left + container_used.padding.right);
   }
+}
+
+// CSS 2.1 sections 10.8.1 and 17.5.3: the first and last line boxes of a
+// block are those of its block children too, so an inline-block or a cell
+// whose lines sit in nested blocks still aligns on them. Replaced blocks
+// and scroll containers have no line boxes to give.
+void BlockFormattingContext::take_baseline(UsedValues& container_used, const Box& child) {
+  const UsedValues& used = m_context.state.used(child);
+  if (!used.has_baseline || !child.is_block_container() || child.is_scroll_container()) return;
+  float baseline = used.offset_y + used.last_baseline;
+  if (!container_used.has_baseline) container_used.first_baseline = used.offset_y + used.first_baseline;
+  container_used.has_baseline = true;
+  container_used.last_baseline = baseline;
+}
+
+// HTML's rendering of a fieldset: its legend, shrink-to-fit, sits across
+// the top border (centred on it), aligned by its margins or align
+// attribute, and the content starts below whichever is lower, the legend
+// or the border. Answers where the content starts below the content
+// box's top as the border and padding alone would place it.
+float BlockFormattingContext::place_rendered_legend(const Box& legend, const Box& fieldset) {
+  const UsedValues& fieldset_used = m_context.state.used(fieldset);
+  float width = fieldset_used.content_width;
+  layout_shrink_to_fit_box(m_context, legend, width);
+  UsedValues& used = m_context.state.used(legend);
+  float remaining = std::max(0.0f, width - used.margin_box_width());
+  bool left_auto = legend.style->margin[style::Left].is_auto(),
+       right_auto = legend.style->margin[style::Right].is_auto();
+  style::TextAlign align = legend.style->text_align;
+  if ((left_auto && right_auto) || (!left_auto && !right_auto && align == style::TextAlign::WebkitCenter))
+    used.margin.left += remaining / 2;
+  else if (left_auto || (!right_auto && align == style::TextAlign::WebkitRight))
+    used.margin.left += remaining;
+  float height = used.margin.top + used.border_box_height() + used.margin.bottom;
+  float border = fieldset_used.border.top;
+  float top = std::max(0.0f, (border - height) / 2) - border - fieldset_used.padding.top;
+  used.offset_x = used.margin.left + used.border.left + used.padding.left;
+  used.offset_y = top + used.margin.top + used.border.top + used.padding.top;
+  return std::max(0.0f, height - border);
 }
 
 // Floats are placed with tops that never go up (CSS 2.1 section 9.5.1,

@@ -27,7 +27,8 @@
 
 namespace dom {
 class Element;
-}
+class Text;
+}  // namespace dom
 
 namespace paint {
 class Image;
@@ -63,12 +64,21 @@ struct Box {
   const dom::Element* generated_by = nullptr;
   Box* parent = nullptr;
   std::vector<std::unique_ptr<Box>> children;
+  // On the first line of its block, when ::first-line styles that line:
+  // the line container's, an inline's or a text's style there.
+  const style::ComputedStyle* first_line_style = nullptr;
 
   bool children_are_inline = false;  // a block container that holds an inline formatting context
   uint8_t text_decorations = 0;      // style::TextDecorationLine bits in effect, own and propagated
   style::Color decoration_color = style::black;
 
   std::string text;  // Text: the processed text; ListMarker: its text ("" for a bullet)
+  // Text: the document text it was made from; null for generated content
+  // and control labels. `text` is that text after white space processing.
+  const dom::Text* source_text = nullptr;
+  // Text: the bytes of source_text's data it was made from; all of them,
+  // unless a first letter took their start into a box of its own.
+  uint32_t source_start = 0, source_end = UINT32_MAX;
   // Control: its kind and the text it shows (value, label or chosen option).
   ControlKind control = ControlKind::TextInput;
   std::string control_label;
@@ -100,6 +110,10 @@ struct Box {
   // CSS 2.1 section 9.4.1: floats, absolutely positioned boxes, block
   // containers that are not block boxes, and overflow other than visible.
   bool establishes_block_formatting_context() const;
+  // A fieldset's first legend child in the flow (HTML's "rendered
+  // legend"): it sits in the fieldset's top border, not in its content.
+  const Box* rendered_legend() const;
+  bool is_rendered_legend() const { return parent && parent->rendered_legend() == this; }
 };
 
 }  // namespace layout

@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <optional>
 #include <span>
+#include <unordered_map>
 
 #include "document/dom.h"
 #include "document/html_integer.h"
+#include "document/select_options.h"
 #include "image/image.h"
+#include "layout/first_letter.h"
+#include "layout/text_transform.h"
 #include "style/style_engine.h"
 
 namespace layout {
@@ -49,9 +54,19 @@ bool Box::establishes_block_formatting_context() const {
   if (kind == BoxKind::TableCell || kind == BoxKind::TableCaption) return true;
   if (kind == BoxKind::BlockContainer && style->display == Display::InlineBlock) return true;
   if (element && (element->control_kind() == dom::ControlKind::Button)) return true;
+  if (element && element->has_tag("fieldset") && kind == BoxKind::BlockContainer) return true;
+  if (is_rendered_legend()) return true;
   if (style->flow == style::Flow::Horizontal || style->flow == style::Flow::HFlow || style->flow == style::Flow::VFlow)
     return true;  // a row or columns of children hold them (style/flow_lowering.h, v_flow_formatting_context.cpp)
   return is_scroll_container();
+}
+
+const Box* Box::rendered_legend() const {
+  if (!element || !element->has_tag("fieldset") || kind != BoxKind::BlockContainer || children_are_inline)
+    return nullptr;
+  for (const auto& child : children)
+    if (child->element && child->element->has_tag("legend") && !child->is_out_of_flow()) return child.get();
+  return nullptr;
 }
 
 BoxTree::~BoxTree() {
@@ -67,29 +82,6 @@ static bool is_collapsible_space(char c) { return c == ' ' || c == '\t' || c == 
 
 static bool preserves_spaces(style::WhiteSpace ws) {
   return ws == style::WhiteSpace::Pre || ws == style::WhiteSpace::PreWrap;
-}
-
-static std::string apply_text_transform(const std::string& text, style::TextTransform transform) {
-  using style::TextTransform;
-  if (transform == TextTransform::None || !g_utf8_validate(text.data(), text.size(), nullptr)) return text;
-  auto take = [](gchar* s) {
-    std::string out(s);
-    g_free(s);
-    return out;
-  };
-  if (transform == TextTransform::Uppercase) return take(g_utf8_strup(text.data(), text.size()));
-  if (transform == TextTransform::Lowercase) return take(g_utf8_strdown(text.data(), text.size()));
-  // Capitalize: the first letter of each word.
-  std::string out;
-  bool at_word_start = true;
-  for (const char* p = text.data(); p < text.data() + text.size(); p = g_utf8_next_char(p)) {
-    gunichar c = g_utf8_get_char(p);
-    if (at_word_start && g_unichar_isalpha(c)) c = g_unichar_totitle(c);
-    at_word_start = g_unichar_isspace(c);
-    char buffer[6];
-    out.append(buffer, g_unichar_to_utf8(c, buffer));
-  }
-  return out;
 }
 
 static std::string to_roman(int n, bool upper) {
@@ -276,6 +268,10 @@ class BoxTreeBuilder {
   void take_decorations(Box& box, const Box* parent);
   void add_generated_box(const dom::Element&, Box& parent, css::PseudoElement, ListCounter&);
   void add_generated_content(const dom::Element&, Box& box);
+  void add_first_letter(const dom::Element&, Box& block);
+  void add_first_line_styles(const dom::Element&, Box& block);
+  // Keeps a style made for one box for the tree's life.
+  const style::ComputedStyle* kept(style::ComputedStyle style);
   std::string quote_text(style::ContentItem::Kind kind, const style::ComputedStyle& style);
   void apply_counter_changes(const style::ComputedStyle& style, const void* owner, const void* parent);
   std::string counter_value_text(const style::ContentItem& item) const;
@@ -285,6 +281,8 @@ class BoxTreeBuilder {
   const style::StyleEngine& m_styles;
   std::vector<Counter> m_counters;  // the counters in scope, innermost last
   int m_quote_depth = 0;
+  // The first-letter boxes made so far and the element whose rules style them.
+  std::unordered_map<const Box*, const dom::Element*> m_first_letter_owners;
 };
 
 std::unique_ptr<Box> BoxTreeBuilder::make_anonymous(BoxKind kind, const Box& parent, Display display) {
@@ -335,6 +333,21 @@ static BoxKind box_kind_for(const style::ComputedStyle& style) {
   }
 }
 
+// HTML applies size= to the text-like input types only; a number field,
+// say, keeps the width of 20 characters whatever it asks.
+static bool takes_size_attribute(const dom::Element& element) {
+  const std::string* type = element.attribute("type");
+  if (!type || element.control_kind() != dom::ControlKind::TextInput) return true;
+  for (const char* other : {"number", "date", "time", "datetime-local", "month", "week"})
+    if (g_ascii_strcasecmp(type->c_str(), other) == 0) return false;
+  return true;
+}
+
+static bool is_image_input(const dom::Element& element) {
+  const std::string* type = element.has_tag("input") ? element.attribute("type") : nullptr;
+  return type && g_ascii_strcasecmp(type->c_str(), "image") == 0;
+}
+
 std::unique_ptr<Box> BoxTreeBuilder::make_element_box(const dom::Element& element, const style::ComputedStyle& style) {
   auto box = std::make_unique<Box>();
   box->element = &element;
@@ -342,7 +355,8 @@ std::unique_ptr<Box> BoxTreeBuilder::make_element_box(const dom::Element& elemen
   box->kind = box_kind_for(style);
 
   if (element.has_tag("br")) box->kind = BoxKind::LineBreak;
-  if (element.has_tag("img")) {
+  // An image button shows its image (or its alt text) as an img does.
+  if (element.has_tag("img") || is_image_input(element)) {
     box->kind = BoxKind::Image;
     if (const std::string* src = element.attribute("src"))
       box->image = retained_image(resolve_path(element.document(), *src));
@@ -355,7 +369,7 @@ std::unique_ptr<Box> BoxTreeBuilder::make_element_box(const dom::Element& elemen
       box->kind = BoxKind::Control;
       box->control =
           element.control_kind() == dom::ControlKind::Password ? ControlKind::Password : ControlKind::TextInput;
-      box->control_size = std::max(1, attribute_int(element, "size", 20));
+      box->control_size = takes_size_attribute(element) ? std::max(1, attribute_int(element, "size", 20)) : 20;
       box->control_label = element.control_text();
       break;
     case dom::ControlKind::TextArea:
@@ -400,12 +414,7 @@ std::unique_ptr<Box> BoxTreeBuilder::build_element(const dom::Element& element, 
   if (box->kind == BoxKind::Control || box->kind == BoxKind::Image || box->kind == BoxKind::LineBreak) {
     if (box->kind == BoxKind::Control && box->control == ControlKind::Select) {
       // A drop-down shows its chosen option's text.
-      if (const dom::Element* option = element.selected_option()) {
-        std::string text;
-        for (auto& child : option->children())
-          if (child->is_text()) text += static_cast<const dom::Text&>(*child).data();
-        box->control_label = text;
-      }
+      if (const dom::Element* option = element.selected_option()) box->control_label = dom::option_label(*option);
     }
     return box;
   }
@@ -433,7 +442,143 @@ std::unique_ptr<Box> BoxTreeBuilder::build_element(const dom::Element& element, 
   else
     build_children(element, *box, depth);
   fix_up_children(*box);
+  // ::first-letter and ::first-line style block containers only (an
+  // inline holding a block became one above, and takes neither).
+  bool is_block_container = box->is_block_container() && (style.display != Display::Inline || box->is_out_of_flow());
+  if (is_block_container && m_styles.has_first_rules(element, css::PseudoElement::FirstLetter))
+    add_first_letter(element, *box);
+  if (is_block_container && m_styles.has_first_rules(element, css::PseudoElement::FirstLine))
+    add_first_line_styles(element, *box);
   return box;
+}
+
+// The block container whose first line box is the first formatted line of
+// `block` (CSS 2.1 section 5.12.1): the block itself, or down through its
+// first in-flow child blocks; none past a table or an inline-block.
+static Box* first_line_container(Box& block) {
+  Box* box = &block;
+  while (!box->children_are_inline) {
+    Box* first = nullptr;
+    for (auto& child : box->children)
+      if (!child->is_out_of_flow() && child->kind != BoxKind::ListMarker) {
+        first = child.get();
+        break;
+      }
+    if (!first || first->kind != BoxKind::BlockContainer || first->is_atomic_inline()) return nullptr;
+    box = first;
+  }
+  return box;
+}
+
+const style::ComputedStyle* BoxTreeBuilder::kept(style::ComputedStyle style) {
+  m_tree.m_anonymous_styles.push_back(std::make_unique<style::ComputedStyle>(std::move(style)));
+  return m_tree.m_anonymous_styles.back().get();
+}
+
+// The styles of the first line: the rules of the element's ::first-line
+// over its line container's style, and every inline box and text of the
+// line's content restyled over its parent's first-line style, as Chromium
+// styles them (an inline keeps what it sets itself). A first line that a
+// block inside styles with its own rules is left to those. The walk keeps
+// the ancestor filter of the cascade as it goes down.
+void BoxTreeBuilder::add_first_line_styles(const dom::Element& element, Box& block) {
+  Box* line = first_line_container(block);
+  if (!line || line->first_line_style) return;
+  std::optional<style::ComputedStyle> line_style =
+      m_styles.first_pseudo_style(element, css::PseudoElement::FirstLine, *line->style);
+  if (!line_style) return;
+  line->first_line_style = kept(std::move(*line_style));
+
+  style::AncestorFilter ancestors;
+  const dom::Element* holder = &element;  // the element the line's content is written in
+  for (const Box* b = line; b; b = b->parent)
+    if (b->element) {
+      holder = b->element;
+      break;
+    }
+  std::vector<const dom::Element*> chain;
+  for (const dom::Element* a = holder; a; a = a->parent()) chain.push_back(a);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) ancestors.push(**it);
+
+  std::vector<std::pair<Box*, size_t>> stack{{line, 0}};
+  while (!stack.empty()) {
+    auto& [parent, next] = stack.back();
+    if (next >= parent->children.size()) {
+      if (parent->element && parent != line) ancestors.pop(*parent->element);
+      stack.pop_back();
+      continue;
+    }
+    Box& child = *parent->children[next++];
+    const style::ComputedStyle& over = *parent->first_line_style;
+    if (child.kind == BoxKind::Text) {
+      child.first_line_style = &over;
+      continue;
+    }
+    if (child.kind != BoxKind::Inline) {
+      // A floated first letter stands wholly on the first line, so it
+      // inherits from the line; atomic inlines, other floats and markers
+      // keep their style.
+      auto letter = m_first_letter_owners.find(&child);
+      if (letter == m_first_letter_owners.end()) continue;
+      if (auto style = m_styles.first_pseudo_style(*letter->second, css::PseudoElement::FirstLetter, over)) {
+        child.style = kept(std::move(*style));
+        for (auto& text : child.children) text->style = child.style;
+      }
+      continue;
+    }
+    if (child.element) {
+      child.first_line_style = kept(m_styles.restyled_over(*child.element, css::PseudoElement::None, over, ancestors));
+    } else if (auto letter = m_first_letter_owners.find(&child); letter != m_first_letter_owners.end()) {
+      if (auto style = m_styles.first_pseudo_style(*letter->second, css::PseudoElement::FirstLetter, over))
+        child.first_line_style = kept(std::move(*style));
+    } else if (child.generated_by) {
+      for (css::PseudoElement pseudo : {css::PseudoElement::Before, css::PseudoElement::After})
+        if (m_styles.pseudo_style_of(*child.generated_by, pseudo) == child.style)
+          child.first_line_style = kept(m_styles.restyled_over(*child.generated_by, pseudo, over, ancestors));
+    }
+    if (!child.first_line_style) child.first_line_style = kept(style::anonymous_style(over, Display::Inline));
+    if (child.element) ancestors.push(*child.element);
+    stack.emplace_back(&child, 0);
+  }
+}
+
+// The first letter becomes a box of its own, inline or floated, in front
+// of the rest of its text; its style inherits from what holds the text.
+void BoxTreeBuilder::add_first_letter(const dom::Element& element, Box& block) {
+  Box* text = first_letter_text(block, [this](const Box& child) {
+    return child.element && m_styles.has_first_rules(*child.element, css::PseudoElement::FirstLetter);
+  });
+  if (!text) return;
+  std::optional<style::ComputedStyle> style =
+      m_styles.first_pseudo_style(element, css::PseudoElement::FirstLetter, *text->style);
+  if (!style) return;
+  auto owned = std::make_unique<style::ComputedStyle>(std::move(*style));
+  Box& parent = *text->parent;
+  auto letter = std::make_unique<Box>();
+  letter->kind = box_kind_for(*owned);
+  letter->style = owned.get();
+  m_tree.m_anonymous_styles.push_back(std::move(owned));
+  for (const Box* b = &parent; b && !letter->generated_by; b = b->parent) letter->generated_by = b->hit_element();
+  letter->parent = &parent;
+  take_decorations(*letter, &parent);
+  size_t length = first_letter_length(text->text);
+  auto letter_text = make_text(text->text.substr(0, length), *letter);
+  letter_text->parent = letter.get();
+  if (text->source_text) {
+    // The two boxes share the node's data: the letter its start, the text the rest.
+    uint32_t split = std::min(text->source_start + uint32_t(length), uint32_t(text->source_text->data().size()));
+    letter_text->source_text = text->source_text;
+    letter_text->source_start = text->source_start;
+    letter_text->source_end = split;
+    text->source_start = split;
+  }
+  letter->children.push_back(std::move(letter_text));
+  letter->children_are_inline = letter->kind == BoxKind::BlockContainer;
+  text->text.erase(0, length);
+  auto at = std::find_if(parent.children.begin(), parent.children.end(),
+                         [text](const std::unique_ptr<Box>& child) { return child.get() == text; });
+  m_first_letter_owners[letter.get()] = &element;
+  parent.children.insert(at, std::move(letter));
 }
 
 // Decorations reach in-flow descendants, not floats, positioned boxes or
@@ -632,6 +777,7 @@ void BoxTreeBuilder::append_child_node(const dom::Node& node, Box& box, int dept
     const std::string& data = static_cast<const dom::Text&>(node).data();
     if (data.empty()) return;
     auto text = make_text(data, box);
+    text->source_text = &static_cast<const dom::Text&>(node);
     text->parent = &box;
     box.children.push_back(std::move(text));
     return;

@@ -67,12 +67,12 @@ ControlText::ControlText(const Box& control, std::string text, const Rect& conte
   pango_layout_set_font_description(layout, font_of(style).description.get());
   pango_layout_set_text(layout, m_shown.data(), int(m_shown.size()));
   // A textarea wraps its lines beside its scrollbar; the other controls
-  // show one line, centred in the content box, a select's after a gap.
+  // show one line, centred in the content box.
   float line_top = 0;
   if (control.control == ControlKind::TextArea) {
     pango_layout_set_width(layout, std::max(0, to_pango_units(content.width - kScrollbarRoom)));
   } else {
-    line_top = (content.height - resolved_line_height(style)) / 2 + (control.control == ControlKind::Select ? 1 : 0);
+    line_top = (content.height - resolved_line_height(style)) / 2;
   }
   m_x = control.control == ControlKind::Select ? 4 : 0;
   m_y = line_top + line_metrics_of(style).ascent - to_px(pango_layout_get_baseline(layout));

@@ -9,8 +9,10 @@
 // child's content needs.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "layout/box_tree.h"
@@ -29,9 +31,13 @@ class ParagraphCache {
  public:
   explicit ParagraphCache(size_t box_count) : m_paragraphs(box_count) {}
   const ShapedParagraph& paragraph(const Box& container);
+  // The paragraph in the styles of its first line; the plain one when
+  // ::first-line styles none.
+  const ShapedParagraph& first_line_paragraph(const Box& container);
 
  private:
   std::vector<std::unique_ptr<ShapedParagraph>> m_paragraphs;
+  std::unordered_map<uint32_t, std::unique_ptr<ShapedParagraph>> m_first_line_paragraphs;  // by box index
 };
 
 class LayoutContext {
@@ -136,6 +142,8 @@ class BlockFormattingContext {
   // Lays out a block container's block-level children. (x, y): its content
   // box in the root's coordinates.
   void layout_block_level_children(const Box& container, float x, float y);
+  float place_rendered_legend(const Box& legend, const Box& fieldset);
+  void take_baseline(UsedValues& container_used, const Box& child);
   void layout_container(const Box& container, float x, float y);
 
  private:

@@ -11,6 +11,7 @@
 // descent rounded, the half-leading floored on the ascent side.
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include <pango/pangocairo.h>
 
@@ -132,7 +133,10 @@ bool is_top_or_bottom(style::VerticalAlignKeyword align) {
 // Builds the line boxes of one inline formatting context, a line at a
 // time: break the pieces into a line around the floats, place the line's
 // items left to right, align (and justify) it, align its units
-// vertically, emit its fragments, and move down.
+// vertically, emit its fragments, and move down. Where ::first-line
+// styles the block, the first line is broken and placed in a paragraph
+// shaped in the line's styles (the same items and pieces), the lines after
+// it in the boxes' own.
 //
 // Invariants: pieces before m_first sit on lines already emitted; the
 // floats of items before m_floats_done are placed or deferred to below the
@@ -145,19 +149,20 @@ class LineBuilder {
         m_bfc(bfc),
         m_x(x),
         m_y_origin(y),
-        m_paragraph(context.paragraphs.paragraph(container)),
-        m_items(m_paragraph.items()),
-        m_pieces(m_paragraph.pieces()),
+        m_container(container),
+        m_paragraph(&context.paragraphs.first_line_paragraph(container)),
+        m_items(m_paragraph->items()),
+        m_pieces(m_paragraph->pieces()),
         m_result(context.state.make_inline_layout(container)),
         m_container_used(context.state.used(container)),
-        m_style(*container.style),
+        m_style(&m_paragraph->style_of(container)),
         m_width(m_container_used.content_width),
-        m_strut(line_metrics_of(m_style)),
-        m_justifies(m_style.text_align == style::TextAlign::Justify) {}
+        m_strut(line_metrics_of(*m_style)),
+        m_justifies(m_style->text_align == style::TextAlign::Justify) {}
 
   void run() {
     collect_items();
-    m_indent = m_style.text_indent.resolve(m_width);
+    m_indent = m_style->text_indent.resolve(m_width);
     while (m_first < m_pieces.size()) {
       if (!break_line()) continue;  // moved below a float: break again there
       place_horizontally();
@@ -217,7 +222,7 @@ class LineBuilder {
     u.content_height = metrics.ascent + metrics.descent;
     u.has_baseline = true;
     u.first_baseline = u.last_baseline = metrics.ascent;
-    bool outside = m_style.list_style_position == style::ListStylePosition::Outside ||
+    bool outside = m_style->list_style_position == style::ListStylePosition::Outside ||
                    marker.parent->style->list_style_position == style::ListStylePosition::Outside;
     return outside ? 0 : u.content_width;
   }
@@ -292,8 +297,8 @@ class LineBuilder {
       }
       if (i < m_floats_done) continue;
       uint32_t text_end = std::clamp(m_items[i].start, piece.start, piece.end);
-      while (text_end > piece.start && m_paragraph.is_space(text_end - 1)) --text_end;
-      float before = used_width + m_paragraph.width(piece.start, text_end) + edges_before;
+      while (text_end > piece.start && m_paragraph->is_space(text_end - 1)) --text_end;
+      float before = used_width + m_paragraph->width(piece.start, text_end) + edges_before;
       if (text_end == piece.start && q > m_first) before -= m_pieces[q - 1].trailing_space;
       bool line_is_empty = q == m_first && text_end == piece.start && edges_before == 0;
       const Box& box = *m_items[i].box;
@@ -320,7 +325,7 @@ class LineBuilder {
     m_line.text_start = m_pieces[m_first].start;
     m_line.text_end = m_pieces[m_line.end - 1].end;
     if (m_pieces[m_line.end - 1].trailing_space > 0)
-      while (m_line.text_end > m_line.text_start && m_paragraph.text()[m_line.text_end - 1] == ' ') --m_line.text_end;
+      while (m_line.text_end > m_line.text_start && m_paragraph->text()[m_line.text_end - 1] == ' ') --m_line.text_end;
     m_units.clear();
     m_units.push_back({nullptr, -1, m_strut.ascent, m_strut.descent});
     m_unit_stack.assign(1, 0);
@@ -375,14 +380,14 @@ class LineBuilder {
   }
 
   const style::ComputedStyle& parent_style_of(const Unit& unit) const {
-    return unit.parent == 0 ? m_style : *m_units[size_t(unit.parent)].box->style;
+    return unit.parent == 0 ? *m_style : m_paragraph->style_of(*m_units[size_t(unit.parent)].box);
   }
 
   int open_unit(const Box& box) {
     Unit unit;
     unit.box = &box;
     unit.parent = m_unit_stack.back();
-    LineMetrics m = line_metrics_of(*box.style);
+    LineMetrics m = line_metrics_of(m_paragraph->style_of(box));
     unit.ascent = m.ascent;
     unit.descent = m.descent;
     unit.align = box.style->vertical_align.keyword;
@@ -426,39 +431,53 @@ class LineBuilder {
   // The item's text on this line, a fragment for each shaped run.
   void place_text(const InlineItem& item) {
     uint32_t s = std::max(item.start, m_line.text_start), e = std::min(item.end, m_line.text_end);
-    const FontMetrics& metrics = font_of(*item.box->style).metrics;
+    const style::ComputedStyle& style = m_paragraph->style_of(*item.box);
+    const FontMetrics& metrics = font_of(style).metrics;
     while (s < e) {
-      const ShapedRun* run = m_paragraph.run_at(s);
+      const ShapedRun* run = m_paragraph->run_at(s);
       if (!run) break;
       uint32_t run_end = std::min(e, run->end);
       TextFragment fragment;
       fragment.box = item.box;
-      fragment.text = &m_paragraph.text();
+      fragment.style = &style;
+      fragment.text = &m_paragraph->text();
       fragment.glyphs = run->glyphs.get();
       fragment.font = run->item->analysis.font;
-      auto [first, count] = m_paragraph.glyph_range(*run, s, run_end);
+      auto [first, count] = m_paragraph->glyph_range(*run, s, run_end);
       fragment.run_start = run->start;
+      fragment.box_start = item.start;
       fragment.first_glyph = first;
       fragment.glyph_count = count;
       fragment.start = s;
       fragment.end = run_end;
       fragment.x = m_line.pen;
-      fragment.width = m_paragraph.width(s, run_end);
+      fragment.width = m_paragraph->width(s, run_end);
       fragment.ascent = metrics.ascent;
       fragment.descent = metrics.descent;
       m_line.pen += fragment.width;
       int spaces = m_justifies ? count_spaces(s, run_end) : 0;
       m_texts.push_back({fragment, m_unit_stack.back(), m_line.spaces, spaces});
       m_line.spaces += spaces;
+      include_run_font(m_units[size_t(m_unit_stack.back())], style, fragment.font);
       mark_text(m_unit_stack.back());
       m_line.has_content = true;
       s = run_end;
     }
   }
 
+  // With line-height normal, a font that stands in for glyphs the box's
+  // own font lacks makes room for its own line height too, as in Chromium.
+  static void include_run_font(Unit& unit, const style::ComputedStyle& style, PangoFont* font) {
+    if (style.line_height.type != style::LineHeight::Type::Normal || !font) return;
+    const FontMetrics& m = FontCache::the().line_metrics_of(font);
+    float ascent = m.ascent + std::floor(m.line_gap / 2);
+    unit.ascent = std::max(unit.ascent, ascent);
+    unit.descent = std::max(unit.descent, m.line_spacing() - ascent);
+  }
+
   int count_spaces(uint32_t start, uint32_t end) const {
     int spaces = 0;
-    for (uint32_t b = start; b < end; ++b) spaces += m_paragraph.is_space(b) ? 1 : 0;
+    for (uint32_t b = start; b < end; ++b) spaces += m_paragraph->is_space(b) ? 1 : 0;
     return spaces;
   }
 
@@ -493,7 +512,7 @@ class LineBuilder {
     m_line.width = m_line.pen;
     m_line.shift = m_line.left + m_line.start_indent;
     bool is_last_line = m_line.end == m_pieces.size() || m_pieces[m_line.end - 1].forced_break_after;
-    switch (m_style.text_align) {
+    switch (m_style->text_align) {
       case style::TextAlign::Right:
       case style::TextAlign::WebkitRight:
         m_line.shift += available - m_line.width;
@@ -509,7 +528,7 @@ class LineBuilder {
       default:
         break;
     }
-    if (!m_justifies && available < m_line.width && m_style.text_align != style::TextAlign::Left)
+    if (!m_justifies && available < m_line.width && m_style->text_align != style::TextAlign::Left)
       m_line.shift = std::max(m_line.shift, m_line.left + m_line.start_indent);
   }
 
@@ -592,7 +611,13 @@ class LineBuilder {
       if (!m_container_used.has_baseline) m_container_used.first_baseline = m_line.baseline;
       m_container_used.has_baseline = true;
       m_container_used.last_baseline = m_line.baseline;
-      m_first_line = false;
+      if (m_first_line && m_container.first_line_style) {
+        const FontMetrics& metrics = font_of(*m_style).metrics;
+        m_result.first_line_style = m_style;
+        m_result.first_line_rect = {m_line.shift, m_line.baseline - metrics.ascent, m_line.width,
+                                    metrics.ascent + metrics.descent};
+      }
+      if (m_first_line) leave_first_line();
     }
     m_container_used.scroll_width =
         std::max(m_container_used.scroll_width,
@@ -609,14 +634,15 @@ class LineBuilder {
     }
     for (const PlacedInline& placed : m_inlines) {
       const UsedValues& u = used(*placed.box);
-      const FontMetrics& metrics = font_of(*placed.box->style).metrics;
+      const style::ComputedStyle& style = m_paragraph->style_of(*placed.box);
+      const FontMetrics& metrics = font_of(style).metrics;
       Rect rect;
       rect.x = placed.start + m_line.shift;
       rect.width = placed.end - placed.start;
       rect.y = baseline_of(placed.unit) - metrics.ascent - u.padding.top - u.border.top;
       rect.height =
           metrics.ascent + metrics.descent + u.padding.top + u.padding.bottom + u.border.top + u.border.bottom;
-      m_result.inline_boxes.push_back({placed.box, rect, placed.is_first, placed.is_last});
+      m_result.inline_boxes.push_back({placed.box, rect, placed.is_first, placed.is_last, &style});
     }
     for (const PlacedAtomic& placed : m_breaks) {
       const FontMetrics& metrics = font_of(*placed.box->style).metrics;
@@ -624,7 +650,7 @@ class LineBuilder {
       Rect rect{placed.x + m_line.shift, box_baseline - metrics.ascent, 0, metrics.ascent + metrics.descent};
       if (m_context.quirks_mode)
         rect = {placed.x + m_line.shift, box_baseline, 0, 0};  // a box of line-height zero, at its baseline
-      m_result.inline_boxes.push_back({placed.box, rect, true, true});
+      m_result.inline_boxes.push_back({placed.box, rect, true, true, placed.box->style});
     }
   }
 
@@ -646,6 +672,17 @@ class LineBuilder {
     }
   }
 
+  // Lines after the first take the boxes' own styles.
+  void leave_first_line() {
+    m_first_line = false;
+    if (!m_container.first_line_style) return;
+    m_paragraph = &m_context.paragraphs.paragraph(m_container);
+    m_items = m_paragraph->items();
+    m_pieces = m_paragraph->pieces();
+    m_style = m_container.style;
+    m_strut = line_metrics_of(*m_style);
+  }
+
   // ---- move down to the next line
 
   void finish_line() {
@@ -665,12 +702,16 @@ class LineBuilder {
   LayoutContext& m_context;
   BlockFormattingContext& m_bfc;
   float m_x, m_y_origin;  // the container's content box in the BFC root's coordinates
-  const ShapedParagraph& m_paragraph;
-  const std::vector<InlineItem>& m_items;
-  const std::vector<Piece>& m_pieces;
+  const Box& m_container;
+  // The paragraph in the styles of the line being built: of the first
+  // line until it is done, then the boxes' own (the same items and
+  // pieces, shaped in other fonts).
+  const ShapedParagraph* m_paragraph;
+  std::span<const InlineItem> m_items;
+  std::span<const Piece> m_pieces;
   InlineLayout& m_result;
   UsedValues& m_container_used;
-  const style::ComputedStyle& m_style;  // the container's
+  const style::ComputedStyle* m_style;  // the container's, on the line being built
   float m_width;                        // the container's content width
   LineMetrics m_strut;
   bool m_justifies;

@@ -60,12 +60,18 @@ IntrinsicSizes outer_contribution(LayoutContext& context, const Box& box) {
 
 static IntrinsicSizes inline_content_sizes(LayoutContext& context, const Box& container) {
   const ShapedParagraph& paragraph = context.paragraphs.paragraph(container);
+  // The first line measures in its own styles: its first piece at the
+  // narrowest, all up to the first forced break at the widest. The two
+  // paragraphs have the same items and pieces.
+  const std::vector<Piece>& first_line_pieces = context.paragraphs.first_line_paragraph(container).pieces();
   const std::vector<InlineItem>& items = paragraph.items();
   IntrinsicSizes sizes;
   float line = fixed_px(container.style->text_indent).value_or(0);
   float hanging = 0;  // trailing space of the line so far
-  for (const Piece& piece : paragraph.pieces()) {
-    float min_piece = piece.text_width;
+  bool on_first_line = true;
+  for (size_t q = 0; q < paragraph.pieces().size(); ++q) {
+    const Piece& piece = on_first_line ? first_line_pieces[q] : paragraph.pieces()[q];
+    float min_piece = q == 0 ? piece.text_width : paragraph.pieces()[q].text_width;
     float max_piece = piece.text_width;
     for (uint32_t i = piece.first_item; i < piece.end_item; ++i) {
       const InlineItem& item = items[i];
@@ -109,6 +115,7 @@ static IntrinsicSizes inline_content_sizes(LayoutContext& context, const Box& co
       sizes.max_content = std::max(sizes.max_content, line - hanging);
       line = 0;
       hanging = 0;
+      on_first_line = false;
     }
   }
   sizes.max_content = std::max(sizes.max_content, line - hanging);

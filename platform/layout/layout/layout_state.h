@@ -68,12 +68,14 @@ struct UsedValues {
 
 // A run of one text box's glyphs on one line.
 struct TextFragment {
-  const Box* box = nullptr;                  // the text box
-  const std::string* text = nullptr;         // the paragraph text that start and end index
-  const PangoGlyphString* glyphs = nullptr;  // the shaped run it comes from
+  const Box* box = nullptr;                     // the text box
+  const style::ComputedStyle* style = nullptr;  // its style on this line (::first-line's on a first line)
+  const std::string* text = nullptr;            // the paragraph text that start and end index
+  const PangoGlyphString* glyphs = nullptr;     // the shaped run it comes from
   PangoFont* font = nullptr;
   int first_glyph = 0, glyph_count = 0;
   uint32_t start = 0, end = 0;  // bytes of the paragraph text
+  uint32_t box_start = 0;       // where the text box's own text begins in the paragraph
   uint32_t run_start = 0;       // where the run's glyph clusters count from
   float x = 0, baseline = 0;    // pen position, in the container's content box
   float width = 0;
@@ -85,7 +87,8 @@ struct TextFragment {
 struct InlineBoxFragment {
   const Box* box = nullptr;
   Rect rect;
-  bool is_first = true, is_last = true;  // carries the start / end edges
+  bool is_first = true, is_last = true;         // carries the start / end edges
+  const style::ComputedStyle* style = nullptr;  // its style on this line (::first-line's on a first line)
 };
 
 struct LineBox {
@@ -101,6 +104,11 @@ struct InlineLayout {
   std::vector<TextFragment> texts;
   std::vector<InlineBoxFragment> inline_boxes;
   std::vector<const Box*> atomics;  // placed atomic inlines and floats, in order
+  // Where ::first-line styles the first line: that style, and the line's
+  // content from its start to its end, as high as the style's font, which
+  // its background fills.
+  const style::ComputedStyle* first_line_style = nullptr;
+  Rect first_line_rect;
 };
 
 // A floating box placed in a block formatting context, in the BFC root's

@@ -2,33 +2,17 @@
 // controls sized as Chromium sizes them on Linux.
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "document/dom.h"
 #include "font/font.h"
 #include "image/image.h"
 #include "layout/formatting_context.h"
+#include "layout/list_box.h"
 #include "layout/style_font.h"
 
 namespace layout {
 
 constexpr float kCheckboxSize = 13;
-
-static std::string option_text(const dom::Element& option) {
-  std::string text;
-  for (auto& child : option.children())
-    if (child->is_text()) text += static_cast<const dom::Text&>(*child).data();
-  return text;
-}
-
-static void for_each_option(const dom::Element& element, const std::function<void(const dom::Element&)>& visit) {
-  for (const dom::Element* child : element.element_children()) {
-    if (child->has_tag("option"))
-      visit(*child);
-    else if (child->has_tag("optgroup"))
-      for_each_option(*child, visit);
-  }
-}
 
 ReplacedSize intrinsic_replaced_size(const Box& box) {
   const style::ComputedStyle& style = *box.style;
@@ -57,11 +41,12 @@ ReplacedSize intrinsic_replaced_size(const Box& box) {
     case ControlKind::Radio:
       return {kCheckboxSize, kCheckboxSize};
     case ControlKind::Select: {
+      if (box.element && dom::is_list_box(*box.element))
+        return {list_box_content_width(style, *box.element), list_box_content_height(style, *box.element)};
       float widest = 0;
       if (box.element)
-        for_each_option(*box.element, [&](const dom::Element& option) {
-          widest = std::max(widest, measure_text(style, option_text(option)));
-        });
+        for (const dom::Element* option : dom::options_of(*box.element))
+          widest = std::max(widest, measure_text(style, dom::option_label(*option)));
       // The inner padding and the drop-down arrow.
       return {std::ceil(widest) + 20, line + 2};
     }
@@ -114,6 +99,7 @@ void size_replaced_box(LayoutContext& context, const Box& box, float containing_
           (used.content_height - resolved_line_height(*box.style)) / 2 + line_metrics_of(*box.style).ascent;
       break;
     case ControlKind::Select:
+      if (box.element && dom::is_list_box(*box.element)) break;  // a list box sits on its bottom margin edge
       used.has_baseline = true;
       used.last_baseline = used.first_baseline = 1 + line_metrics_of(*box.style).ascent;
       break;

@@ -5,6 +5,7 @@
 
 #include "font/font.h"
 #include "layout/style_font.h"
+#include "layout/text_transform.h"
 
 #include <unordered_map>
 
@@ -14,10 +15,20 @@ static constexpr char kObjectReplacement[] = "\xEF\xBF\xBC";  // U+FFFC, 3 bytes
 
 static bool wraps(style::WhiteSpace ws) { return ws != style::WhiteSpace::Nowrap && ws != style::WhiteSpace::Pre; }
 
-ShapedParagraph::ShapedParagraph(const Box& container) {
+ShapedParagraph::ShapedParagraph(const Box& container, LineStyles styles) : m_styles(styles) {
   collect_items(container);
   shape();
   make_pieces();
+}
+
+// A first line's own text-transform, where it keeps the text's length in
+// bytes: the first-line paragraph shares its items' offsets with the
+// boxes' own.
+std::string ShapedParagraph::transformed_for_line(const Box& text) const {
+  style::TextTransform transform = style_of(text).text_transform;
+  if (transform == text.style->text_transform) return text.text;
+  std::string out = apply_text_transform(text.text, transform);
+  return out.size() == text.text.size() ? out : text.text;
 }
 
 void ShapedParagraph::collect_items(const Box& container) {
@@ -47,7 +58,7 @@ void ShapedParagraph::collect_items(const Box& container) {
       stack.emplace_back(&child, 0);
     } else if (child.kind == BoxKind::Text) {
       if (g_utf8_validate(child.text.data(), child.text.size(), nullptr)) {
-        append(child.text, wraps(child.style->white_space));
+        append(transformed_for_line(child), wraps(child.style->white_space));
       } else {
         gchar* valid = g_utf8_make_valid(child.text.data(), child.text.size());
         append(valid, wraps(child.style->white_space));
@@ -194,6 +205,44 @@ static bool find_simple_breaks(const std::string& text, std::vector<uint8_t>& br
   return true;
 }
 
+// The text item that holds byte `offset`, or null.
+const InlineItem* ShapedParagraph::text_item_at(uint32_t offset) const {
+  auto it = std::upper_bound(m_items.begin(), m_items.end(), offset,
+                             [](uint32_t o, const InlineItem& item) { return o < item.start; });
+  while (it != m_items.begin()) {
+    --it;
+    if (it->type == InlineItem::Type::Text && offset >= it->start && offset < it->end) return &*it;
+    if (it->end <= offset && it->type == InlineItem::Type::Text) break;
+  }
+  return nullptr;
+}
+
+// Pango keeps a fallback font going over the spaces after the glyphs it
+// drew with it, where Chromium draws every character the box's own font
+// has in that font: the spaces of a fallback font's item go back to the
+// box's font, in items of their own.
+void ShapedParagraph::give_spaces_to_own_font(PangoItem* item, std::vector<PangoItem*>& out) const {
+  const InlineItem* text_item = text_item_at(uint32_t(item->offset));
+  PangoFont* own = text_item ? font_of(style_of(*text_item->box)).primary.get() : nullptr;
+  if (!own || item->analysis.font == own || (item->analysis.level & 1) != 0) {
+    out.push_back(item);
+    return;
+  }
+  while (true) {
+    const char* start = m_text.data() + item->offset;
+    bool spaces = start[0] == ' ';
+    int length = 0;
+    while (length < item->length && (start[length] == ' ') == spaces) ++length;
+    PangoItem* piece = length < item->length ? pango_item_split(item, length, int(g_utf8_strlen(start, length))) : item;
+    if (spaces) {
+      if (piece->analysis.font) g_object_unref(piece->analysis.font);
+      piece->analysis.font = PANGO_FONT(g_object_ref(own));
+    }
+    out.push_back(piece);
+    if (piece == item) return;
+  }
+}
+
 void ShapedParagraph::shape() {
   m_x.assign(m_text.size() + 1, 0);
   m_break_before.assign(m_text.size() + 1, 0);
@@ -201,18 +250,46 @@ void ShapedParagraph::shape() {
   PangoContext* context = FontCache::the().context();
   std::unique_ptr<PangoAttrList, decltype(&pango_attr_list_unref)> attrs(pango_attr_list_new(), pango_attr_list_unref);
   bool has_spacing = false;
+  // Text of the same font and spacing is shaped as one run across the
+  // edges of inline boxes that have no margin, border or padding there, as
+  // Chromium shapes it, so that letters kern across them ("A" with the
+  // space after its box).
+  PangoAttribute* font = nullptr;
+  const style::ComputedStyle* font_style = nullptr;
   for (const InlineItem& item : m_items) {
+    if (item.type == InlineItem::Type::OpenBox || item.type == InlineItem::Type::CloseBox) {
+      style::Side side = item.type == InlineItem::Type::OpenBox ? style::Left : style::Right;
+      const style::ComputedStyle& box = *item.box->style;
+      if (font && (!box.margin[side].is_px() || box.margin[side].value != 0 || !box.padding[side].is_px() ||
+                   box.padding[side].value != 0 || box.border[side].width != 0)) {
+        pango_attr_list_insert(attrs.get(), font);
+        font = nullptr;
+      }
+      continue;
+    }
     if (item.type != InlineItem::Type::Text) continue;
-    PangoAttribute* font = pango_attr_font_desc_new(font_of(*item.box->style).description.get());
+    const style::ComputedStyle& style = style_of(*item.box);
+    has_spacing |= style.letter_spacing != 0 || style.word_spacing != 0;
+    if (font && font->end_index == item.start && font_style->font == style.font &&
+        font_style->letter_spacing == style.letter_spacing && font_style->word_spacing == style.word_spacing) {
+      font->end_index = item.end;
+      continue;
+    }
+    if (font) pango_attr_list_insert(attrs.get(), font);
+    font = pango_attr_font_desc_new(font_of(style).description.get());
     font->start_index = item.start;
     font->end_index = item.end;
-    pango_attr_list_insert(attrs.get(), font);
-    has_spacing |= item.box->style->letter_spacing != 0 || item.box->style->word_spacing != 0;
+    font_style = &style;
   }
+  if (font) pango_attr_list_insert(attrs.get(), font);
   GList* items = pango_itemize(context, m_text.data(), 0, int(m_text.size()), attrs.get(), nullptr);
-  for (GList* link = items; link; link = link->next) {
+  std::vector<PangoItem*> pango_items;
+  for (GList* link = items; link; link = link->next)
+    give_spaces_to_own_font(static_cast<PangoItem*>(link->data), pango_items);
+  g_list_free(items);
+  for (PangoItem* pango_item : pango_items) {
     ShapedRun run;
-    run.item.reset(static_cast<PangoItem*>(link->data));
+    run.item.reset(pango_item);
     run.start = uint32_t(run.item->offset);
     run.end = uint32_t(run.item->offset + run.item->length);
     run.glyphs.reset(pango_glyph_string_new());
@@ -220,21 +297,10 @@ void ShapedParagraph::shape() {
                    run.glyphs.get());
     m_runs.push_back(std::move(run));
   }
-  g_list_free(items);
 
   // Letter-spacing goes after every character, word-spacing after every
   // space (CSS Text 3, sections 8.1 and 8.2); the glyphs carry it so that
   // painting places them where layout measured them.
-  auto text_item_at = [this](uint32_t offset) -> const InlineItem* {
-    auto it = std::upper_bound(m_items.begin(), m_items.end(), offset,
-                               [](uint32_t o, const InlineItem& item) { return o < item.start; });
-    while (it != m_items.begin()) {
-      --it;
-      if (it->type == InlineItem::Type::Text && offset >= it->start && offset < it->end) return &*it;
-      if (it->end <= offset && it->type == InlineItem::Type::Text) break;
-    }
-    return nullptr;
-  };
   // advance[b]: the advance of the cluster that starts at byte b.
   std::vector<double> advance(m_text.size() + 1, 0);
   for (ShapedRun& run : m_runs) {
@@ -252,7 +318,8 @@ void ShapedParagraph::shape() {
       bool starts_cluster = g == 0 || glyphs->log_clusters[g] != glyphs->log_clusters[g - 1];
       if (has_spacing && starts_cluster) {
         if (const InlineItem* item = text_item_at(byte)) {
-          float extra = item->box->style->letter_spacing + (c == ' ' ? item->box->style->word_spacing : 0);
+          const style::ComputedStyle& style = style_of(*item->box);
+          float extra = style.letter_spacing + (c == ' ' ? style.word_spacing : 0);
           glyphs->glyphs[g].geometry.width += to_pango_units(extra);
         }
       }

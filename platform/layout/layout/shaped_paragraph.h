@@ -54,9 +54,13 @@ struct Piece {
   bool forced_break_after = false;
 };
 
+// Which styles the text is shaped in: the boxes' own, or those of the
+// block's first line (Box::first_line_style, where ::first-line sets one).
+enum class LineStyles : uint8_t { Own, FirstLine };
+
 class ShapedParagraph {
  public:
-  explicit ShapedParagraph(const Box& container);
+  explicit ShapedParagraph(const Box& container, LineStyles styles = LineStyles::Own);
 
   const std::string& text() const { return m_text; }
   const std::vector<InlineItem>& items() const { return m_items; }
@@ -70,13 +74,21 @@ class ShapedParagraph {
   // The glyphs of `run` whose clusters start in [start, end).
   std::pair<int, int> glyph_range(const ShapedRun& run, uint32_t start, uint32_t end) const;
   bool is_space(uint32_t offset) const { return m_text[offset] == ' '; }
+  // The style a box of this paragraph is shaped and laid out in.
+  const style::ComputedStyle& style_of(const Box& box) const {
+    return m_styles == LineStyles::FirstLine && box.first_line_style ? *box.first_line_style : *box.style;
+  }
 
  private:
   void collect_items(const Box& container);
+  std::string transformed_for_line(const Box& text) const;
   void shape();
   void make_pieces();
+  const InlineItem* text_item_at(uint32_t offset) const;
+  void give_spaces_to_own_font(PangoItem* item, std::vector<PangoItem*>& out) const;
   void shape_by_words(std::string_view text, const PangoAnalysis&, PangoGlyphString* out);
 
+  LineStyles m_styles;
   std::string m_text;
   std::vector<InlineItem> m_items;
   std::vector<ShapedRun> m_runs;

@@ -5,6 +5,7 @@
 
 #include "document/dom.h"
 #include "layout/control_text.h"
+#include "layout/list_box.h"
 #include "style/style_engine.h"
 
 namespace layout {
@@ -312,8 +313,33 @@ static Rect moved(Rect r, float dx, float dy) {
   return r;
 }
 
+// An option or optgroup of a list box has no box of its own: it is where
+// its rows are shown (an optgroup's label row and its options' rows), as
+// the list box is scrolled, beside the scrollbar's room.
+std::optional<ElementBoxes> ViewLayout::list_row_boxes(const dom::Element& element) const {
+  if (!element.has_tag("option") && !element.has_tag("optgroup")) return std::nullopt;
+  const dom::Element* select = element.parent();
+  if (select && select->has_tag("optgroup")) select = select->parent();
+  if (!select || select->control_kind() != dom::ControlKind::Select || !dom::is_list_box(*select)) return std::nullopt;
+  const Box* select_box = box_of(*select);
+  std::optional<ElementBoxes> outer = element_boxes(*select);
+  if (!select_box || !outer) return std::nullopt;
+  std::vector<dom::ListRow> rows = dom::list_rows(*select);
+  size_t first = 0;
+  while (first < rows.size() && rows[first].element != &element) ++first;
+  if (first == rows.size()) return std::nullopt;
+  size_t count = 1;
+  while (rows[first].is_group_label && first + count < rows.size() && rows[first + count].in_group) ++count;
+  float row_height = list_box_row_height(*select_box->style);
+  const Rect& content = outer->content;
+  Rect r{content.x, content.y + (float(first) - float(select->list_top_row())) * row_height,
+         std::max(0.0f, content.width - kScrollbarRoom), float(count) * row_height};
+  return ElementBoxes{r, r, r, r};
+}
+
 std::optional<ElementBoxes> ViewLayout::element_boxes(const dom::Element& element) const {
   const Box* box = box_of(element);
+  if (!box && m_laid_out) return list_row_boxes(element);
   if (!box || !m_laid_out) return std::nullopt;
   const UsedValues& used = m_state->used(*box);
   if (box->kind == BoxKind::Inline || box->kind == BoxKind::LineBreak) {

@@ -78,6 +78,7 @@ class ViewLayout {
   const BoxTree* box_tree() const { return m_tree.get(); }
   const LayoutState* state() const { return m_state.get(); }
   const Box* box_of(const dom::Element&) const;
+  // An option of a list box gives its row.
   std::optional<ElementBoxes> element_boxes(const dom::Element&) const;
   // The content box origin of a box, document coordinates.
   Point content_origin(const Box&) const;
@@ -108,6 +109,7 @@ class ViewLayout {
   Point view_to_document(Point p) const { return {p.x + m_root_scroll.x, p.y + m_root_scroll.y}; }
 
  private:
+  std::optional<ElementBoxes> list_row_boxes(const dom::Element&) const;
   void ensure_box_tree();
   void run_layout(LayoutState&, float width, float height, float& document_width, float& document_height);
   void compute_origins();

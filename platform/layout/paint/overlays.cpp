@@ -25,9 +25,16 @@ void paint_select_list(cairo_t* cr, const SelectList& list) {
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
   layout::GObjectPtr<PangoLayout> text(pango_cairo_create_layout(cr));
-  if (list.style) pango_layout_set_font_description(text.get(), layout::font_of(*list.style).description.get());
+  layout::FontDescriptionPtr bold;
+  if (list.style) {
+    bold.reset(pango_font_description_copy(layout::font_of(*list.style).description.get()));
+    pango_font_description_set_weight(bold.get(), PANGO_WEIGHT_BOLD);
+  }
   float y = frame.y + 1;
   for (const SelectListRow& row : list.rows) {
+    if (list.style)
+      pango_layout_set_font_description(
+          text.get(), row.is_group_label ? bold.get() : layout::font_of(*list.style).description.get());
     if (row.is_chosen) {
       cairo_rectangle(cr, frame.x + 1, y, frame.width - 2, list.row_height);
       cairo_set_source_rgb(cr, 0.12, 0.45, 0.91);
@@ -39,7 +46,7 @@ void paint_select_list(cairo_t* cr, const SelectList& list) {
       cairo_set_source_rgb(cr, 1, 1, 1);
     else
       cairo_set_source_rgb(cr, shade, shade, shade);
-    cairo_move_to(cr, frame.x + 4, y + list.text_top);
+    cairo_move_to(cr, frame.x + (row.in_group ? 20 : 4), y + list.text_top);
     pango_cairo_show_layout(cr, text.get());
     y += list.row_height;
   }

@@ -21,6 +21,8 @@ struct SelectListRow {
   std::string label;
   bool is_chosen = false;
   bool is_disabled = false;
+  bool is_group_label = false;  // an optgroup's label: bold, not chosen
+  bool in_group = false;        // an option under an optgroup: indented
 };
 
 struct SelectList {

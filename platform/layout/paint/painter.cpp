@@ -24,6 +24,8 @@
 #include "font/font.h"
 #include "image/image.h"
 #include "layout/control_text.h"
+#include "layout/fragment_offsets.h"
+#include "layout/list_box.h"
 #include "layout/style_font.h"
 
 namespace paint {
@@ -118,6 +120,12 @@ void rounded_rect_path(cairo_t* cr, const Rect& r, const Radii& radii) {
   corner(cr, r.right() - radii.h[2], r.bottom() - radii.v[2], radii.h[2], radii.v[2], 0, 0.5 * M_PI);
   corner(cr, r.x + radii.h[3], r.bottom() - radii.v[3], radii.h[3], radii.v[3], 0.5 * M_PI, M_PI);
   cairo_close_path(cr);
+}
+
+// Each edge on the nearest whole pixel.
+Rect snap_to_pixels(const Rect& r) {
+  float left = std::round(r.x), top = std::round(r.y);
+  return {left, top, std::round(r.right()) - left, std::round(r.bottom()) - top};
 }
 
 Rect inset(const Rect& r, const layout::Edges& e) {
@@ -250,8 +258,9 @@ void paint_border_side(cairo_t* cr, const Rect& outer, const Rect& inner, const 
 
 class Painter {
  public:
-  Painter(const layout::ViewLayout& view, cairo_t* cr, const Rect& dirty, const TextControlStateQuery& query)
-      : m_view(view), m_state(*view.state()), m_cr(cr), m_dirty(dirty), m_query(query) {}
+  Painter(const layout::ViewLayout& view, cairo_t* cr, const Rect& dirty, const TextControlStateQuery& query,
+          const SelectionPaint& selection)
+      : m_view(view), m_state(*view.state()), m_cr(cr), m_dirty(dirty), m_query(query), m_selection(selection) {}
 
   void paint_document();
 
@@ -272,10 +281,15 @@ class Painter {
   void paint_collapsed_borders(const Rect& border_box, const layout::CollapsedBorders&);
   void paint_inline_fragment(const layout::InlineBoxFragment&, layout::Point origin);
   void paint_text(const layout::TextFragment&, layout::Point origin);
+  std::optional<Rect> selected_part(const layout::TextFragment&, float x, float baseline) const;
   void paint_replaced(const Box&);
   void paint_control(const Box&, const Rect& content);
   void paint_check_mark(const Box&, const Rect& content);
   void paint_control_text(const Box&, const Rect& content);
+  void paint_list_box(const Box&, const Rect& content);
+  void paint_placeholder(const Box&, const Rect& content, const layout::ControlText& shown);
+  void paint_resize_grip(const Rect& padding_box);
+  void paint_list_box_scrollbar(const Rect& track, size_t first, size_t rows, size_t shown);
   void paint_marker(const Box&);
   void paint_scrollbars(const Box*);
   void push_clips_to(const Box& layer, const Box& stacking_root);
@@ -290,6 +304,7 @@ class Painter {
   cairo_t* m_cr;
   Rect m_dirty;  // document coordinates
   const TextControlStateQuery& m_query;
+  const SelectionPaint& m_selection;
   const Box* m_canvas_background_box = nullptr;  // whose background went to the canvas
 };
 
@@ -439,6 +454,12 @@ void Painter::paint_floats(const Box& box) {
 void Painter::paint_inline_content(const Box& box) {
   if (const layout::InlineLayout* lines = m_state.inline_layout(box)) {
     layout::Point origin = m_view.line_origin(box);
+    if (lines->first_line_style && !lines->first_line_style->background_color.is_transparent() && is_visible(box)) {
+      const Rect& r = lines->first_line_rect;
+      set_color(m_cr, lines->first_line_style->background_color);
+      cairo_rectangle(m_cr, origin.x + r.x, origin.y + r.y, r.width, r.height);
+      cairo_fill(m_cr);
+    }
     for (const layout::LineBox& line : lines->lines) {
       if (origin.y + line.y > m_dirty.bottom() || origin.y + line.y + line.height < m_dirty.y) continue;
       for (uint32_t i = line.first_inline; i < line.first_inline + line.inline_count; ++i)
@@ -497,9 +518,32 @@ void Painter::paint_box_decorations(const Box& box) {
         if (child->style->caption_side == style::CaptionSide::Top) border.y += height;
         border.height -= height;
       }
+  // A fieldset's border and background start halfway down its legend,
+  // and the top border stops behind the legend.
+  const Box* legend = box.rendered_legend();
+  if (legend) {
+    float height = m_state.used(*legend).margin_box_height();
+    float drop = std::max(0.0f, (height - used.border.top) / 2);
+    border.y += drop;
+    border.height -= drop;
+  }
+  // Chromium snaps a control's box to whole pixels.
+  if (box.kind == BoxKind::Control || (box.element && box.element->control_kind() == dom::ControlKind::Button))
+    border = snap_to_pixels(border);
   Radii radii = radii_of(*box.style, border);
   if (&box != m_canvas_background_box) paint_background(box, border, inset(border, used.border), radii);
-  paint_borders(box, border);
+  if (legend) {
+    Rect gap = border_box(*legend);
+    cairo_save(m_cr);
+    cairo_rectangle(m_cr, border.x, border.y, border.width, border.height);
+    cairo_rectangle(m_cr, gap.x, border.y, gap.width, used.border.top);
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(m_cr);
+    paint_borders(box, border);
+    cairo_restore(m_cr);
+  } else {
+    paint_borders(box, border);
+  }
   if (box.kind == BoxKind::Table) paint_column_backgrounds(box);
 }
 
@@ -749,7 +793,7 @@ void Painter::paint_inline_fragment(const layout::InlineBoxFragment& fragment, l
   rect.x += relative.x;
   rect.y += relative.y;
   if (!intersects(rect, m_dirty)) return;
-  const style::ComputedStyle& s = *box.style;
+  const style::ComputedStyle& s = fragment.style ? *fragment.style : *box.style;
   if (!s.background_color.is_transparent()) {
     set_color(m_cr, s.background_color);
     cairo_rectangle(m_cr, rect.x, rect.y, rect.width, rect.height);
@@ -762,6 +806,21 @@ void Painter::paint_inline_fragment(const layout::InlineBoxFragment& fragment, l
                        fragment.is_first ? used.border.left : 0};
   Rect inner = inset(rect, widths);
   for (int side = 0; side < 4; ++side) paint_border_side(m_cr, rect, inner, widths, side, s.border[side]);
+}
+
+// The part of a fragment that the page's selection covers, from the top of
+// the font's ascent to the bottom of its descent; none when it covers none.
+std::optional<Rect> Painter::selected_part(const layout::TextFragment& fragment, float x, float baseline) const {
+  const Box& box = *fragment.box;
+  const SelectionPaint& s = m_selection;
+  if (!s.has_range || !box.source_text || box.index < s.start_box || box.index > s.end_box) return std::nullopt;
+  uint32_t from = fragment.box_start + (box.index == s.start_box ? s.start_offset : 0);
+  uint32_t to = box.index == s.end_box ? fragment.box_start + s.end_offset : fragment.end;
+  from = std::max(from, fragment.start);
+  to = std::min(to, fragment.end);
+  if (from >= to) return std::nullopt;
+  float left = x + layout::advance_to(fragment, from), right = x + layout::advance_to(fragment, to);
+  return Rect{left, baseline - fragment.ascent, right - left, fragment.ascent + fragment.descent};
 }
 
 void Painter::paint_text(const layout::TextFragment& fragment, layout::Point origin) {
@@ -789,24 +848,52 @@ void Painter::paint_text(const layout::TextFragment& fragment, layout::Point ori
         justified[size_t(g)].geometry.width += layout::to_pango_units(fragment.justify_space);
     glyphs.glyphs = justified.data();
   }
-  set_color(m_cr, box.style->color);
+  std::optional<Rect> selected = selected_part(fragment, x, baseline);
+  if (selected) {
+    set_color(m_cr, m_selection.background);
+    cairo_rectangle(m_cr, selected->x, selected->y, selected->width, selected->height);
+    cairo_fill(m_cr);
+  }
+  const style::ComputedStyle& style = fragment.style ? *fragment.style : *box.style;
+  set_color(m_cr, style.color);
   cairo_move_to(m_cr, x, baseline);
   pango_cairo_show_glyph_string(m_cr, fragment.font, &glyphs);
+  if (selected) {
+    // The selected glyphs again, in the selection's text colour.
+    cairo_save(m_cr);
+    cairo_rectangle(m_cr, selected->x, selected->y, selected->width, selected->height);
+    cairo_clip(m_cr);
+    set_color(m_cr, m_selection.text);
+    cairo_move_to(m_cr, x, baseline);
+    pango_cairo_show_glyph_string(m_cr, fragment.font, &glyphs);
+    cairo_restore(m_cr);
+  }
 
-  if (box.text_decorations) {
-    const layout::FontMetrics& metrics = layout::font_of(*box.style).metrics;
+  uint8_t decorations = box.text_decorations;
+  style::Color decoration_color = box.decoration_color;
+  if (fragment.style && fragment.style != box.style) {
+    // On a first line: the decorations its ::first-line style adds.
+    const Box* container = box.parent;
+    while (container && !container->children_are_inline) container = container->parent;
+    if (container && container->first_line_style && container->first_line_style->text_decoration.line) {
+      decorations |= container->first_line_style->text_decoration.line;
+      decoration_color = container->first_line_style->text_decoration.color;
+    }
+  }
+  if (decorations) {
+    const layout::FontMetrics& metrics = layout::font_of(style).metrics;
     float thickness = std::max(1.0f, std::round(metrics.line_thickness));
-    set_color(m_cr, box.decoration_color);
-    if (box.text_decorations & style::TextDecorationUnderline) {
+    set_color(m_cr, decoration_color);
+    if (decorations & style::TextDecorationUnderline) {
       cairo_rectangle(m_cr, x, std::round(baseline + std::max(1.0f, metrics.underline_offset)), fragment.width,
                       thickness);
       cairo_fill(m_cr);
     }
-    if (box.text_decorations & style::TextDecorationOverline) {
+    if (decorations & style::TextDecorationOverline) {
       cairo_rectangle(m_cr, x, baseline - metrics.ascent, fragment.width, thickness);
       cairo_fill(m_cr);
     }
-    if (box.text_decorations & style::TextDecorationLineThrough) {
+    if (decorations & style::TextDecorationLineThrough) {
       cairo_rectangle(m_cr, x, std::round(baseline - metrics.strikethrough_offset), fragment.width, thickness);
       cairo_fill(m_cr);
     }
@@ -905,7 +992,9 @@ void Painter::paint_replaced(const Box& box) {
 
 void Painter::paint_control(const Box& box, const Rect& content) {
   if (box.control == layout::ControlKind::Checkbox || box.control == layout::ControlKind::Radio)
-    paint_check_mark(box, content);
+    paint_check_mark(box, snap_to_pixels(content));
+  else if (box.control == layout::ControlKind::Select && box.element && dom::is_list_box(*box.element))
+    paint_list_box(box, content);
   else
     paint_control_text(box, content);
 }
@@ -914,7 +1003,15 @@ void Painter::paint_control(const Box& box, const Rect& content) {
 // with a white mark when checked.
 void Painter::paint_check_mark(const Box& box, const Rect& content) {
   bool checked = box.element && box.element->has_state(dom::State::Checked);
+  bool disabled = box.element && box.element->has_state(dom::State::Disabled);
   bool radio = box.control == layout::ControlKind::Radio;
+  // Disabled: the mark on light grey, the frame lighter.
+  auto mark_colour = [&] {
+    if (disabled)
+      cairo_set_source_rgb(m_cr, 209 / 255.0, 209 / 255.0, 209 / 255.0);
+    else
+      cairo_set_source_rgb(m_cr, 0, 0.46, 1);
+  };
   cairo_save(m_cr);
   cairo_new_path(m_cr);
   float r = radio ? content.width / 2 : 2;
@@ -923,20 +1020,27 @@ void Painter::paint_check_mark(const Box& box, const Rect& content) {
   Rect frame = inset(content, {0.5, 0.5, 0.5, 0.5});
   rounded_rect_path(m_cr, frame, radii);
   if (checked)
-    cairo_set_source_rgb(m_cr, 0, 0.46, 1);
+    mark_colour();
   else
     cairo_set_source_rgb(m_cr, 1, 1, 1);
   cairo_fill_preserve(m_cr);
   cairo_set_line_width(m_cr, 1);
   if (checked)
-    cairo_set_source_rgb(m_cr, 0, 0.46, 1);
+    mark_colour();
+  else if (disabled)
+    cairo_set_source_rgb(m_cr, 0.8, 0.8, 0.8);
   else
     cairo_set_source_rgb(m_cr, 0.46, 0.46, 0.46);
   cairo_stroke(m_cr);
   if (checked) {
     cairo_set_source_rgb(m_cr, 1, 1, 1);
     if (radio) {
-      cairo_arc(m_cr, content.x + content.width / 2, content.y + content.height / 2, content.width / 4, 0, 2 * M_PI);
+      // A ring, a white gap and a dot.
+      float cx = content.x + content.width / 2, cy = content.y + content.height / 2, r = content.width / 2;
+      cairo_arc(m_cr, cx, cy, r - 1.25f, 0, 2 * M_PI);
+      cairo_fill(m_cr);
+      mark_colour();
+      cairo_arc(m_cr, cx, cy, r - 2.5f, 0, 2 * M_PI);
       cairo_fill(m_cr);
     } else {
       cairo_set_line_width(m_cr, 2);
@@ -951,17 +1055,22 @@ void Painter::paint_check_mark(const Box& box, const Rect& content) {
 
 // The control's shaped text (layout/control_text.h) with the focused
 // control's selection and caret, and a select's drop-down arrow.
-void Painter::paint_control_text(const Box& box, const Rect& content) {
+void Painter::paint_control_text(const Box& box, const Rect& unsnapped) {
   const layout::ControlText* shown = m_state.control_text(box);
   if (!shown) return;
   const style::ComputedStyle& s = *box.style;
+  // Lines sit on whole pixels, as the control's box does; across, glyphs
+  // keep their fractional place, as Chromium's do.
+  Rect content = snap_to_pixels(unsnapped);
+  content.x = unsnapped.x;
+  content.width = unsnapped.width;
   cairo_save(m_cr);
   cairo_rectangle(m_cr, content.x, content.y, content.width, content.height);
   cairo_clip(m_cr);
   std::optional<TextControlState> state;
   if (m_query && box.element && box.control != layout::ControlKind::Select) state = m_query(*box.element);
   if (state) {
-    cairo_set_source_rgb(m_cr, 0.2, 0.5, 0.95);
+    set_color(m_cr, m_selection.background);
     for (const Rect& r : shown->selection_rects(state->selection_start, state->selection_end))
       cairo_rectangle(m_cr, content.x + r.x, content.y + r.y, r.width, r.height);
     cairo_fill(m_cr);
@@ -969,20 +1078,137 @@ void Painter::paint_control_text(const Box& box, const Rect& content) {
   set_color(m_cr, s.color);
   cairo_move_to(m_cr, content.x + shown->origin_x(), content.y + shown->origin_y());
   pango_cairo_show_layout(m_cr, shown->pango_layout());
+  paint_placeholder(box, content, *shown);
   if (state && state->caret_visible) {
     Rect caret = shown->caret_rect(state->caret);
     cairo_rectangle(m_cr, content.x + caret.x, content.y + caret.y, caret.width, caret.height);
     cairo_fill(m_cr);
   }
   if (box.control == layout::ControlKind::Select) {
-    float cx = content.right() - 9, cy = content.y + content.height / 2;
-    cairo_move_to(m_cr, cx - 4, cy - 2);
-    cairo_line_to(m_cr, cx + 4, cy - 2);
-    cairo_line_to(m_cr, cx, cy + 3);
-    cairo_close_path(m_cr);
-    cairo_fill(m_cr);
+    // Chromium's chevron, pointing down.
+    float cx = std::round(content.right()) - 8, cy = std::floor(content.y + content.height / 2);
+    cairo_set_line_width(m_cr, 2);
+    cairo_move_to(m_cr, cx - 3.5f, cy - 2);
+    cairo_line_to(m_cr, cx, cy + 1.75f);
+    cairo_line_to(m_cr, cx + 3.5f, cy - 2);
+    cairo_stroke(m_cr);
   }
   cairo_restore(m_cr);
+  if (box.control == layout::ControlKind::TextArea) {
+    const layout::Edges& padding = m_state.used(box).padding;
+    paint_resize_grip({content.x - padding.left, content.y - padding.top, content.width + padding.left + padding.right,
+                       content.height + padding.top + padding.bottom});
+  }
+}
+
+// An empty text field shows its placeholder attribute in grey, where its
+// text would start.
+void Painter::paint_placeholder(const Box& box, const Rect& content, const layout::ControlText& shown) {
+  if (!box.element || !box.element->control_text().empty()) return;
+  if (box.control != layout::ControlKind::TextInput && box.control != layout::ControlKind::TextArea) return;
+  const std::string* placeholder = box.element->attribute("placeholder");
+  if (!placeholder || placeholder->empty()) return;
+  LayoutPtr text(pango_cairo_create_layout(m_cr));
+  pango_layout_set_font_description(text.get(), layout::font_of(*box.style).description.get());
+  pango_layout_set_text(text.get(), placeholder->data(), int(placeholder->size()));
+  cairo_set_source_rgb(m_cr, 117 / 255.0, 117 / 255.0, 117 / 255.0);
+  cairo_move_to(m_cr, content.x + shown.origin_x(), content.y + shown.origin_y());
+  pango_cairo_show_layout(m_cr, text.get());
+}
+
+// The two short diagonal strokes Chromium draws in a text area's
+// bottom-right corner for its resizer.
+void Painter::paint_resize_grip(const Rect& padding_box) {
+  float right = padding_box.right(), bottom = padding_box.bottom();
+  cairo_save(m_cr);
+  cairo_set_source_rgb(m_cr, 0.3, 0.3, 0.3);
+  cairo_set_line_width(m_cr, 1);
+  cairo_move_to(m_cr, right - 2.5f, bottom - 8.5f);
+  cairo_line_to(m_cr, right - 8.5f, bottom - 2.5f);
+  cairo_move_to(m_cr, right - 2.5f, bottom - 4.5f);
+  cairo_line_to(m_cr, right - 4.5f, bottom - 2.5f);
+  cairo_stroke(m_cr);
+  cairo_restore(m_cr);
+}
+
+// A list box as Chromium draws it: the chosen rows blue with white text
+// while it has the focus, grey otherwise; disabled rows and a disabled
+// select in grey text; the rows scrolled to the select's first shown row,
+// and a scrollbar in the room kept at the right.
+void Painter::paint_list_box(const Box& box, const Rect& content) {
+  const dom::Element& select = *box.element;
+  const style::ComputedStyle& s = *box.style;
+  // Rows start on whole pixels, as Chromium snaps the box.
+  Rect snapped = snap_to_pixels(content);
+  const float row_height = layout::list_box_row_height(s);
+  const float rows_width = std::max(0.0f, snapped.width - layout::kScrollbarThickness);
+  const bool focused = select.has_state(dom::State::Focus);
+  const bool disabled = select.has_state(dom::State::Disabled);
+  std::vector<dom::ListRow> rows = dom::list_rows(select);
+  const size_t first = std::min(select.list_top_row(), rows.size());
+  cairo_save(m_cr);
+  cairo_rectangle(m_cr, snapped.x, snapped.y, rows_width, snapped.height);
+  cairo_clip(m_cr);
+  float y = snapped.y;
+  for (size_t i = first; i < rows.size() && y < snapped.bottom(); ++i, y += row_height) {
+    const dom::ListRow& row = rows[i];
+    bool chosen = !row.is_group_label && dom::is_option_selected(select, *row.element);
+    if (chosen) {
+      if (focused)
+        cairo_set_source_rgb(m_cr, 25 / 255.0, 103 / 255.0, 210 / 255.0);
+      else
+        cairo_set_source_rgb(m_cr, 206 / 255.0, 206 / 255.0, 206 / 255.0);
+      cairo_rectangle(m_cr, snapped.x, y, rows_width, row_height);
+      cairo_fill(m_cr);
+    }
+    if (disabled || row.element->has_state(dom::State::Disabled))
+      cairo_set_source_rgb(m_cr, 0.5, 0.5, 0.5);
+    else if (chosen && focused)
+      cairo_set_source_rgb(m_cr, 1, 1, 1);
+    else
+      set_color(m_cr, s.color);
+    layout::FontDescriptionPtr font = layout::list_box_row_font(s, row);
+    LayoutPtr text(pango_cairo_create_layout(m_cr));
+    pango_layout_set_font_description(text.get(), font.get());
+    std::string label = dom::row_label(row);
+    pango_layout_set_text(text.get(), label.data(), int(label.size()));
+    // The text's line starts a pixel above its row, as Chromium places it.
+    cairo_move_to(m_cr, content.x + layout::list_box_text_inset(row), y - 1);
+    pango_cairo_show_layout(m_cr, text.get());
+  }
+  cairo_restore(m_cr);
+  paint_list_box_scrollbar({snapped.x + rows_width, snapped.y, snapped.width - rows_width, snapped.height}, first,
+                           rows.size(), size_t(layout::list_box_shown_rows(select)));
+}
+
+// Chromium's list box scrollbar: a near-white track, an arrow at each end
+// and a rounded thumb, drawn when the rows overflow.
+void Painter::paint_list_box_scrollbar(const Rect& track, size_t first, size_t rows, size_t shown) {
+  cairo_set_source_rgb(m_cr, 252 / 255.0, 252 / 255.0, 252 / 255.0);
+  cairo_rectangle(m_cr, track.x, track.y, track.width, track.height);
+  cairo_fill(m_cr);
+  const bool overflows = rows > shown;
+  const float grey = overflows ? 139 / 255.0f : 192 / 255.0f;
+  cairo_set_source_rgb(m_cr, grey, grey, grey);
+  float cx = track.x + track.width / 2;
+  cairo_move_to(m_cr, cx - 5, track.y + 11);
+  cairo_line_to(m_cr, cx, track.y + 6);
+  cairo_line_to(m_cr, cx + 5, track.y + 11);
+  cairo_close_path(m_cr);
+  cairo_move_to(m_cr, cx - 5, track.bottom() - 12);
+  cairo_line_to(m_cr, cx, track.bottom() - 7);
+  cairo_line_to(m_cr, cx + 5, track.bottom() - 12);
+  cairo_close_path(m_cr);
+  cairo_fill(m_cr);
+  const float button = track.width;
+  float length = track.height - 2 * button;
+  if (!overflows || length <= 0) return;
+  float thumb = std::max(std::min(length, 13.0f), length * float(shown) / float(rows));
+  float top = track.y + button + (length - thumb) * float(first) / float(rows - shown);
+  Radii radii;
+  for (int c = 0; c < 4; ++c) radii.h[c] = radii.v[c] = 4.5f;
+  rounded_rect_path(m_cr, {cx - 4.5f, top + 2, 9, std::max(0.0f, thumb - 4)}, radii);
+  cairo_fill(m_cr);
 }
 
 // Chromium's classic scrollbars: a light track and a grey thumb.
@@ -1014,7 +1240,7 @@ void Painter::paint_scrollbars(const Box* box) {
 }
 
 void paint_view(const layout::ViewLayout& view, cairo_t* cr, const layout::Rect& dirty,
-                const TextControlStateQuery& text_control_state) {
+                const TextControlStateQuery& text_control_state, const SelectionPaint& selection) {
   if (!view.is_laid_out() || !view.box_tree() || !view.state()) return;
   cairo_save(cr);
   cairo_rectangle(cr, dirty.x, dirty.y, dirty.width, dirty.height);
@@ -1022,7 +1248,7 @@ void paint_view(const layout::ViewLayout& view, cairo_t* cr, const layout::Rect&
   layout::Point scroll = view.view_to_document({0, 0});
   cairo_translate(cr, -scroll.x, -scroll.y);
   Rect document_dirty{dirty.x + scroll.x, dirty.y + scroll.y, dirty.width, dirty.height};
-  Painter painter(view, cr, document_dirty, text_control_state);
+  Painter painter(view, cr, document_dirty, text_control_state, selection);
   painter.paint_document();
   cairo_restore(cr);
 }

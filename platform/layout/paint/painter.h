@@ -19,9 +19,19 @@ struct TextControlState {
 };
 using TextControlStateQuery = std::function<std::optional<TextControlState>(const dom::Element&)>;
 
+// The colours of selected text, and the page's selected text in layout
+// terms: from start_offset in the text of the text box numbered start_box
+// to end_offset in that of end_box (box numbers in tree order).
+struct SelectionPaint {
+  style::Color background{53, 132, 228, 255};
+  style::Color text{255, 255, 255, 255};
+  bool has_range = false;
+  uint32_t start_box = 0, start_offset = 0, end_box = 0, end_offset = 0;
+};
+
 // Paints the part of the view inside `dirty` (view coordinates) onto cr,
 // whose origin is the view's top-left corner.
 void paint_view(const layout::ViewLayout&, cairo_t*, const layout::Rect& dirty,
-                const TextControlStateQuery& text_control_state = {});
+                const TextControlStateQuery& text_control_state = {}, const SelectionPaint& selection = {});
 
 }  // namespace paint

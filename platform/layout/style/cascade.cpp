@@ -67,11 +67,8 @@ void RuleSet::add_style_sheet(const css::StyleSheet& sheet, const ParserContext&
     if (rule->declarations.empty()) continue;
     rule->has_important = std::any_of(rule->declarations.begin(), rule->declarations.end(),
                                       [](const PropertyDeclaration& d) { return d.important; });
-    for (const css::Selector& selector : rule->selectors.selectors) {
-      // First-line and first-letter styles are not rendered; their rules
-      // must not style the element itself.
-      if (Buckets* buckets = buckets_for(selector.pseudo_element)) add_entry(selector, *rule, *buckets);
-    }
+    for (const css::Selector& selector : rule->selectors.selectors)
+      add_entry(selector, *rule, *buckets_for(selector.pseudo_element));
     m_rules.push_back(std::move(rule));
   }
 }
@@ -80,23 +77,9 @@ RuleSet::Buckets* RuleSet::buckets_for(css::PseudoElement pseudo) {
   return const_cast<Buckets*>(std::as_const(*this).buckets_for(pseudo));
 }
 
-const RuleSet::Buckets* RuleSet::buckets_for(css::PseudoElement pseudo) const {
-  switch (pseudo) {
-    case css::PseudoElement::None:
-      return &m_buckets[0];
-    case css::PseudoElement::Before:
-      return &m_buckets[1];
-    case css::PseudoElement::After:
-      return &m_buckets[2];
-    default:
-      return nullptr;
-  }
-}
+const RuleSet::Buckets* RuleSet::buckets_for(css::PseudoElement pseudo) const { return &m_buckets[size_t(pseudo)]; }
 
-bool RuleSet::has_rules_for(css::PseudoElement pseudo) const {
-  const Buckets* buckets = buckets_for(pseudo);
-  return buckets && !buckets->empty();
-}
+bool RuleSet::has_rules_for(css::PseudoElement pseudo) const { return !buckets_for(pseudo)->empty(); }
 
 void RuleSet::add_entry(const css::Selector& selector, const CompiledRule& rule, Buckets& buckets) {
   Entry entry{&selector, &rule, selector.specificity.packed(), m_next_order++, {}};
@@ -153,7 +136,6 @@ void RuleSet::add_entry(const css::Selector& selector, const CompiledRule& rule,
 void RuleSet::collect_matching(const dom::Element& element, const AncestorFilter& filter, css::PseudoElement pseudo,
                                std::vector<const Entry*>& out) const {
   const Buckets* buckets = buckets_for(pseudo);
-  if (!buckets) return;
   size_t first = out.size();
   auto try_bucket = [&](const std::vector<Entry>& bucket) {
     for (const Entry& entry : bucket) {

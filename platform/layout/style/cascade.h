@@ -8,7 +8,7 @@
 // tag, plus the universal one, so the rules tried per element depend on
 // the style sheets and never on the size of the page. Each entry also
 // keeps the names its ancestors must have, for the ancestor filter.
-// Rules for ::before and ::after have buckets of their own.
+// Rules for each pseudo-element have buckets of their own.
 #pragma once
 
 #include <array>
@@ -53,11 +53,11 @@ class RuleSet {
     std::array<uint32_t, 4> ancestor_hashes;  // 0 where unused
   };
 
-  // The entries whose selectors match the element (or its ::before or
-  // ::after), in cascade order: by specificity, then by order.
+  // The entries whose selectors match the element (or one of its
+  // pseudo-elements), in cascade order: by specificity, then by order.
   void collect_matching(const dom::Element& element, const AncestorFilter& filter, css::PseudoElement pseudo,
                         std::vector<const Entry*>& out) const;
-  // Whether some rule styles ::before or ::after.
+  // Whether some rule styles the pseudo-element.
   bool has_rules_for(css::PseudoElement pseudo) const;
 
   uint8_t state_dependencies() const { return m_state_dependencies; }
@@ -74,13 +74,12 @@ class RuleSet {
     bool empty() const { return id.empty() && class_.empty() && tag.empty() && universal.empty(); }
   };
   void add_entry(const css::Selector& selector, const CompiledRule& rule, Buckets& buckets);
-  // The buckets of the element itself, of ::before and of ::after; null
-  // for the pseudo-elements not rendered (::first-line, ::first-letter).
+  // The buckets of the element itself or of one of its pseudo-elements.
   Buckets* buckets_for(css::PseudoElement pseudo);
   const Buckets* buckets_for(css::PseudoElement pseudo) const;
 
   std::vector<std::unique_ptr<CompiledRule>> m_rules;
-  Buckets m_buckets[3];
+  Buckets m_buckets[5];  // by css::PseudoElement
   uint32_t m_next_order = 0;
   uint8_t m_state_dependencies = 0;
   bool m_state_before_sibling = false;
@@ -98,7 +97,7 @@ struct ElementDeclarations {
 };
 
 // Fills `out` with the winning declaration of each property of the
-// element, or of its ::before or ::after when `pseudo` names one. Origins and
+// element, or of its pseudo-element when `pseudo` names one. Origins and
 // importance in increasing precedence: user agent, presentational hints,
 // author rules, the style attribute, then the important declarations of
 // author rules, of the style attribute, and of the user agent.

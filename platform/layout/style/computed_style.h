@@ -21,6 +21,8 @@
 // record and resets the properties that do not inherit.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,6 +46,11 @@ constexpr Color black{0, 0, 0, 255};
 constexpr Color transparent{0, 0, 0, 0};
 
 // A length, percentage or keyword as it stays after computing.
+// The largest length, in px, that a box's size or place takes: as large as
+// Chromium's layout units reach. Lengths and percentages past it are held
+// to it, so that sums of sizes stay finite on any page.
+constexpr float kLargestLength = 33554428;
+
 struct Length {
   enum class Type : uint8_t {
     Px,       // value in CSS pixels
@@ -84,13 +91,14 @@ struct Length {
       case Type::Px:
         return value;
       case Type::Percent:
-        return value * percentage_base / 100.0f;
+        return held(value * percentage_base / 100.0f);
       case Type::Calc:
-        return value + calc_percent * percentage_base / 100.0f;
+        return held(value + calc_percent * percentage_base / 100.0f);
       default:
         return fallback;
     }
   }
+  static float held(float px) { return std::isnan(px) ? 0 : std::clamp(px, -kLargestLength, kLargestLength); }
 
   bool operator==(const Length&) const = default;
 };
@@ -172,6 +180,9 @@ struct VerticalAlign {
   bool operator==(const VerticalAlign&) const = default;
 };
 
+// Whether the reader may select the text (CSS UI 4, section 6.1); text and
+// all select as auto does.
+enum class UserSelect : uint8_t { Auto, None };
 enum class TextTransform : uint8_t { None, Capitalize, Uppercase, Lowercase };
 
 // Bits of text-decoration-line.
@@ -375,6 +386,7 @@ struct ComputedStyle {
   WhiteSpace white_space = WhiteSpace::Normal;
   Visibility visibility = Visibility::Visible;
   Cursor cursor = Cursor::Auto;
+  UserSelect user_select = UserSelect::Auto;
   ListStyleType list_style_type = ListStyleType::Disc;
   ListStylePosition list_style_position = ListStylePosition::Outside;
   std::string list_style_image;  // resolved path; empty for none

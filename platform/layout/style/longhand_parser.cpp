@@ -103,6 +103,8 @@ const Keyword text_align_keywords[] = {K("left", TextAlign::Left),
 const Keyword text_transform_keywords[] = {K("none", TextTransform::None), K("capitalize", TextTransform::Capitalize),
                                            K("uppercase", TextTransform::Uppercase),
                                            K("lowercase", TextTransform::Lowercase)};
+const Keyword user_select_keywords[] = {K("auto", UserSelect::Auto), K("text", UserSelect::Auto),
+                                        K("all", UserSelect::Auto), K("none", UserSelect::None)};
 const Keyword font_style_keywords[] = {K("normal", FontStyle::Normal), K("italic", FontStyle::Italic),
                                        K("oblique", FontStyle::Oblique)};
 const Keyword font_variant_keywords[] = {K("normal", FontVariant::Normal), K("small-caps", FontVariant::SmallCaps)};
@@ -598,11 +600,12 @@ std::optional<ContentItem> counter_item(const Component& c, bool nested) {
   }
   if (arguments.size() > style_at) {
     if (!is_single_of(arguments[style_at], TokenType::Ident)) return std::nullopt;
-    std::optional<uint8_t> style;
+    // A style name the engine does not know counts in decimal (CSS Counter
+    // Styles Level 3, section 3.1), as Chromium counts it.
+    item.counter_style = ListStyleType::Decimal;
     for (const Keyword& k : list_style_type_keywords)
-      if (css::equals_ignoring_ascii_case(arguments[style_at][0]->value, k.name)) style = k.value;
-    if (!style) return std::nullopt;
-    item.counter_style = ListStyleType(*style);
+      if (css::equals_ignoring_ascii_case(arguments[style_at][0]->value, k.name))
+        item.counter_style = ListStyleType(k.value);
   }
   return item;
 }
@@ -700,6 +703,7 @@ constexpr Parser parse_font_style = parse_keyword<font_style_keywords>;
 constexpr Parser parse_font_variant = parse_keyword<font_variant_keywords>;
 constexpr Parser parse_text_align = parse_keyword<text_align_keywords>;
 constexpr Parser parse_text_transform = parse_keyword<text_transform_keywords>;
+constexpr Parser parse_user_select = parse_keyword<user_select_keywords>;
 constexpr Parser parse_white_space = parse_keyword<white_space_keywords>;
 constexpr Parser parse_visibility = parse_keyword<visibility_keywords>;
 constexpr Parser parse_list_style_type = parse_keyword<list_style_type_keywords>;

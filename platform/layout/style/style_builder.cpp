@@ -225,7 +225,7 @@ class Builder {
   Length to_length(Dimension d) const {
     if (d.unit == Unit::Percent) return Length::percent(d.value);
     if (d.unit == Unit::Flex) return Length::flex(d.value);
-    return Length::px(to_px(d));
+    return Length::px(Length::held(to_px(d)));
   }
 
   // A length that may also be auto, none or calc().
@@ -240,6 +240,7 @@ class Builder {
         px += to_px(term);
     }
     bool clamps = v.keyword == 1;
+    px = Length::held(px);
     if (percent == 0) return Length::px(clamps ? std::max(px, 0.0f) : px);
     if (px == 0) return Length::percent(clamps ? std::max(percent, 0.0f) : percent);
     return Length::calc(px, percent);

@@ -206,6 +206,122 @@ const ComputedStyle* StyleEngine::pseudo_style_of(const dom::Element& element, c
   return &it->second;
 }
 
+static uint32_t first_key(const dom::Element& element, css::PseudoElement pseudo) {
+  return element.document_order() * 2 + (pseudo == css::PseudoElement::FirstLetter ? 1 : 0);
+}
+
+// CSS 2.1 section 5.12.1 and 5.12.2: the properties that apply to
+// ::first-line, and to ::first-letter (those and the box properties a
+// floated letter needs).
+static bool applies_to_first_pseudo_element(PropertyId id, css::PseudoElement pseudo) {
+  switch (id) {
+    case PropertyId::Color:
+    case PropertyId::FontFamily:
+    case PropertyId::FontSize:
+    case PropertyId::FontWeight:
+    case PropertyId::FontStyle:
+    case PropertyId::FontVariant:
+    case PropertyId::LineHeight:
+    case PropertyId::TextTransform:
+    case PropertyId::LetterSpacing:
+    case PropertyId::WordSpacing:
+    case PropertyId::BackgroundColor:
+    case PropertyId::BackgroundImage:
+    case PropertyId::BackgroundRepeat:
+    case PropertyId::BackgroundPosition:
+    case PropertyId::BackgroundAttachment:
+    case PropertyId::TextDecoration:
+      return true;
+    case PropertyId::VerticalAlign:
+    case PropertyId::Float:
+    case PropertyId::Clear:
+    case PropertyId::MarginTop:
+    case PropertyId::MarginRight:
+    case PropertyId::MarginBottom:
+    case PropertyId::MarginLeft:
+    case PropertyId::PaddingTop:
+    case PropertyId::PaddingRight:
+    case PropertyId::PaddingBottom:
+    case PropertyId::PaddingLeft:
+    case PropertyId::BorderTopWidth:
+    case PropertyId::BorderRightWidth:
+    case PropertyId::BorderBottomWidth:
+    case PropertyId::BorderLeftWidth:
+    case PropertyId::BorderTopStyle:
+    case PropertyId::BorderRightStyle:
+    case PropertyId::BorderBottomStyle:
+    case PropertyId::BorderLeftStyle:
+    case PropertyId::BorderTopColor:
+    case PropertyId::BorderRightColor:
+    case PropertyId::BorderBottomColor:
+    case PropertyId::BorderLeftColor:
+    case PropertyId::BorderTopLeftRadius:
+    case PropertyId::BorderTopRightRadius:
+    case PropertyId::BorderBottomRightRadius:
+    case PropertyId::BorderBottomLeftRadius:
+      return pseudo == css::PseudoElement::FirstLetter;
+    default:
+      return false;
+  }
+}
+
+bool StyleEngine::has_first_rules(const dom::Element& element, css::PseudoElement pseudo) const {
+  return !m_first_cascades.empty() && m_first_cascades.contains(first_key(element, pseudo));
+}
+
+std::optional<ComputedStyle> StyleEngine::first_pseudo_style(const dom::Element& element, css::PseudoElement pseudo,
+                                                             const ComputedStyle& parent) const {
+  auto it = m_first_cascades.find(first_key(element, pseudo));
+  if (it == m_first_cascades.end()) return std::nullopt;
+  ComputeContext context;
+  context.mode = m_mode;
+  context.parent = &parent;
+  context.root = &m_styles[0];
+  ComputedStyle style = compute_style(it->second, context);
+  if (style.is_floating()) style.display = Display::Block;
+  return style;
+}
+
+ComputedStyle StyleEngine::restyled_over(const dom::Element& element, css::PseudoElement pseudo,
+                                         const ComputedStyle& parent, const AncestorFilter& ancestors) const {
+  DeclarationBlock hints;
+  ElementDeclarations own;
+  if (pseudo == css::PseudoElement::None) {
+    collect_presentational_hints(element, m_hint_context, hints);
+    if (!hints.empty()) own.presentational_hints = &hints;
+    if (auto it = m_style_attributes.find(element.document_order()); it != m_style_attributes.end())
+      own.style_attribute = &it->second;
+  }
+  CascadedValues cascaded;
+  const RuleSet* quirks = m_mode == ParsingMode::Quirks ? &user_agent_quirks_rules() : nullptr;
+  cascade(element, pseudo, ancestors, user_agent_rules(), quirks, m_author_rules, own, cascaded);
+  ComputeContext context;
+  context.mode = m_mode;
+  context.parent = &parent;
+  context.root = &m_styles[0];
+  ComputedStyle style = compute_style(cascaded, context);
+  if (pseudo == css::PseudoElement::None) adjust_style_for_element(style, element);
+  return style;
+}
+
+// The rules of ::first-line and ::first-letter, less the properties that
+// do not apply to them; kept when any declaration is left.
+void StyleEngine::cascade_first_pseudo_element(const dom::Element& element, css::PseudoElement pseudo,
+                                               const AncestorFilter& filter) {
+  const RuleSet* quirks = m_mode == ParsingMode::Quirks ? &user_agent_quirks_rules() : nullptr;
+  CascadedValues cascaded;
+  cascade(element, pseudo, filter, user_agent_rules(), quirks, m_author_rules, {}, cascaded);
+  bool any = false;
+  for (int i = 0; i < property_count; ++i) {
+    if (!applies_to_first_pseudo_element(PropertyId(i), pseudo)) cascaded.values[i] = nullptr;
+    any |= cascaded.values[i] != nullptr;
+  }
+  if (any)
+    m_first_cascades[first_key(element, pseudo)] = cascaded;
+  else
+    m_first_cascades.erase(first_key(element, pseudo));
+}
+
 // ::before and ::after take the rules written for them, never the
 // element's style attribute or presentational hints, and inherit from the
 // element. `content: normal` is none on them.
@@ -273,6 +389,9 @@ void StyleEngine::compute_subtree(const dom::Element& root) {
     for (css::PseudoElement pseudo : {css::PseudoElement::Before, css::PseudoElement::After})
       if (user_agent_rules().has_rules_for(pseudo) || m_author_rules.has_rules_for(pseudo))
         compute_pseudo_element(element, pseudo, filter);
+    for (css::PseudoElement pseudo : {css::PseudoElement::FirstLine, css::PseudoElement::FirstLetter})
+      if (user_agent_rules().has_rules_for(pseudo) || m_author_rules.has_rules_for(pseudo))
+        cascade_first_pseudo_element(element, pseudo, filter);
     filter.push(element);
     chain.push_back(&element);
   }
@@ -304,6 +423,7 @@ RestyleResult StyleEngine::restyle_after_state_change(std::span<const dom::Eleme
   uint32_t covered_end = 0;
   std::vector<ComputedStyle> before;
   std::unordered_map<uint32_t, ComputedStyle> pseudo_before;
+  std::unordered_map<uint32_t, CascadedValues> first_before;
   for (const dom::Element* root : roots) {
     uint32_t begin = root->document_order();
     if (begin < covered_end) continue;  // inside a subtree already restyled
@@ -312,6 +432,9 @@ RestyleResult StyleEngine::restyle_after_state_change(std::span<const dom::Eleme
     pseudo_before.clear();
     for (uint32_t key = begin * 2; key < end * 2 && !m_pseudo_styles.empty(); ++key)
       if (auto it = m_pseudo_styles.find(key); it != m_pseudo_styles.end()) pseudo_before.insert(*it);
+    first_before.clear();
+    for (uint32_t key = begin * 2; key < end * 2 && !m_first_cascades.empty(); ++key)
+      if (auto it = m_first_cascades.find(key); it != m_first_cascades.end()) first_before.insert(*it);
     compute_subtree(*root);
     for (uint32_t i = begin; i < end; ++i) {
       StyleChange change = classify_change(before[i - begin], m_styles[i]);
@@ -323,6 +446,17 @@ RestyleResult StyleEngine::restyle_after_state_change(std::span<const dom::Eleme
         bool had = was != pseudo_before.end(), has = now != m_pseudo_styles.end();
         if (had != has || (had && !(was->second == now->second))) change = StyleChange::Layout;
       }
+      for (uint32_t key : {i * 2, i * 2 + 1}) {
+        auto now = m_first_cascades.find(key);
+        auto was = first_before.find(key);
+        bool had = was != first_before.end(), has = now != m_first_cascades.end();
+        if (had != has || (had && !std::equal(std::begin(was->second.values), std::end(was->second.values),
+                                              std::begin(now->second.values))))
+          change = StyleChange::Layout;
+      }
+      // The box tree keeps styles made from these over first lines and
+      // first letters: they are made again with the tree.
+      if (change == StyleChange::Paint && !m_first_cascades.empty()) change = StyleChange::Layout;
       if (change == StyleChange::None) continue;
       result.changed.push_back(m_document.elements()[i]);
       result.change = std::max(result.change, change);

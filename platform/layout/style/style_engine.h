@@ -61,6 +61,21 @@ class StyleEngine {
   // The style of the element's ::before or ::after; null when it generates
   // no box (its content is none or normal, or its display is none).
   const ComputedStyle* pseudo_style_of(const dom::Element& element, css::PseudoElement pseudo) const;
+  // Whether rules style the element's ::first-letter or ::first-line.
+  bool has_first_rules(const dom::Element& element, css::PseudoElement pseudo) const;
+  // The style of the element's ::first-letter or ::first-line over
+  // `parent`, the style of what the letter or line sits in: the
+  // properties CSS 2.1 section 5.12 lets those pseudo-elements take from
+  // their rules, the others inherited from `parent` or initial. A floated
+  // first letter is a block, any other one inline. Null when no rule
+  // matches.
+  std::optional<ComputedStyle> first_pseudo_style(const dom::Element& element, css::PseudoElement pseudo,
+                                                  const ComputedStyle& parent) const;
+  // The style of the element (or of its ::before or ::after) computed
+  // again over another parent style: an inline on a first line inherits
+  // from the line's style. `ancestors` holds the element's ancestors.
+  ComputedStyle restyled_over(const dom::Element& element, css::PseudoElement pseudo, const ComputedStyle& parent,
+                              const AncestorFilter& ancestors) const;
 
   // Call after setting or clearing state flags on `elements` (the elements
   // whose flags changed, e.g. every element that entered or left :hover).
@@ -78,6 +93,8 @@ class StyleEngine {
   void compute_subtree(const dom::Element& root);
   ComputedStyle compute_element(const dom::Element& element, const AncestorFilter& filter);
   void compute_pseudo_element(const dom::Element& element, css::PseudoElement pseudo, const AncestorFilter& filter);
+  void cascade_first_pseudo_element(const dom::Element& element, css::PseudoElement pseudo,
+                                    const AncestorFilter& filter);
 
   const dom::Document& m_document;
   ParsingMode m_mode;
@@ -90,6 +107,11 @@ class StyleEngine {
   // The styles of ::before (key 2 * document order) and ::after (key one
   // more), kept once made so that boxes may point at them across restyles.
   std::unordered_map<uint32_t, ComputedStyle> m_pseudo_styles;
+  // The cascaded values of ::first-line (key 2 * document order) and
+  // ::first-letter (key one more), for the elements some rule styles
+  // them on: their styles depend on where the line or letter falls, so
+  // the box tree computes them.
+  std::unordered_map<uint32_t, CascadedValues> m_first_cascades;
 };
 
 }  // namespace style

@@ -107,11 +107,12 @@ textarea {
   white-space: pre-wrap; cursor: text; overflow: auto
 }
 select {
-  border: 1px solid #767676; background-color: #efefef; white-space: pre; box-sizing: border-box;
+  border: 1px solid #767676; background-color: white; white-space: pre; box-sizing: border-box;
   cursor: default
 }
+select[multiple], select[size]:not([size="0"]):not([size="1"]) { vertical-align: text-bottom }
 button, input[type=button i], input[type=submit i], input[type=reset i] {
-  padding: 1px 6px; border: 2px outset black; background-color: #efefef; text-align: center;
+  padding: 1px 6px; border: 2px outset #767676; background-color: #efefef; text-align: center;
   box-sizing: border-box; cursor: default
 }
 input[type=button i], input[type=submit i], input[type=reset i], input[type=file i] { white-space: pre }
@@ -132,6 +133,14 @@ input[type=color i] {
 input[type=range i] { margin: 2px; padding: 0; border: none; color: #9d968e; cursor: default }
 input[type=date i], input[type=time i], input[type=datetime-local i], input[type=month i], input[type=week i] {
   padding: 0 0 0 1px; cursor: default
+}
+input:disabled, textarea:disabled, select:disabled, button:disabled { border-color: rgba(118, 118, 118, 0.3) }
+input:disabled:not([type=checkbox i]):not([type=radio i]):not([type=image i]), textarea:disabled {
+  color: #545454; background-color: #f8f8f8
+}
+select:disabled { color: rgba(16, 16, 16, 0.3); background-color: #fafafa }
+button:disabled, input[type=button i]:disabled, input[type=submit i]:disabled, input[type=reset i]:disabled {
+  color: rgba(16, 16, 16, 0.3); background-color: #eeeeee
 }
 label { cursor: default }
 fieldset { margin: 0 2px; padding: 0.35em 0.75em 0.625em; border: 2px groove #efefef }

@@ -171,6 +171,18 @@ class Backend {
   // ---- clipboard
   virtual void set_clipboard_text(const std::string& text) = 0;
   virtual std::optional<std::string> clipboard_text() = 0;
+  virtual void set_primary_selection_text(const std::string& text) = 0;
+
+  // ---- theme
+  // Selected text's background and its text colour.
+  virtual COLORREF highlight_color() = 0;
+  virtual COLORREF highlight_text_color() = 0;
+
+  // ---- accessibility
+  // NotifyWinEvent: the window's content changed (accessible.h). A backend
+  // that serves no assistive technology, or none that reads this window,
+  // does nothing.
+  virtual void accessible_event(HWND hwnd, DWORD event, LONG child) = 0;
 };
 
 // Installs the backend the core calls from now on; the core does not own it.

@@ -52,6 +52,12 @@ HANDLE GetClipboardData(UINT format) {
   return nullptr;
 }
 
+BOOL SetPrimarySelectionText(LPCWSTR text) {
+  if (!text) return FALSE;
+  backend().set_primary_selection_text(text::utf16_to_utf8(text, U'?'));
+  return TRUE;
+}
+
 BOOL IsClipboardFormatAvailable(UINT format) {
   if (format != CF_UNICODETEXT && format != CF_TEXT) return FALSE;
   auto text = backend().clipboard_text();

@@ -1,4 +1,4 @@
-// The screen: its size and display modes.
+// The screen: its size, its display modes and the theme's colours.
 #include "internal.h"
 
 using namespace win;
@@ -25,4 +25,15 @@ LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD) {
   if (mode->dmFields & DM_PELSWIDTH) size.cx = LONG(mode->dmPelsWidth);
   if (mode->dmFields & DM_PELSHEIGHT) size.cy = LONG(mode->dmPelsHeight);
   return backend().change_display_mode(size);
+}
+
+COLORREF GetSysColor(int index) {
+  switch (index) {
+    case COLOR_HIGHLIGHT:
+      return backend().highlight_color();
+    case COLOR_HIGHLIGHTTEXT:
+      return backend().highlight_text_color();
+    default:
+      return 0;
+  }
 }

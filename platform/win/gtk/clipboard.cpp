@@ -25,6 +25,11 @@ void Clipboard::set_text(const std::string& text) {
                          gint(text.size()));
 }
 
+void Clipboard::set_primary_text(const std::string& text) {
+  gtk_clipboard_set_text(gtk_clipboard_get_for_display(m_display, GDK_SELECTION_PRIMARY), text.data(),
+                         gint(text.size()));
+}
+
 std::optional<std::string> Clipboard::text() {
   Display* dpy = gdk_x11_display_get_xdisplay(m_display);
   ::Window owner = XGetSelectionOwner(dpy, gdk_x11_get_xatom_by_name_for_display(m_display, "CLIPBOARD"));

@@ -26,6 +26,8 @@ class Clipboard {
   Clipboard& operator=(const Clipboard&) = delete;
 
   void set_text(const std::string& text);  // UTF-8
+  // The primary selection, which other programs read when asked.
+  void set_primary_text(const std::string& text);
   // UTF-8; nothing when the clipboard holds no text or the holder does not
   // answer within a second.
   std::optional<std::string> text();

@@ -242,6 +242,25 @@ void GtkBackend::set_clipboard_text(const std::string& text) { m_clipboard->set_
 
 std::optional<std::string> GtkBackend::clipboard_text() { return m_clipboard->text(); }
 
+void GtkBackend::set_primary_selection_text(const std::string& text) { m_clipboard->set_primary_text(text); }
+
+// ---------------------------------------------------------------- theme
+
+// A colour the theme names (GTK 3 themes define theme_selected_bg_color and
+// theme_selected_fg_color), or the default theme's when it names none.
+static COLORREF theme_color(GdkDisplay* display, const char* name, COLORREF fallback) {
+  ObjectPtr<GtkStyleContext> context(gtk_style_context_new());
+  gtk_style_context_set_screen(context.get(), gdk_display_get_default_screen(display));
+  GdkRGBA rgba;
+  if (!gtk_style_context_lookup_color(context.get(), name, &rgba)) return fallback;
+  auto channel = [](double value) { return COLORREF(value * 255 + 0.5) & 0xFF; };
+  return channel(rgba.red) | channel(rgba.green) << 8 | channel(rgba.blue) << 16;
+}
+
+COLORREF GtkBackend::highlight_color() { return theme_color(m_display, "theme_selected_bg_color", 0xE48435); }
+
+COLORREF GtkBackend::highlight_text_color() { return theme_color(m_display, "theme_selected_fg_color", 0xFFFFFF); }
+
 // ---------------------------------------------------------------- start
 
 namespace {
@@ -268,5 +287,12 @@ bool start() {
 }
 
 GtkBackend& installed() { return *g_backend; }
+
+// ---------------------------------------------------------------- accessibility
+
+// The page decides what to fetch again; the event says only that something changed.
+void GtkBackend::accessible_event(HWND hwnd, DWORD, LONG) {
+  if (NativeWindowGtk* window = find(hwnd)) window->accessible_changed();
+}
 
 }  // namespace gtk_backend

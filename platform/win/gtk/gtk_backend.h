@@ -60,6 +60,11 @@ class GtkBackend final : public win::Backend {
 
   void set_clipboard_text(const std::string& text) override;
   std::optional<std::string> clipboard_text() override;
+  void set_primary_selection_text(const std::string& text) override;
+  COLORREF highlight_color() override;
+  COLORREF highlight_text_color() override;
+
+  void accessible_event(HWND hwnd, DWORD event, LONG child) override;
 
   // The GTK window of a platform window, for tests; null when none.
   GtkWindow* gtk_window_of(HWND hwnd) const;

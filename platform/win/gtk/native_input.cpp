@@ -47,6 +47,11 @@ std::string utf8_of(char32_t c) {
 
 void NativeWindowGtk::post_key(GdkEventKey* event, const std::string& typed) {
   bool press = event->type == GDK_KEY_PRESS;
+  // The Copy key has no virtual-key code: Windows reports it as a command.
+  if (event->keyval == GDK_KEY_Copy) {
+    if (press) post(m_hwnd, WM_APPCOMMAND, WPARAM(m_hwnd), LPARAM(APPCOMMAND_COPY) << 16, {});
+    return;
+  }
   int vk = vk_from_key_event(gdk_keymap_get_for_display(gdk_window_get_display(event->window)), event);
   if (!vk) {
     // A key with no Windows code still types its text.

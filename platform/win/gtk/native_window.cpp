@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <gdk/gdkx.h>
 
+#include "accessible_atk.h"
 #include "display_mode.h"
 
 namespace gtk_backend {
@@ -71,7 +72,7 @@ NativeWindowGtk::NativeWindowGtk(const win::NativeWindow& window, NativeWindowGt
       m_style(window.style),
       m_outer(window.outer),
       m_toplevel(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
-      m_area(gtk_drawing_area_new()),
+      m_area(page_area_new()),
       m_im(gtk_im_multicontext_new()) {
   GtkWidget* top = m_toplevel.get();
   gtk_window_set_title(gtk_window(), window.title.c_str());
@@ -81,6 +82,9 @@ NativeWindowGtk::NativeWindowGtk(const win::NativeWindow& window, NativeWindowGt
     gtk_window_set_transient_for(gtk_window(), owner->gtk_window());
     gtk_window_set_skip_taskbar_hint(gtk_window(), TRUE);
     gtk_window_set_skip_pager_hint(gtk_window(), TRUE);
+    // An owned window is a message popup or the like: a reader announces
+    // it as a dialog, by its title.
+    atk_object_set_role(gtk_widget_get_accessible(top), ATK_ROLE_DIALOG);
   }
   gtk_widget_add_events(top, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK | GDK_STRUCTURE_MASK |
                                  GDK_PROPERTY_CHANGE_MASK);
@@ -89,6 +93,7 @@ NativeWindowGtk::NativeWindowGtk(const win::NativeWindow& window, NativeWindowGt
   gtk_widget_set_can_focus(m_area, TRUE);
   gtk_container_add(GTK_CONTAINER(top), m_area);
   gtk_widget_show(m_area);
+  m_page = std::make_unique<AccessiblePage>(m_hwnd, m_area);
 
   g_signal_connect(top, "realize", G_CALLBACK(on_realize), this);
   g_signal_connect(top, "delete-event", G_CALLBACK(on_delete), this);

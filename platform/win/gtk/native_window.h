@@ -17,9 +17,11 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
 #include <set>
 #include <string>
 
+#include "accessible_page.h"
 #include "core/backend.h"
 #include "handles.h"
 
@@ -45,6 +47,8 @@ class NativeWindowGtk {
   void activate();
   void queue_repaint(const RECT& client_area);
   void repaint_now();
+  // The window's content changed (NotifyWinEvent).
+  void accessible_changed() { m_page->changed(); }
 
   // The frame of a decorated window as last seen on any window.
   static win::Insets decorated_frame();
@@ -81,18 +85,19 @@ class NativeWindowGtk {
   HWND m_hwnd;
   HWND m_owner;
   DWORD m_style;
-  RECT m_outer;                   // the window rectangle as the core last knows it
-  bool m_zoomed = false;          // as last reported to the core
-  bool m_maximized = false;       // asked to be maximized
-  gint64 m_placing_until = 0;     // monotonic time; 0: no placement under way
-  guint m_recheck_source = 0;     // the timeout that looks again once that time is over
-  SIZE m_min_track{0, 0};         // outer size, from WM_GETMINMAXINFO
-  WidgetPtr m_toplevel;           // owned; destroyed last in the destructor
-  GtkWidget* m_area;              // the client area; owned by m_toplevel
-  ObjectPtr<GtkIMContext> m_im;   // typed text, through the input method
-  bool m_filtering_key = false;   // inside the IM's filter of a key press
-  std::string m_key_text;         // what the IM committed for that key
-  std::set<guint16> m_keys_down;  // hardware keycodes, for the repeat bit
+  RECT m_outer;                            // the window rectangle as the core last knows it
+  bool m_zoomed = false;                   // as last reported to the core
+  bool m_maximized = false;                // asked to be maximized
+  gint64 m_placing_until = 0;              // monotonic time; 0: no placement under way
+  guint m_recheck_source = 0;              // the timeout that looks again once that time is over
+  SIZE m_min_track{0, 0};                  // outer size, from WM_GETMINMAXINFO
+  WidgetPtr m_toplevel;                    // owned; destroyed last in the destructor
+  GtkWidget* m_area;                       // the client area; owned by m_toplevel
+  ObjectPtr<GtkIMContext> m_im;            // typed text, through the input method
+  bool m_filtering_key = false;            // inside the IM's filter of a key press
+  std::string m_key_text;                  // what the IM committed for that key
+  std::set<guint16> m_keys_down;           // hardware keycodes, for the repeat bit
+  std::unique_ptr<AccessiblePage> m_page;  // the area's document; goes before the widgets
 };
 
 }  // namespace gtk_backend

@@ -155,6 +155,12 @@ void key_down(int virtual_key, const std::string& typed) { post_key(virtual_key,
 
 void key_up(int virtual_key) { post_key(virtual_key, false, {}); }
 
+void app_command(int command) {
+  HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
+  post_input(MSG{target, WM_APPCOMMAND, WPARAM(target), LPARAM(command) << 16, 0, {}});
+  must_have_backend().note_activity();
+}
+
 void key_press(int virtual_key, const std::string& typed) {
   key_down(virtual_key, typed);
   key_up(virtual_key);
@@ -185,6 +191,8 @@ void queue_message_box_answer(int answer) { must_have_backend().message_box_answ
 const std::vector<FileDialogRecord>& file_dialogs() { return must_have_backend().file_dialog_records; }
 
 const std::vector<MessageBoxRecord>& message_boxes() { return must_have_backend().message_box_records; }
+
+const std::vector<AccessibleEventRecord>& accessible_events() { return must_have_backend().accessible_event_records; }
 
 std::optional<WindowInfo> window_info(HWND hwnd) {
   Window* w = find_window(hwnd);
@@ -226,5 +234,7 @@ bool save_png(HWND hwnd, const std::string& path) {
 std::optional<std::string> clipboard_text() { return must_have_backend().clipboard_text(); }
 
 void set_clipboard_text(const std::string& text) { must_have_backend().set_clipboard_text(text); }
+
+std::optional<std::string> primary_selection_text() { return must_have_backend().m_primary_selection; }
 
 }  // namespace win::headless

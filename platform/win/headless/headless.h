@@ -83,6 +83,9 @@ void key_press(int virtual_key, const std::string& typed = {});
 // Each character as a key down that types it (virtual-key code of its
 // letter or digit where it has one), then the key up.
 void type_text(const std::string& text);
+// A command key (APPCOMMAND_COPY: the Copy key) to the focus window, as
+// WM_APPCOMMAND.
+void app_command(int command);
 // Alt down, F4 down and up, Alt up.
 void alt_f4();
 
@@ -108,6 +111,15 @@ bool is_file_dialog_open();
 void queue_message_box_answer(int answer);
 const std::vector<FileDialogRecord>& file_dialogs();  // every dialog opened, in order
 const std::vector<MessageBoxRecord>& message_boxes();
+
+// ---- accessibility
+// Every NotifyWinEvent since init, in order.
+struct AccessibleEventRecord {
+  HWND hwnd = 0;
+  DWORD event = 0;
+  LONG child = 0;
+};
+const std::vector<AccessibleEventRecord>& accessible_events();
 
 // ---- window state
 struct WindowInfo {
@@ -136,5 +148,7 @@ bool save_png(HWND hwnd, const std::string& path);
 // ---- clipboard
 std::optional<std::string> clipboard_text();
 void set_clipboard_text(const std::string& text);
+// What SetPrimarySelectionText put there last; nothing before the first call.
+std::optional<std::string> primary_selection_text();
 
 }  // namespace win::headless

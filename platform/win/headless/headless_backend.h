@@ -57,6 +57,14 @@ class HeadlessBackend final : public Backend {
 
   void set_clipboard_text(const std::string& text) override { m_clipboard = text; }
   std::optional<std::string> clipboard_text() override { return m_clipboard; }
+  void set_primary_selection_text(const std::string& text) override { m_primary_selection = text; }
+  // The colours of GTK's default theme.
+  COLORREF highlight_color() override { return 0xE48435; }
+  COLORREF highlight_text_color() override { return 0xFFFFFF; }
+
+  void accessible_event(HWND hwnd, DWORD event, LONG child) override {
+    accessible_event_records.push_back({hwnd, event, child});
+  }
 
   // ---- for the API
   void advance(uint64_t milliseconds) {
@@ -73,9 +81,11 @@ class HeadlessBackend final : public Backend {
   std::deque<int> message_box_answers;
   std::vector<FileDialogRecord> file_dialog_records;
   std::vector<MessageBoxRecord> message_box_records;
+  std::vector<AccessibleEventRecord> accessible_event_records;
   std::vector<OpenFileDialog> open_file_dialogs;
   std::map<HWND, Surface> surfaces;
   std::optional<std::string> m_clipboard;
+  std::optional<std::string> m_primary_selection;
   Cursor m_cursor = Cursor::Arrow;
 
  private:
