@@ -277,6 +277,7 @@ class Painter {
   void paint_box_decorations(const Box&);
   void paint_background(const Box&, const Rect& border_box, const Rect& padding_box, const Radii&);
   void paint_column_backgrounds(const Box& table);
+  bool hides_as_empty(const Box& cell) const;
   void paint_borders(const Box&, const Rect& border_box);
   void paint_collapsed_borders(const Rect& border_box, const layout::CollapsedBorders&);
   void paint_inline_fragment(const layout::InlineBoxFragment&, layout::Point origin);
@@ -496,9 +497,21 @@ void Painter::paint_atomic(const Box& box) {
   if (box.is_scroll_container()) paint_scrollbars(&box);
 }
 
+// CSS 2.1 section 17.6.1.1: in the separated border model a cell with
+// nothing in it but white space and empty-cells: hide shows neither its
+// background nor its borders.
+bool Painter::hides_as_empty(const Box& cell) const {
+  if (cell.kind != BoxKind::TableCell || cell.style->empty_cells != style::EmptyCells::Hide ||
+      m_state.collapsed_borders(cell))
+    return false;
+  return std::all_of(cell.children.begin(), cell.children.end(), [](const std::unique_ptr<Box>& child) {
+    return child->kind == BoxKind::Text && child->text.find_first_not_of(" \t\n\r\f") == std::string::npos;
+  });
+}
+
 void Painter::paint_box_decorations(const Box& box) {
   if (box.kind == BoxKind::Inline || box.kind == BoxKind::Text || box.kind == BoxKind::LineBreak ||
-      box.kind == BoxKind::TableColumn || box.kind == BoxKind::ListMarker || !is_visible(box))
+      box.kind == BoxKind::TableColumn || box.kind == BoxKind::ListMarker || !is_visible(box) || hides_as_empty(box))
     return;
   Rect border = border_box(box);
   // Collapsed borders reach half their width beyond the cell's box.
@@ -571,7 +584,7 @@ void Painter::paint_column_backgrounds(const Box& table) {
     for (const Box* cell : cells) {
       Rect part = border_box(*cell);
       float left = std::max(part.x, area.x), right = std::min(part.right(), area.right());
-      if (right <= left || !is_visible(*cell)) continue;
+      if (right <= left || !is_visible(*cell) || hides_as_empty(*cell)) continue;
       part.x = left;
       part.width = right - left;
       if (intersects(part, m_dirty)) paint_background(*column, part, area, Radii{});

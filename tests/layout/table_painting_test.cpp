@@ -1,5 +1,5 @@
-// Collapsed table borders as painted: which border wins a grid line, and
-// what shows between the dots and dashes of one.
+// Tables as painted: which collapsed border wins a grid line, what shows
+// between the dots of one, and empty cells that hide.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -46,7 +46,7 @@ void paint_page(const std::string& body, Picture& picture) {
 // Two cells share the grid line at x = 49 (half the table's 6 px left
 // border, half the first cell's, its 40 px, half the line's 6 px): the
 // winner paints the line, whose outer third x = 47 lies in.
-TEST(CollapsedBorders, TheWinnerOfASharedLinePaintsIt) {
+TEST(TablePainting, TheWinnerOfACollapsedLinePaintsIt) {
   struct Case {
     const char* name;
     const char* left;   // the first cell's right border
@@ -71,7 +71,7 @@ TEST(CollapsedBorders, TheWinnerOfASharedLinePaintsIt) {
 
 // A collapsed table paints no border of its own under its cells' dots: the
 // gaps between them show what lies behind.
-TEST(CollapsedBorders, GapsBetweenDotsShowTheBackground) {
+TEST(TablePainting, GapsBetweenCollapsedDotsShowTheBackground) {
   Picture picture;
   paint_page(
       "<table><tr><td style='border: 6px dotted #00ff00'></td><td style='border: 6px dotted #00ff00'></td>"
@@ -86,4 +86,30 @@ TEST(CollapsedBorders, GapsBetweenDotsShowTheBackground) {
   EXPECT_GT(green, 20);
   EXPECT_GT(white, 20);
   for (int x = 0; x < 95; ++x) EXPECT_NE(picture.at(x, 3), 0x000000u) << x;
+}
+
+// In the separated model an empty cell (white space alone) with
+// empty-cells: hide shows neither background nor border; one with content,
+// or with show, does.
+TEST(TablePainting, EmptyCellsThatHideShowNothing) {
+  struct Case {
+    const char* name;
+    const char* table;  // the table's own style
+    const char* cell;
+    uint32_t middle;
+  };
+  const Case cases[] = {
+      {"Hidden", "", "<td style='empty-cells: hide'> </td>", 0xffffff},
+      {"Shown", "", "<td style='empty-cells: show'> </td>", 0xff0000},
+      {"NotEmpty", "", "<td style='empty-cells: hide'><i></i></td>", 0xff0000},
+      {"InheritedFromTheTable", "; empty-cells: hide", "<td></td>", 0xffffff},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Picture picture;
+    paint_page(std::string("<style>td { background: #ff0000 }</style><table style='border-collapse: separate") +
+                   c.table + "'><tr>" + c.cell + "</tr></table>",
+               picture);
+    EXPECT_EQ(picture.at(20, 20), c.middle);
+  }
 }
