@@ -563,7 +563,7 @@ void Painter::paint_box_decorations(const Box& box) {
 // CSS 2.1 section 17.5.1: column groups, then columns, paint their
 // backgrounds under the cells they hold, above the table's and below the
 // row groups', rows' and cells' own. Each is placed in the column's
-// rectangle and shows only over the part of a cell inside it.
+// rectangle and shows over the whole of each cell that starts in it.
 void Painter::paint_column_backgrounds(const Box& table) {
   std::vector<const Box*> columns;
   for (auto& child : table.children) {
@@ -583,10 +583,10 @@ void Painter::paint_column_backgrounds(const Box& table) {
     Rect area = border_box(*column);
     for (const Box* cell : cells) {
       Rect part = border_box(*cell);
-      float left = std::max(part.x, area.x), right = std::min(part.right(), area.right());
-      if (right <= left || !is_visible(*cell) || hides_as_empty(*cell)) continue;
-      part.x = left;
-      part.width = right - left;
+      // A cell takes the background of the column it starts in, across
+      // all the columns it spans, as Chromium paints it.
+      bool starts_here = part.x >= area.x - 0.5f && part.x < area.right() - 0.5f;
+      if (!starts_here || !is_visible(*cell) || hides_as_empty(*cell)) continue;
       if (intersects(part, m_dirty)) paint_background(*column, part, area, Radii{});
     }
   }
