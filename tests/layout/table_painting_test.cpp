@@ -113,3 +113,18 @@ TEST(TablePainting, EmptyCellsThatHideShowNothing) {
     EXPECT_EQ(picture.at(20, 20), c.middle);
   }
 }
+
+// Row and row group backgrounds show under the cells only, not in the
+// spacing between them (x = 55 lies between the two cells).
+TEST(TablePainting, RowBackgroundsStayOutOfTheSpacing) {
+  for (const char* part : {"tbody", "tr"}) {
+    SCOPED_TRACE(part);
+    Picture picture;
+    paint_page(std::string("<style>") + part +
+                   " { background: #ff0000 }</style><table style='border-collapse: separate; border-spacing: "
+                   "10px'><tr><td></td><td></td></tr></table>",
+               picture);
+    EXPECT_EQ(picture.at(30, 30), 0xff0000u);
+    EXPECT_EQ(picture.at(55, 30), 0xffffffu);
+  }
+}

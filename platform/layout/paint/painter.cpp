@@ -278,6 +278,7 @@ class Painter {
   void paint_background(const Box&, const Rect& border_box, const Rect& padding_box, const Radii&);
   void paint_column_backgrounds(const Box& table);
   bool hides_as_empty(const Box& cell) const;
+  void paint_under_cells(const Box& row_or_group, const Rect& area);
   void paint_borders(const Box&, const Rect& border_box);
   void paint_collapsed_borders(const Rect& border_box, const layout::CollapsedBorders&);
   void paint_inline_fragment(const layout::InlineBoxFragment&, layout::Point origin);
@@ -544,7 +545,10 @@ void Painter::paint_box_decorations(const Box& box) {
   if (box.kind == BoxKind::Control || (box.element && box.element->control_kind() == dom::ControlKind::Button))
     border = snap_to_pixels(border);
   Radii radii = radii_of(*box.style, border);
-  if (&box != m_canvas_background_box) paint_background(box, border, inset(border, used.border), radii);
+  if (box.kind == BoxKind::TableRowGroup || box.kind == BoxKind::TableRow)
+    paint_under_cells(box, border);
+  else if (&box != m_canvas_background_box)
+    paint_background(box, border, inset(border, used.border), radii);
   if (legend) {
     Rect gap = border_box(*legend);
     cairo_save(m_cr);
@@ -590,6 +594,28 @@ void Painter::paint_column_backgrounds(const Box& table) {
       if (intersects(part, m_dirty)) paint_background(*column, part, area, Radii{});
     }
   }
+}
+
+// A row's or row group's background shows only under its cells, placed in
+// the row's (group's) own rectangle: not in the spacing between cells, as
+// Chromium paints it. A cell spanning rows takes it from the row it starts
+// in, across the whole cell.
+void Painter::paint_under_cells(const Box& part, const Rect& area) {
+  const style::ComputedStyle& s = *part.style;
+  if (s.background_color.is_transparent() && s.background_image.empty()) return;
+  auto paint_cells_of = [&](const Box& row) {
+    for (auto& cell : row.children) {
+      if (cell->kind != BoxKind::TableCell || !is_visible(*cell) || hides_as_empty(*cell)) continue;
+      Rect under = border_box(*cell);
+      if (intersects(under, m_dirty)) paint_background(part, under, area, Radii{});
+    }
+  };
+  if (part.kind == BoxKind::TableRow) {
+    paint_cells_of(part);
+    return;
+  }
+  for (auto& row : part.children)
+    if (row->kind == BoxKind::TableRow) paint_cells_of(*row);
 }
 
 void Painter::paint_background(const Box& box, const Rect& border, const Rect& padding, const Radii& radii) {
