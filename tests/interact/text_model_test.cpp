@@ -117,4 +117,21 @@ TEST(TextModel, PlaceUnderAPoint) {
   EXPECT_EQ(offset_at({300, 290}), 18);
 }
 
+// Right-to-left text starts at the right: its first letter is the
+// rightmost, and left of it all is its end.
+TEST(TextModel, PlaceUnderAPointInRightToLeftText) {
+  EngineWindow window(400, 300);
+  window.load(
+      "<meta charset=utf-8><body style=\"margin: 0; font: 16px/20px sans-serif\">"
+      "<p dir=rtl style=\"margin: 0\">\u05D0\u05D1\u05D2</p></body>");
+  api::View& view = view_of(window);
+  PageText page(view);
+  auto offset_at = [&](POINT p) {
+    std::optional<TextPosition> place = interact::text_position_at(view, p);
+    return place ? int(page.offset_of(*place)) : -1;
+  };
+  EXPECT_EQ(offset_at({399, 10}), 0);  // right of the first letter
+  EXPECT_EQ(offset_at({1, 10}), 6);    // left of the last letter: the end
+}
+
 }  // namespace

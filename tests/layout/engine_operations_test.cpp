@@ -68,6 +68,13 @@ const char* kBoxes =
     "<div id=tall style='height:2000px'></div>"
     "<div id=fixed style='position:fixed;top:0;left:0;width:50px;height:10px'></div></body>";
 
+// The colour (0xRRGGBB) at x, y of the window's painted surface.
+uint32_t pixel_at(cairo_surface_t* surface, int x, int y) {
+  cairo_surface_flush(surface);
+  auto* data = cairo_image_surface_get_data(surface);
+  return *reinterpret_cast<uint32_t*>(data + y * cairo_image_surface_get_stride(surface) + x * 4) & 0xFFFFFF;
+}
+
 }  // namespace
 
 TEST(EngineOperations, ElementLocationInEveryFrameAndBox) {
@@ -220,11 +227,7 @@ TEST(EngineOperations, PaintsThePageOnWmPaint) {
   UpdateWindow(window.hwnd());
   cairo_surface_t* surface = win::headless::surface(window.hwnd());
   ASSERT_TRUE(surface);
-  cairo_surface_flush(surface);
-  auto pixel = [&](int x, int y) {
-    auto* data = cairo_image_surface_get_data(surface);
-    return *reinterpret_cast<uint32_t*>(data + y * cairo_image_surface_get_stride(surface) + x * 4) & 0xFFFFFF;
-  };
+  auto pixel = [&](int x, int y) { return pixel_at(surface, x, y); };
   EXPECT_EQ(pixel(50, 25), 0xFF0000u);   // the canvas takes the body's background
   EXPECT_EQ(pixel(150, 25), 0x0000FFu);  // the block
   EXPECT_EQ(pixel(150, 75), 0xFF0000u);
@@ -240,11 +243,7 @@ TEST(EngineOperations, PaintsTheFirstLineBackgroundBehindItsContent) {
   UpdateWindow(window.hwnd());
   cairo_surface_t* surface = win::headless::surface(window.hwnd());
   ASSERT_TRUE(surface);
-  cairo_surface_flush(surface);
-  auto pixel = [&](int x, int y) {
-    auto* data = cairo_image_surface_get_data(surface);
-    return *reinterpret_cast<uint32_t*>(data + y * cairo_image_surface_get_stride(surface) + x * 4) & 0xFFFFFF;
-  };
+  auto pixel = [&](int x, int y) { return pixel_at(surface, x, y); };
   EXPECT_EQ(pixel(1, 10), 0x00FF00u);   // above the first letter, inside the font's height
   EXPECT_EQ(pixel(1, 3), 0xFFFFFFu);    // the line's leading
   EXPECT_EQ(pixel(95, 10), 0xFFFFFFu);  // past the line's content
@@ -260,11 +259,7 @@ TEST(EngineOperations, PaintsTheFirstLineDecorationOnItsTextOnly) {
   UpdateWindow(window.hwnd());
   cairo_surface_t* surface = win::headless::surface(window.hwnd());
   ASSERT_TRUE(surface);
-  cairo_surface_flush(surface);
-  auto pixel = [&](int x, int y) {
-    auto* data = cairo_image_surface_get_data(surface);
-    return *reinterpret_cast<uint32_t*>(data + y * cairo_image_surface_get_stride(surface) + x * 4) & 0xFFFFFF;
-  };
+  auto pixel = [&](int x, int y) { return pixel_at(surface, x, y); };
   auto red_in_rows = [&](int top, int bottom) {
     int red = 0;
     for (int y = top; y < bottom; ++y)

@@ -35,6 +35,7 @@ const IndexRow property_index[] = {
     {"font-variant", "normal", Inherits::Yes, "small-caps"},
     {"line-height", "normal", Inherits::Yes, "2"},
     {"text-align", "start", Inherits::Yes, "center"},
+    {"direction", "ltr", Inherits::Yes, "rtl"},
     {"text-indent", "0", Inherits::Yes, "5px"},
     {"text-transform", "none", Inherits::Yes, "uppercase"},
     {"letter-spacing", "normal", Inherits::Yes, "2px"},
@@ -59,6 +60,7 @@ const IndexRow property_index[] = {
     {"overflow-y", "visible", Inherits::No, "hidden"},
     {"box-sizing", "content-box", Inherits::No, "border-box"},  // CSS Basic User Interface Level 3
     {"table-layout", "auto", Inherits::No, "fixed"},
+    {"unicode-bidi", "normal", Inherits::No, "embed"},
     {"top", "auto", Inherits::No, "1px"},
     {"right", "auto", Inherits::No, "1px"},
     {"bottom", "auto", Inherits::No, "1px"},
@@ -107,6 +109,13 @@ const IndexRow property_index[] = {
     {"counter-increment", "none", Inherits::No, "item 2"},
     {"flow", "default", Inherits::No, "vertical"},  // the engine's own
     {"behavior", "none", Inherits::No, "button"},
+    {"outline-width", "medium", Inherits::No, "thin", "outline-style: solid"},
+    {"outline-style", "none", Inherits::No, "dotted"},
+    {"outline-color", "currentColor", Inherits::No, "red", "outline-style: solid"},
+    {"margin-inline-start", "0", Inherits::No, "5px"},  // CSS Logical Properties and Values Level 1
+    {"margin-inline-end", "0", Inherits::No, "5px"},
+    {"padding-inline-start", "0", Inherits::No, "5px"},
+    {"padding-inline-end", "0", Inherits::No, "5px"},
 };
 
 const IndexRow* index_row(std::string_view name) {
@@ -149,6 +158,31 @@ TEST(PropertyTable, ComputedStylesFollowTheInitialValuesAndInheritance) {
     EXPECT_TRUE(page.style("child") == expected)
         << name << (row.inherits == Inherits::Yes ? " does not inherit" : " inherits");
   }
+}
+
+// A logical side is the physical side its direction makes it, and of the
+// two the declaration the cascade writes later wins.
+TEST(PropertyTable, LogicalSidesFollowDirectionAndCascadeOrder) {
+  StyledPage page(R"(<style>
+      #ltr, #rtl { padding-inline-start: 40px; margin-inline-end: 7px }
+      #rtl { direction: rtl }
+      #later { padding-left: 3px; padding-inline-start: 40px }
+      #earlier { padding-inline-start: 40px; padding-left: 3px }
+      .physical { padding-left: 5px }
+    </style>
+    <div id=ltr></div><div id=rtl></div><div id=later></div><div id=earlier></div>
+    <ul id=list class=physical></ul><ul id=rtl-list dir=rtl></ul>)");
+  EXPECT_FLOAT_EQ(page.style("ltr").padding[style::Left].value, 40);
+  EXPECT_FLOAT_EQ(page.style("ltr").margin[style::Right].value, 7);
+  EXPECT_FLOAT_EQ(page.style("rtl").padding[style::Right].value, 40);
+  EXPECT_FLOAT_EQ(page.style("rtl").padding[style::Left].value, 0);
+  EXPECT_FLOAT_EQ(page.style("rtl").margin[style::Left].value, 7);
+  EXPECT_FLOAT_EQ(page.style("later").padding[style::Left].value, 40);
+  EXPECT_FLOAT_EQ(page.style("earlier").padding[style::Left].value, 3);
+  // The user agent's list indent is logical; an author's physical side wins.
+  EXPECT_FLOAT_EQ(page.style("list").padding[style::Left].value, 5);
+  EXPECT_FLOAT_EQ(page.style("rtl-list").padding[style::Right].value, 40);
+  EXPECT_FLOAT_EQ(page.style("rtl-list").padding[style::Left].value, 0);
 }
 
 TEST(PropertyTable, BorderWidthsStartAtMedium) {

@@ -297,12 +297,14 @@ void BlockFormattingContext::compute_block_width(const Box& box, const Box& cont
     used.margin.left = std::max(0.0f, remaining / 2);
   } else if (left_auto) {
     used.margin.left = remaining + used.margin.left;
-  } else if (remaining > 0 && !right_auto) {
+  } else if (!right_auto) {
     style::TextAlign align = container.style->text_align;
-    if (align == style::TextAlign::WebkitCenter)
+    if (remaining > 0 && align == style::TextAlign::WebkitCenter)
       used.margin.left += remaining / 2;
-    else if (align == style::TextAlign::WebkitRight)
+    else if (remaining > 0 && align == style::TextAlign::WebkitRight)
       used.margin.left += remaining;
+    else if (container.style->direction == style::Direction::Rtl && align != style::TextAlign::WebkitLeft)
+      used.margin.left += remaining;  // over-constrained: the left margin gives way when right-to-left
   }
   // An auto right margin takes what is left; a given one stays as given
   // (the over-constrained case only moves the box when right-to-left).
@@ -383,7 +385,11 @@ void BlockFormattingContext::layout_block_level_children(const Box& container, f
     UsedValues& used = m_context.state.used(child);
     if (child.is_absolutely_positioned()) {
       compute_edges(m_context, child, width);
-      used.offset_x = used.margin.left + used.border.left + used.padding.left;
+      // The static position: its start, the content box's right edge when
+      // right-to-left.
+      used.offset_x = container.style->direction == style::Direction::Rtl
+                          ? width
+                          : used.margin.left + used.border.left + used.padding.left;
       used.offset_y = cursor + pending.value() + used.margin.top + used.border.top + used.padding.top;
       m_context.absolutes.push_back(&child);
       continue;
@@ -436,9 +442,10 @@ void BlockFormattingContext::layout_block_level_children(const Box& container, f
       bool left_auto = child.style->margin[style::Left].is_auto(),
            right_auto = child.style->margin[style::Right].is_auto();
       style::TextAlign align = container.style->text_align;
+      bool rtl = container.style->direction == style::Direction::Rtl && align != style::TextAlign::WebkitLeft;
       if ((left_auto && right_auto) || (!left_auto && !right_auto && align == style::TextAlign::WebkitCenter))
         used.margin.left += std::max(0.0f, remaining / 2);
-      else if (left_auto || (!right_auto && align == style::TextAlign::WebkitRight))
+      else if (left_auto || (!right_auto && (align == style::TextAlign::WebkitRight || rtl)))
         used.margin.left += std::max(0.0f, remaining);
     } else if (child.is_replaced()) {
       size_replaced_box(m_context, child, width);

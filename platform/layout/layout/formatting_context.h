@@ -221,6 +221,7 @@ class TableFormattingContext {
   float border_spacing_y() const;
   bool is_collapsed() const;
   float table_edges() const;
+  bool is_right_to_left() const;
   void resolve_collapsed_borders();
   float cell_baseline(const Box& cell) const;
   bool is_fixed_layout() const;

@@ -9,7 +9,8 @@ struct Cluster {
   float width;
 };
 
-// Calls visit(cluster) for each cluster of the fragment, in order.
+// Calls visit(cluster) for each cluster of the fragment, left to right (in
+// logical order unless the fragment is right-to-left).
 template <typename Visit>
 void for_each_cluster(const TextFragment& fragment, Visit&& visit) {
   if (!fragment.glyphs || fragment.glyph_count <= 0) return;
@@ -36,19 +37,24 @@ float advance_to(const TextFragment& fragment, uint32_t offset) {
   for_each_cluster(fragment, [&](const Cluster& c) {
     if (c.start < offset) x += c.width;
   });
-  return x;
+  // Right-to-left, the text before the offset is at the right.
+  return fragment.right_to_left ? fragment.width - x : x;
 }
 
 uint32_t offset_nearest(const TextFragment& fragment, float x) {
-  uint32_t found = fragment.end;
+  // Right-to-left, a cluster's left edge is where the cluster left of it
+  // starts (the fragment's end for the leftmost).
+  uint32_t found = fragment.right_to_left ? fragment.start : fragment.end;
+  uint32_t left_edge = fragment.end;
   bool done = false;
   float pen = 0;
   for_each_cluster(fragment, [&](const Cluster& c) {
     if (done) return;
     if (x < pen + c.width / 2) {
-      found = c.start;
+      found = fragment.right_to_left ? left_edge : c.start;
       done = true;
     }
+    left_edge = c.start;
     pen += c.width;
   });
   return found;

@@ -19,6 +19,7 @@
 #include "image/image.h"
 #include "layout/formatting_context.h"
 #include "layout/invariants.h"
+#include "layout/line_reordering.h"
 #include "layout/style_font.h"
 
 namespace layout {
@@ -88,6 +89,9 @@ struct PlacedInline {
   float start, end;
   bool is_first, is_last;
   int spaces_before_start = 0, spaces_before_end = 0;
+  size_t first_atom = 0, end_atom = 0;  // the line's atoms it holds, its edges included
+  size_t open_atom = SIZE_MAX, close_atom = SIZE_MAX;
+  uint8_t level = 0;  // the embedding level inside it
 };
 
 struct PlacedAtomic {
@@ -95,7 +99,24 @@ struct PlacedAtomic {
   int unit;
   float x;  // margin box left
   int spaces_before = 0;
+  float hang = 0;  // from its place on the line: an outside list marker hangs before it
 };
+
+// What a line atom stands for, and its index among the placements of its
+// kind (an inline box's edges: the index of the placed inline box).
+enum class AtomKind : uint8_t { Text, Atomic, Edge, Break, Absolute };
+struct AtomRef {
+  AtomKind kind;
+  size_t index;
+};
+
+// The embedding level inside a box, from its parent's (UAX #9, rules X2
+// to X5: the next odd level for right-to-left, the next even one else).
+uint8_t level_inside(const Box& box, uint8_t parent_level) {
+  if (box.style->unicode_bidi == style::UnicodeBidi::Normal || parent_level >= 124) return parent_level;
+  bool rtl = box.style->direction == style::Direction::Rtl;
+  return rtl ? uint8_t((parent_level + 1) | 1) : uint8_t((parent_level + 2) & ~1);
+}
 
 float baseline_shift(const Box& box, const Unit& unit, const style::ComputedStyle& parent_style) {
   const FontMetrics& parent_font = font_of(parent_style).metrics;
@@ -158,7 +179,8 @@ class LineBuilder {
         m_style(&m_paragraph->style_of(container)),
         m_width(m_container_used.content_width),
         m_strut(line_metrics_of(*m_style)),
-        m_justifies(m_style->text_align == style::TextAlign::Justify) {}
+        m_justifies(m_style->text_align == style::TextAlign::Justify),
+        m_rtl(m_style->direction == style::Direction::Rtl) {}
 
   void run() {
     collect_items();
@@ -166,6 +188,7 @@ class LineBuilder {
     while (m_first < m_pieces.size()) {
       if (!break_line()) continue;  // moved below a float: break again there
       place_horizontally();
+      if (m_paragraph->is_bidirectional()) reorder();
       align_horizontally();
       align_vertically();
       emit_line();
@@ -338,16 +361,28 @@ class LineBuilder {
     m_line.has_content = false;
     m_line.pen = 0;
     m_line.spaces = 0;
+    m_atoms.clear();
+    m_atom_refs.clear();
+    m_levels.assign(1, m_paragraph->base_level());
     for (const Box* box : m_open) {
       int unit = open_unit(*box);
+      m_levels.push_back(level_inside(*box, m_levels.back()));
       m_inlines.push_back({box, unit, 0, 0, false, false});
+      m_inlines.back().level = m_levels.back();
       m_open_starts.push_back(m_inlines.size() - 1);
     }
     for (uint32_t i = m_pieces[m_first].first_item; i < m_pieces[m_line.end - 1].end_item; ++i) place_item(i);
     for (size_t index : m_open_starts) {
       m_inlines[index].end = m_line.pen;
       m_inlines[index].spaces_before_end = m_line.spaces;
+      m_inlines[index].end_atom = m_atoms.size();
     }
+  }
+
+  // Notes what the pen passed over, for reordering.
+  void add_atom(AtomKind kind, size_t index, float width, uint8_t level, int spaces = 0) {
+    m_atoms.push_back({width, level, spaces});
+    m_atom_refs.push_back({kind, index});
   }
 
   void place_item(uint32_t i) {
@@ -363,15 +398,17 @@ class LineBuilder {
         place_text(item);
         break;
       case InlineItem::Type::Atomic:
-        place_atomic(*item.box, m_item_width[i]);
+        place_atomic(*item.box, m_item_width[i], item.start);
         break;
       case InlineItem::Type::ForcedBreak:
         // A br has a place too: no width, the height of its font.
+        add_atom(AtomKind::Break, m_breaks.size(), 0, m_paragraph->base_level());
         m_breaks.push_back({item.box, m_unit_stack.back(), m_line.pen});
         mark_text(m_unit_stack.back());
         m_line.has_content = true;
         break;
       case InlineItem::Type::Absolute:
+        add_atom(AtomKind::Absolute, m_absolutes.size(), 0, m_levels.back());
         m_absolutes.emplace_back(item.box, m_line.pen);
         break;
       case InlineItem::Type::Float:
@@ -403,9 +440,13 @@ class LineBuilder {
 
   void place_open_box(const Box& box) {
     const UsedValues& u = used(box);
+    m_levels.push_back(level_inside(box, m_levels.back()));
+    add_atom(AtomKind::Edge, m_inlines.size(), u.margin.left + u.border.left + u.padding.left, m_levels.back());
     m_line.pen += u.margin.left;
     int unit = open_unit(box);
     m_inlines.push_back({&box, unit, m_line.pen, m_line.pen, true, false, m_line.spaces, 0});
+    m_inlines.back().first_atom = m_inlines.back().open_atom = m_atoms.size() - 1;
+    m_inlines.back().level = m_levels.back();
     m_open_starts.push_back(m_inlines.size() - 1);
     m_line.pen += u.border.left + u.padding.left;
     if (u.border.left + u.padding.left + u.margin.left != 0) m_line.has_content = true;
@@ -417,11 +458,16 @@ class LineBuilder {
     m_line.pen += u.padding.right + u.border.right;
     if (!m_open_starts.empty()) {
       PlacedInline& placed = m_inlines[m_open_starts.back()];
+      add_atom(AtomKind::Edge, m_open_starts.back(), u.margin.right + u.border.right + u.padding.right,
+               m_levels.back());
       placed.end = m_line.pen;
       placed.spaces_before_end = m_line.spaces;
       placed.is_last = true;
+      placed.close_atom = m_atoms.size() - 1;
+      placed.end_atom = m_atoms.size();
       m_open_starts.pop_back();
     }
+    if (m_levels.size() > 1) m_levels.pop_back();
     if (m_unit_stack.size() > 1) m_unit_stack.pop_back();
     if (!m_open.empty()) m_open.pop_back();
     m_line.pen += u.margin.right;
@@ -454,8 +500,10 @@ class LineBuilder {
       fragment.width = m_paragraph->width(s, run_end);
       fragment.ascent = metrics.ascent;
       fragment.descent = metrics.descent;
+      fragment.right_to_left = (run->item->analysis.level & 1) != 0;
       m_line.pen += fragment.width;
       int spaces = m_justifies ? count_spaces(s, run_end) : 0;
+      add_atom(AtomKind::Text, m_texts.size(), fragment.width, m_paragraph->level_at(s), spaces);
       m_texts.push_back({fragment, m_unit_stack.back(), m_line.spaces, spaces});
       m_line.spaces += spaces;
       include_run_font(m_units[size_t(m_unit_stack.back())], style, fragment.font);
@@ -481,7 +529,7 @@ class LineBuilder {
     return spaces;
   }
 
-  void place_atomic(const Box& box, float width) {
+  void place_atomic(const Box& box, float width, uint32_t at) {
     const UsedValues& u = used(box);
     Unit unit;
     unit.box = &box;
@@ -498,21 +546,144 @@ class LineBuilder {
       unit.align = style::VerticalAlignKeyword::Baseline;
     }
     m_units.push_back(unit);
-    // An outside marker hangs before the line's start.
-    float x = box.kind == BoxKind::ListMarker && width == 0 ? m_line.pen - u.content_width : m_line.pen;
-    m_atomics.push_back({&box, int(m_units.size() - 1), x, m_line.spaces});
+    // An outside marker hangs before the line's start: past its right end
+    // when right-to-left.
+    float hang = box.kind == BoxKind::ListMarker && width == 0 && !m_rtl ? -u.content_width : 0;
+    add_atom(AtomKind::Atomic, m_atomics.size(), width, m_paragraph->level_at(at));
+    m_atomics.push_back({&box, int(m_units.size() - 1), m_line.pen + hang, m_line.spaces, hang});
     m_line.pen += width;
     m_line.has_content = true;
   }
 
+  // ---- reorder: bidirectional text in visual order (CSS 2.1 section 9.10)
+
+  // The line's atoms go left to right in the order of their levels. An
+  // inline box's edges go with the content beside them, as Chromium
+  // levels them; then the edge at a box's left takes its left margin,
+  // border and padding, the one at its right its right ones, and the box
+  // spans its atoms.
+  void reorder() {
+    for (const PlacedInline& placed : m_inlines) {
+      if (placed.open_atom != SIZE_MAX) m_atoms[placed.open_atom].level = edge_level(placed, placed.open_atom, 1);
+      if (placed.close_atom != SIZE_MAX) m_atoms[placed.close_atom].level = edge_level(placed, placed.close_atom, -1);
+    }
+    reorder_line(m_atoms);
+    bool moved = false;
+    for (PlacedInline& placed : m_inlines) {
+      const UsedValues& u = used(*placed.box);
+      auto set_width = [&](size_t atom, float width) {
+        moved |= m_atoms[atom].width != width;
+        m_atoms[atom].width = width;
+      };
+      size_t left = left_edge_atom(placed), right = right_edge_atom(placed, left);
+      if (left != SIZE_MAX) set_width(left, u.margin.left + u.border.left + u.padding.left);
+      if (right != SIZE_MAX) set_width(right, u.margin.right + u.border.right + u.padding.right);
+      bool rtl = placed.box->style->direction == style::Direction::Rtl;
+      // The painter draws the left edge of a box's start or end fragment
+      // by its direction.
+      placed.is_first = rtl ? right != SIZE_MAX : left != SIZE_MAX;
+      placed.is_last = rtl ? left != SIZE_MAX : right != SIZE_MAX;
+    }
+    if (moved) reorder_line(m_atoms);
+    for (size_t i = 0; i < m_atoms.size(); ++i) {
+      const LineAtom& atom = m_atoms[i];
+      switch (m_atom_refs[i].kind) {
+        case AtomKind::Text: {
+          PlacedText& placed = m_texts[m_atom_refs[i].index];
+          placed.fragment.x = atom.x;
+          placed.spaces_before = atom.spaces_before;
+          break;
+        }
+        case AtomKind::Atomic: {
+          PlacedAtomic& placed = m_atomics[m_atom_refs[i].index];
+          placed.x = atom.x + placed.hang;
+          placed.spaces_before = atom.spaces_before;
+          break;
+        }
+        case AtomKind::Break:
+          m_breaks[m_atom_refs[i].index].x = atom.x;
+          break;
+        case AtomKind::Absolute:
+          m_absolutes[m_atom_refs[i].index].second = atom.x;
+          break;
+        case AtomKind::Edge:
+          break;
+      }
+    }
+    for (PlacedInline& placed : m_inlines) place_inline_by_atoms(placed);
+  }
+
+  // The level of the nearest content inside the box from an edge (step 1
+  // forward from its start edge, -1 back from its end edge), else the
+  // box's own.
+  uint8_t edge_level(const PlacedInline& placed, size_t edge, int step) const {
+    for (auto i = ptrdiff_t(edge) + step; i >= ptrdiff_t(placed.first_atom) && i < ptrdiff_t(placed.end_atom);
+         i += step)
+      if (m_atom_refs[size_t(i)].kind != AtomKind::Edge) return m_atoms[size_t(i)].level;
+    return placed.level;
+  }
+
+  bool is_edge_of(size_t atom, const PlacedInline& placed) const {
+    return atom == placed.open_atom || atom == placed.close_atom;
+  }
+
+  // The box's atom furthest left (or right), an edge on a tie; SIZE_MAX
+  // when it holds none but `except`.
+  size_t outermost_atom(const PlacedInline& placed, bool rightmost, size_t except = SIZE_MAX) const {
+    auto place = [&](size_t i) { return rightmost ? m_atoms[i].x + m_atoms[i].width : -m_atoms[i].x; };
+    size_t found = SIZE_MAX;
+    for (size_t i = placed.first_atom; i < placed.end_atom; ++i) {
+      if (i == except) continue;
+      if (found == SIZE_MAX || place(i) > place(found) || (place(i) == place(found) && is_edge_of(i, placed)))
+        found = i;
+    }
+    return found;
+  }
+
+  size_t left_edge_atom(const PlacedInline& placed) const {
+    size_t left = outermost_atom(placed, false);
+    return left != SIZE_MAX && is_edge_of(left, placed) ? left : SIZE_MAX;
+  }
+
+  size_t right_edge_atom(const PlacedInline& placed, size_t left) const {
+    size_t right = outermost_atom(placed, true, left);
+    return right != SIZE_MAX && is_edge_of(right, placed) ? right : SIZE_MAX;
+  }
+
+  // A box's border box spans its atoms, less the margins of its edges.
+  void place_inline_by_atoms(PlacedInline& placed) {
+    if (placed.first_atom >= placed.end_atom) return;
+    const UsedValues& u = used(*placed.box);
+    size_t left = outermost_atom(placed, false), right = outermost_atom(placed, true);
+    placed.start = m_atoms[left].x + (is_edge_of(left, placed) ? u.margin.left : 0);
+    placed.end = m_atoms[right].x + m_atoms[right].width - (is_edge_of(right, placed) ? u.margin.right : 0);
+    placed.end = std::max(placed.start, placed.end);
+    placed.spaces_before_start = m_atoms[left].spaces_before;
+    placed.spaces_before_end = m_atoms[right].spaces_before + m_atoms[right].spaces;
+  }
+
   // ---- align horizontally (CSS 2.1 section 16.2), and justify
+
+  // start and end by the container's direction; a justified line that is
+  // not justified (the last) aligns at the start.
+  style::TextAlign physical_alignment(bool is_last_line) const {
+    using style::TextAlign;
+    TextAlign align = m_style->text_align;
+    if (align == TextAlign::Justify && is_last_line) align = TextAlign::Start;
+    if (align == TextAlign::Start) return m_rtl ? TextAlign::Right : TextAlign::Left;
+    if (align == TextAlign::End) return m_rtl ? TextAlign::Left : TextAlign::Right;
+    return align;
+  }
 
   void align_horizontally() {
     float available = room();
     m_line.width = m_line.pen;
-    m_line.shift = m_line.left + m_line.start_indent;
+    // text-indent is at the start of the line: its right end when
+    // right-to-left.
+    m_line.shift = m_line.left + (m_rtl ? 0 : m_line.start_indent);
     bool is_last_line = m_line.end == m_pieces.size() || m_pieces[m_line.end - 1].forced_break_after;
-    switch (m_style->text_align) {
+    style::TextAlign align = physical_alignment(is_last_line);
+    switch (align) {
       case style::TextAlign::Right:
       case style::TextAlign::WebkitRight:
         m_line.shift += available - m_line.width;
@@ -528,8 +699,13 @@ class LineBuilder {
       default:
         break;
     }
-    if (!m_justifies && available < m_line.width && m_style->text_align != style::TextAlign::Left)
-      m_line.shift = std::max(m_line.shift, m_line.left + m_line.start_indent);
+    // A line wider than its room overflows at its end.
+    if (!m_justifies && available < m_line.width) {
+      if (m_rtl && align != style::TextAlign::Right && align != style::TextAlign::WebkitRight)
+        m_line.shift = std::min(m_line.shift, m_line.right - m_line.start_indent - m_line.width);
+      else if (!m_rtl && align != style::TextAlign::Left)
+        m_line.shift = std::max(m_line.shift, m_line.left + m_line.start_indent);
+    }
   }
 
   // Each space widens by `extra`; everything after it moves right by the
@@ -666,7 +842,9 @@ class LineBuilder {
     for (auto& [box, at] : m_absolutes) {
       UsedValues& u = used(*box);
       compute_edges(m_context, *box, m_width);
-      u.offset_x = at + m_line.shift + u.margin.left + u.border.left + u.padding.left;
+      // Right-to-left, the static position is where the box would end.
+      bool rtl = box->parent->style->direction == style::Direction::Rtl;
+      u.offset_x = at + m_line.shift + (rtl ? 0 : u.margin.left + u.border.left + u.padding.left);
       u.offset_y = m_y + u.margin.top + u.border.top + u.padding.top;
       m_context.absolutes.push_back(box);
     }
@@ -715,6 +893,7 @@ class LineBuilder {
   float m_width;                        // the container's content width
   LineMetrics m_strut;
   bool m_justifies;
+  bool m_rtl;  // the container's direction
   float m_indent = 0;
   std::vector<float> m_item_width;  // atomics' margin boxes, inline box edges
 
@@ -746,6 +925,9 @@ class LineBuilder {
   std::vector<PlacedText> m_texts;
   std::vector<std::pair<const Box*, float>> m_absolutes;
   std::vector<PlacedAtomic> m_breaks;
+  std::vector<LineAtom> m_atoms;  // what the pen passed, in logical order
+  std::vector<AtomRef> m_atom_refs;
+  std::vector<uint8_t> m_levels;  // the embedding levels of the boxes open at the pen
 };
 
 }  // namespace

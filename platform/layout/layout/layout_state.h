@@ -81,6 +81,7 @@ struct TextFragment {
   float width = 0;
   float ascent = 0, descent = 0;  // the font's rounded metrics, for decorations and hit tests
   float justify_space = 0;        // extra advance after each space (text-align: justify)
+  bool right_to_left = false;     // its glyphs run from the logical end at the left
 };
 
 // One line's piece of an inline box, border box, in the container's content box.

@@ -100,6 +100,8 @@ void layout_absolutely_positioned_boxes(LayoutContext& context) {
       x = block.x + *left;
     else if (right)
       x = block.x + block.width - *right - margin_box_width;
+    else if (box.parent && box.parent->style->direction == style::Direction::Rtl)
+      x = static_origin.x - margin_box_width;  // the flow gave the static position's right edge
     else
       x = static_origin.x - used.padding.left - used.border.left - used.margin.left;
 

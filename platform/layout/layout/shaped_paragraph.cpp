@@ -13,6 +13,48 @@ namespace layout {
 
 static constexpr char kObjectReplacement[] = "\xEF\xBF\xBC";  // U+FFFC, 3 bytes
 
+// The bidi controls that open and close an inline box's embedding or
+// isolation (CSS Writing Modes 3, section 2.4.2).
+static std::string_view bidi_opening(const style::ComputedStyle& style) {
+  bool rtl = style.direction == style::Direction::Rtl;
+  switch (style.unicode_bidi) {
+    case style::UnicodeBidi::Embed:
+      return rtl ? "\u202B" : "\u202A";  // RLE, LRE
+    case style::UnicodeBidi::BidiOverride:
+      return rtl ? "\u202E" : "\u202D";  // RLO, LRO
+    case style::UnicodeBidi::Isolate:
+      return rtl ? "\u2067" : "\u2066";  // RLI, LRI
+    case style::UnicodeBidi::IsolateOverride:
+      return rtl ? "\u2067\u202E" : "\u2066\u202D";
+    case style::UnicodeBidi::Plaintext:
+      return "\u2068";  // FSI
+    default:
+      return {};
+  }
+}
+
+static std::string_view bidi_closing(const style::ComputedStyle& style) {
+  switch (style.unicode_bidi) {
+    case style::UnicodeBidi::Embed:
+    case style::UnicodeBidi::BidiOverride:
+      return "\u202C";  // PDF
+    case style::UnicodeBidi::Isolate:
+    case style::UnicodeBidi::Plaintext:
+      return "\u2069";  // PDI
+    case style::UnicodeBidi::IsolateOverride:
+      return "\u202C\u2069";
+    default:
+      return {};
+  }
+}
+
+// The bidi controls take no room and show nothing.
+static bool is_bidi_control(const std::string& text, size_t byte) {
+  if (byte + 2 >= text.size() || static_cast<unsigned char>(text[byte]) != 0xE2) return false;
+  auto second = static_cast<unsigned char>(text[byte + 1]), third = static_cast<unsigned char>(text[byte + 2]);
+  return (second == 0x80 && third >= 0xAA && third <= 0xAE) || (second == 0x81 && third >= 0xA6 && third <= 0xA9);
+}
+
 static bool wraps(style::WhiteSpace ws) { return ws != style::WhiteSpace::Nowrap && ws != style::WhiteSpace::Pre; }
 
 ShapedParagraph::ShapedParagraph(const Box& container, LineStyles styles) : m_styles(styles) {
@@ -36,14 +78,22 @@ void ShapedParagraph::collect_items(const Box& container) {
     m_text.append(bytes);
     m_can_wrap.insert(m_can_wrap.end(), bytes.size(), can_wrap ? 1 : 0);
   };
+  m_base_level = container.style->direction == style::Direction::Rtl ? 1 : 0;
+  // The container's own override covers all its text; an embedding or
+  // isolation of its own changes nothing more than its direction does.
+  bool overrides = container.style->unicode_bidi == style::UnicodeBidi::BidiOverride ||
+                   container.style->unicode_bidi == style::UnicodeBidi::IsolateOverride;
+  if (overrides) append(m_base_level ? "\u202E" : "\u202D", true);
   std::vector<std::pair<const Box*, size_t>> stack{{&container, 0}};
   while (!stack.empty()) {
     auto& [box, next] = stack.back();
     if (next >= box->children.size()) {
       const Box* done = box;
       stack.pop_back();
-      if (done != &container)
+      if (done != &container) {
+        append(bidi_closing(*done->style), wraps(done->style->white_space));
         m_items.push_back({InlineItem::Type::CloseBox, done, uint32_t(m_text.size()), uint32_t(m_text.size())});
+      }
       continue;
     }
     const Box& child = *box->children[next++];
@@ -55,6 +105,7 @@ void ShapedParagraph::collect_items(const Box& container) {
       m_items.push_back({InlineItem::Type::Absolute, &child, position, position});
     } else if (child.kind == BoxKind::Inline) {
       m_items.push_back({InlineItem::Type::OpenBox, &child, position, position});
+      append(bidi_opening(*child.style), parent_wraps);
       stack.emplace_back(&child, 0);
     } else if (child.kind == BoxKind::Text) {
       if (g_utf8_validate(child.text.data(), child.text.size(), nullptr)) {
@@ -224,7 +275,7 @@ const InlineItem* ShapedParagraph::text_item_at(uint32_t offset) const {
 void ShapedParagraph::give_spaces_to_own_font(PangoItem* item, std::vector<PangoItem*>& out) const {
   const InlineItem* text_item = text_item_at(uint32_t(item->offset));
   PangoFont* own = text_item ? font_of(style_of(*text_item->box)).primary.get() : nullptr;
-  if (!own || item->analysis.font == own || (item->analysis.level & 1) != 0) {
+  if (!own || item->analysis.font == own) {
     out.push_back(item);
     return;
   }
@@ -282,7 +333,8 @@ void ShapedParagraph::shape() {
     font_style = &style;
   }
   if (font) pango_attr_list_insert(attrs.get(), font);
-  GList* items = pango_itemize(context, m_text.data(), 0, int(m_text.size()), attrs.get(), nullptr);
+  GList* items = pango_itemize_with_base_dir(context, m_base_level ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR,
+                                             m_text.data(), 0, int(m_text.size()), attrs.get(), nullptr);
   std::vector<PangoItem*> pango_items;
   for (GList* link = items; link; link = link->next)
     give_spaces_to_own_font(static_cast<PangoItem*>(link->data), pango_items);
@@ -290,6 +342,7 @@ void ShapedParagraph::shape() {
   for (PangoItem* pango_item : pango_items) {
     ShapedRun run;
     run.item.reset(pango_item);
+    m_is_bidirectional |= run.item->analysis.level != 0;
     run.start = uint32_t(run.item->offset);
     run.end = uint32_t(run.item->offset + run.item->length);
     run.glyphs.reset(pango_glyph_string_new());
@@ -309,7 +362,8 @@ void ShapedParagraph::shape() {
       uint32_t byte = run.start + uint32_t(glyphs->log_clusters[g]);
       char c = m_text[byte];
       bool is_placeholder =
-          c == '\n' || (static_cast<unsigned char>(c) == 0xEF && m_text.compare(byte, 3, kObjectReplacement) == 0);
+          c == '\n' || (static_cast<unsigned char>(c) == 0xEF && m_text.compare(byte, 3, kObjectReplacement) == 0) ||
+          is_bidi_control(m_text, byte);
       if (is_placeholder) {
         glyphs->glyphs[g].geometry.width = 0;
         glyphs->glyphs[g].glyph = PANGO_GLYPH_EMPTY;
@@ -411,6 +465,11 @@ const ShapedRun* ShapedParagraph::run_at(uint32_t offset) const {
   if (it == m_runs.begin()) return nullptr;
   --it;
   return offset < it->end ? &*it : nullptr;
+}
+
+uint8_t ShapedParagraph::level_at(uint32_t offset) const {
+  const ShapedRun* run = run_at(offset);
+  return run ? uint8_t(run->item->analysis.level) : m_base_level;
 }
 
 std::pair<int, int> ShapedParagraph::glyph_range(const ShapedRun& run, uint32_t start, uint32_t end) const {

@@ -10,6 +10,11 @@
 // breaking of UAX #14 wants. The inline content is then cut into pieces:
 // the stretches between two break opportunities, each with its text width.
 // Every position that widths are taken at is a cluster boundary.
+//
+// Bidirectional text: the container's direction is the paragraph's base
+// direction, and an inline box with unicode-bidi other than normal puts the
+// Unicode bidi controls of its direction around its text (CSS 2.1 section
+// 9.10), so that Pango's itemizing gives each run its embedding level.
 #pragma once
 
 #include <pango/pango.h>
@@ -74,6 +79,11 @@ class ShapedParagraph {
   // The glyphs of `run` whose clusters start in [start, end).
   std::pair<int, int> glyph_range(const ShapedRun& run, uint32_t start, uint32_t end) const;
   bool is_space(uint32_t offset) const { return m_text[offset] == ' '; }
+  // The bidi level of the base direction (0 or 1), and of the text at a byte.
+  uint8_t base_level() const { return m_base_level; }
+  uint8_t level_at(uint32_t offset) const;
+  // Whether any text is at a level above 0: lines then need reordering.
+  bool is_bidirectional() const { return m_is_bidirectional; }
   // The style a box of this paragraph is shaped and laid out in.
   const style::ComputedStyle& style_of(const Box& box) const {
     return m_styles == LineStyles::FirstLine && box.first_line_style ? *box.first_line_style : *box.style;
@@ -90,6 +100,8 @@ class ShapedParagraph {
 
   LineStyles m_styles;
   std::string m_text;
+  uint8_t m_base_level = 0;
+  bool m_is_bidirectional = false;
   std::vector<InlineItem> m_items;
   std::vector<ShapedRun> m_runs;
   std::vector<Piece> m_pieces;

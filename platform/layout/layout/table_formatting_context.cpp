@@ -29,6 +29,8 @@ bool TableFormattingContext::is_collapsed() const {
   return m_table.style->border_collapse == style::BorderCollapse::Collapse;
 }
 
+bool TableFormattingContext::is_right_to_left() const { return m_table.style->direction == style::Direction::Rtl; }
+
 // The first baseline inside a box, from its content box top: its first
 // line box's, or the first one found in its in-flow blocks and tables.
 static std::optional<float> first_baseline_within(const LayoutState& state, const Box& box) {
@@ -749,6 +751,9 @@ void TableFormattingContext::place_cells(const Placement& grid) {
     // A collapsed column sits where the one before it ends.
     float left =
         column_x[size_t(cell.column)] - (shown_width == 0 && is_collapsed_column(size_t(cell.column)) ? grid.hs : 0);
+    // A right-to-left table puts its first column at the right (CSS 2.1
+    // section 17.2).
+    if (is_right_to_left()) left = grid.width - left - shown_width;
     used.offset_x = left - grid.hs + used.border.left + used.padding.left;
     used.offset_y = used.border.top + used.padding.top;
   }
@@ -841,6 +846,12 @@ void TableFormattingContext::place_columns(const std::vector<float>& column_x, f
     return column_x[size_t(std::min(c, n))] - (c < n && is_collapsed_column(size_t(c)) ? hs : 0);
   };
   auto right = [&](int c) { return c > 0 ? column_x[size_t(std::min(c, n))] - hs : left(0); };
+  // The left edge of columns [first, first + span), mirrored in a
+  // right-to-left table.
+  float table_width = m_context.state.used(m_table).content_width;
+  auto span_left = [&](int first, int span) {
+    return is_right_to_left() ? table_width - right(first + span) : left(first);
+  };
   struct Spot {
     float x = 0, y = 0;
   };
@@ -855,7 +866,7 @@ void TableFormattingContext::place_columns(const std::vector<float>& column_x, f
       used.offset_y = corner.y;
       return;
     }
-    used.offset_x = left(first) - origin.x;
+    used.offset_x = span_left(first, span) - origin.x;
     used.content_width = std::max(0.0f, right(first + span) - left(first));
     bool collapsed = span == 1 && is_collapsed_column(size_t(first));
     if (used.content_width <= 0) {

@@ -12,6 +12,8 @@
 // clip their descendants to their padding box in each pass.
 #include "paint/painter.h"
 
+#include "paint/border_painting.h"
+
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -43,17 +45,6 @@ using LayoutPtr = std::unique_ptr<PangoLayout, LayoutDeleter>;
 
 void set_color(cairo_t* cr, style::Color c, float alpha = 1) {
   cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0 * alpha);
-}
-
-// The darker shade of inset, outset, groove and ridge borders, as Chromium
-// computes it: the brightest channel loses a third of full intensity and
-// the others keep their proportion; black darkens to a dark grey.
-style::Color dark(style::Color c) {
-  if (c.r == 0 && c.g == 0 && c.b == 0) return {0x54, 0x54, 0x54, c.a};
-  float v = std::max({c.r, c.g, c.b}) / 255.0f;
-  float multiplier = v == 0 ? 0 : std::max(0.0f, (v - 0.33f) / v);
-  auto f = [multiplier](uint8_t channel) { return uint8_t(std::clamp(channel * multiplier, 0.0f, 255.0f)); };
-  return {f(c.r), f(c.g), f(c.b), c.a};
 }
 
 bool intersects(const Rect& a, const Rect& b) {
@@ -128,132 +119,6 @@ Rect snap_to_pixels(const Rect& r) {
   return {left, top, std::round(r.right()) - left, std::round(r.bottom()) - top};
 }
 
-Rect inset(const Rect& r, const layout::Edges& e) {
-  return {r.x + e.left, r.y + e.top, std::max(0.0f, r.width - e.left - e.right),
-          std::max(0.0f, r.height - e.top - e.bottom)};
-}
-
-// The trapezoid of one side between two nested rectangles.
-void side_path(cairo_t* cr, const Rect& outer, const Rect& inner, int side) {
-  switch (side) {
-    case style::Top:
-      cairo_move_to(cr, outer.x, outer.y);
-      cairo_line_to(cr, outer.right(), outer.y);
-      cairo_line_to(cr, inner.right(), inner.y);
-      cairo_line_to(cr, inner.x, inner.y);
-      break;
-    case style::Right:
-      cairo_move_to(cr, outer.right(), outer.y);
-      cairo_line_to(cr, outer.right(), outer.bottom());
-      cairo_line_to(cr, inner.right(), inner.bottom());
-      cairo_line_to(cr, inner.right(), inner.y);
-      break;
-    case style::Bottom:
-      cairo_move_to(cr, outer.right(), outer.bottom());
-      cairo_line_to(cr, outer.x, outer.bottom());
-      cairo_line_to(cr, inner.x, inner.bottom());
-      cairo_line_to(cr, inner.right(), inner.bottom());
-      break;
-    default:
-      cairo_move_to(cr, outer.x, outer.bottom());
-      cairo_line_to(cr, outer.x, outer.y);
-      cairo_line_to(cr, inner.x, inner.y);
-      cairo_line_to(cr, inner.x, inner.bottom());
-      break;
-  }
-  cairo_close_path(cr);
-}
-
-float edge_of(const layout::Edges& e, int side) {
-  switch (side) {
-    case style::Top:
-      return e.top;
-    case style::Right:
-      return e.right;
-    case style::Bottom:
-      return e.bottom;
-    default:
-      return e.left;
-  }
-}
-
-// One side of a border in its style (CSS 2.1 section 8.5.3).
-void paint_border_side(cairo_t* cr, const Rect& outer, const Rect& inner, const layout::Edges& widths, int side,
-                       const style::BorderSide& border) {
-  float width = edge_of(widths, side);
-  if (width <= 0 || border.color.is_transparent()) return;
-  using style::BorderStyle;
-  bool top_left = side == style::Top || side == style::Left;
-  auto fill_between = [&](const Rect& o, const Rect& i, style::Color color) {
-    side_path(cr, o, i, side);
-    set_color(cr, color);
-    cairo_fill(cr);
-  };
-  auto scaled = [&](float f) {
-    return layout::Edges{widths.top * f, widths.right * f, widths.bottom * f, widths.left * f};
-  };
-  switch (border.style) {
-    case BorderStyle::Double:
-      if (width >= 3) {
-        fill_between(outer, inset(outer, scaled(1.0f / 3)), border.color);
-        fill_between(inset(outer, scaled(2.0f / 3)), inner, border.color);
-        return;
-      }
-      fill_between(outer, inner, border.color);
-      return;
-    case BorderStyle::Dotted:
-    case BorderStyle::Dashed: {
-      cairo_save(cr);
-      side_path(cr, outer, inner, side);
-      cairo_clip(cr);
-      double dash[] = {border.style == BorderStyle::Dotted ? width : 3 * width,
-                       border.style == BorderStyle::Dotted ? width : 3 * width};
-      cairo_set_dash(cr, dash, 2, 0);
-      cairo_set_line_width(cr, width);
-      set_color(cr, border.color);
-      float half = width / 2;
-      switch (side) {
-        case style::Top:
-          cairo_move_to(cr, outer.x, outer.y + half);
-          cairo_line_to(cr, outer.right(), outer.y + half);
-          break;
-        case style::Bottom:
-          cairo_move_to(cr, outer.x, outer.bottom() - half);
-          cairo_line_to(cr, outer.right(), outer.bottom() - half);
-          break;
-        case style::Left:
-          cairo_move_to(cr, outer.x + half, outer.y);
-          cairo_line_to(cr, outer.x + half, outer.bottom());
-          break;
-        default:
-          cairo_move_to(cr, outer.right() - half, outer.y);
-          cairo_line_to(cr, outer.right() - half, outer.bottom());
-          break;
-      }
-      cairo_stroke(cr);
-      cairo_restore(cr);
-      return;
-    }
-    case BorderStyle::Inset:
-    case BorderStyle::Outset: {
-      bool darker = (border.style == BorderStyle::Inset) == top_left;
-      fill_between(outer, inner, darker ? dark(border.color) : border.color);
-      return;
-    }
-    case BorderStyle::Groove:
-    case BorderStyle::Ridge: {
-      bool dark_outside = (border.style == BorderStyle::Groove) == top_left;
-      Rect middle = inset(outer, scaled(0.5f));
-      fill_between(outer, middle, dark_outside ? dark(border.color) : border.color);
-      fill_between(middle, inner, dark_outside ? border.color : dark(border.color));
-      return;
-    }
-    default:
-      fill_between(outer, inner, border.color);
-      return;
-  }
-}
-
 }  // namespace
 
 class Painter {
@@ -275,6 +140,8 @@ class Painter {
   void paint_inline_content(const Box&);
   void paint_atomic(const Box&);
   void paint_box_decorations(const Box&);
+  void paint_outlines(const Box&);
+  void paint_outline(const Box&, const Rect& border_box);
   void paint_background(const Box&, const Rect& border_box, const Rect& padding_box, const Radii&);
   void paint_column_backgrounds(const Box& table);
   bool hides_as_empty(const Box& cell) const;
@@ -389,6 +256,7 @@ void Painter::paint_stacking_context(const Box& root, Context context) {
   if (root.is_replaced() || root.kind == BoxKind::ListMarker) paint_replaced(root);
   cairo_restore(m_cr);
   if (root.parent && root.is_scroll_container()) paint_scrollbars(&root);
+  paint_outlines(root);
   paint_layers([](int z) { return z >= 0; });
   if (group) {
     cairo_pop_group_to_source(m_cr);
@@ -496,6 +364,36 @@ void Painter::paint_atomic(const Box& box) {
   if (box.is_replaced()) paint_replaced(box);
   cairo_restore(m_cr);
   if (box.is_scroll_container()) paint_scrollbars(&box);
+  paint_outlines(box);
+}
+
+// Outlines come after the content of their stacking context, as Chromium
+// paints them: around the border box of each box, around each line's
+// fragment of an inline box. Floats and atomic inlines paint their own.
+void Painter::paint_outlines(const Box& box) {
+  if (box.kind != BoxKind::Inline && box.kind != BoxKind::Text && box.kind != BoxKind::ListMarker)
+    paint_outline(box, border_box(box));
+  if (const layout::InlineLayout* lines = m_state.inline_layout(box)) {
+    layout::Point origin = m_view.line_origin(box);
+    for (const layout::InlineBoxFragment& fragment : lines->inline_boxes) {
+      if (fragment.box->style->outline.width <= 0) continue;
+      layout::Point relative = m_view.relative_offset_of_inline(*fragment.box);
+      paint_outline(*fragment.box, {origin.x + fragment.rect.x + relative.x, origin.y + fragment.rect.y + relative.y,
+                                    fragment.rect.width, fragment.rect.height});
+    }
+  }
+  for (auto& child : box.children)
+    if (!is_layer(*child) && !child->is_floating() && !child->is_atomic_inline()) paint_outlines(*child);
+}
+
+void Painter::paint_outline(const Box& box, const Rect& border) {
+  const style::BorderSide& outline = box.style->outline;
+  if (outline.width <= 0 || !is_visible(box)) return;
+  float w = outline.width;
+  Rect outer{border.x - w, border.y - w, border.width + 2 * w, border.height + 2 * w};
+  if (!intersects(outer, m_dirty)) return;
+  const style::BorderSide sides[4] = {outline, outline, outline, outline};
+  paint_border(m_cr, outer, {w, w, w, w}, sides);
 }
 
 // CSS 2.1 section 17.6.1.1: in the separated border model a cell with
@@ -748,11 +646,14 @@ void Painter::paint_collapsed_borders(const Rect& border, const layout::Collapse
                      sides[style::Left].width};
   Rect outer{border.x - full.left / 2, border.y - full.top / 2, border.width + (full.left + full.right) / 2,
              border.height + (full.top + full.bottom) / 2};
-  Rect inner = inset(outer, full);
+  // The sides drawn as bands (solid, ridge, groove) go together, so that
+  // sides of one colour meet without a seam.
+  style::BorderSide filled[4];
   float left = borders.outer[style::Left] ? outer.x : outer.x + full.left;
   float top = borders.outer[style::Top] ? outer.y : outer.y + full.top;
   for (int side = 0; side < 4; ++side) {
     style::BorderSide drawn = sides[side];
+    filled[side] = {drawn.width, style::BorderStyle::None, drawn.color};
     if (!borders.painted[size_t(side)] || drawn.style == style::BorderStyle::Hidden) continue;
     if (drawn.style == style::BorderStyle::Inset) drawn.style = style::BorderStyle::Ridge;
     if (drawn.style == style::BorderStyle::Outset) drawn.style = style::BorderStyle::Groove;
@@ -784,10 +685,11 @@ void Painter::paint_collapsed_borders(const Rect& border, const layout::Collapse
         break;
       }
       default:
-        paint_border_side(m_cr, outer, inner, full, side, drawn);
+        filled[side] = drawn;
         break;
     }
   }
+  paint_border(m_cr, outer, full, filled);
 }
 
 void Painter::paint_borders(const Box& box, const Rect& border) {
@@ -821,7 +723,7 @@ void Painter::paint_borders(const Box& box, const Rect& border) {
     cairo_restore(m_cr);
     return;
   }
-  for (int side = 0; side < 4; ++side) paint_border_side(m_cr, border, inner, widths, side, box.style->border[side]);
+  paint_border(m_cr, border, widths, box.style->border);
 }
 
 void Painter::paint_inline_fragment(const layout::InlineBoxFragment& fragment, layout::Point origin) {
@@ -840,11 +742,12 @@ void Painter::paint_inline_fragment(const layout::InlineBoxFragment& fragment, l
   }
   const layout::UsedValues& used = m_state.used(box);
   // Start and end edges only on the first and last fragment (CSS 2.1
-  // section 8.6).
-  layout::Edges widths{used.border.top, fragment.is_last ? used.border.right : 0, used.border.bottom,
-                       fragment.is_first ? used.border.left : 0};
-  Rect inner = inset(rect, widths);
-  for (int side = 0; side < 4; ++side) paint_border_side(m_cr, rect, inner, widths, side, s.border[side]);
+  // section 8.6); the start is the right one when right-to-left.
+  bool rtl = s.direction == style::Direction::Rtl;
+  bool has_left = rtl ? fragment.is_last : fragment.is_first, has_right = rtl ? fragment.is_first : fragment.is_last;
+  layout::Edges widths{used.border.top, has_right ? used.border.right : 0, used.border.bottom,
+                       has_left ? used.border.left : 0};
+  paint_border(m_cr, rect, widths, s.border);
 }
 
 // The part of a fragment that the page's selection covers, from the top of
@@ -859,6 +762,7 @@ std::optional<Rect> Painter::selected_part(const layout::TextFragment& fragment,
   to = std::min(to, fragment.end);
   if (from >= to) return std::nullopt;
   float left = x + layout::advance_to(fragment, from), right = x + layout::advance_to(fragment, to);
+  if (left > right) std::swap(left, right);  // right-to-left text
   return Rect{left, baseline - fragment.ascent, right - left, fragment.ascent + fragment.descent};
 }
 
@@ -950,6 +854,7 @@ void Painter::paint_marker(const Box& marker) {
   }
   set_color(m_cr, marker.style->color);
   float baseline = origin.y + used.last_baseline;
+  bool rtl = marker.style->direction == style::Direction::Rtl;
   style::ListStyleType type = marker.parent ? marker.parent->style->list_style_type : style::ListStyleType::Disc;
   for (const Box* item = marker.parent; item; item = item->parent)
     if (item->style->display == style::Display::ListItem) {
@@ -962,7 +867,9 @@ void Painter::paint_marker(const Box& marker) {
     // centred on the middle of the x-height.
     const layout::FontMetrics& metrics = layout::font_of(*marker.style).metrics;
     float size = std::floor((metrics.ascent * 2 / 3 + 1) / 2) + 1;
-    float x = origin.x + 1, y = std::round(baseline - metrics.x_height / 2 - size / 2);
+    // The symbol leads its marker: at its right end when right-to-left.
+    float x = rtl ? origin.x + used.content_width - 1 - size : origin.x + 1;
+    float y = std::round(baseline - metrics.x_height / 2 - size / 2);
     if (type == style::ListStyleType::Square) {
       cairo_rectangle(m_cr, x, y, size, size);
       cairo_fill(m_cr);
@@ -981,6 +888,12 @@ void Painter::paint_marker(const Box& marker) {
   LayoutPtr text(pango_cairo_create_layout(m_cr));
   pango_layout_set_font_description(text.get(), layout::font_of(*marker.style).description.get());
   pango_layout_set_text(text.get(), marker.text.data(), int(marker.text.size()));
+  if (rtl) {
+    // "1. " reads from the right: its space faces the item's text.
+    pango_layout_set_auto_dir(text.get(), FALSE);
+    pango_context_set_base_dir(pango_layout_get_context(text.get()), PANGO_DIRECTION_RTL);
+    pango_layout_context_changed(text.get());
+  }
   cairo_move_to(m_cr, origin.x, baseline - pango_layout_get_baseline(text.get()) / float(PANGO_SCALE));
   pango_cairo_show_layout(m_cr, text.get());
 }

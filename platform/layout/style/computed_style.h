@@ -128,6 +128,8 @@ enum class Float : uint8_t { None, Left, Right };
 enum class Clear : uint8_t { None, Left, Right, Both };
 enum class Overflow : uint8_t { Visible, Hidden, Scroll, Auto };
 enum class Visibility : uint8_t { Visible, Hidden, Collapse };
+enum class Direction : uint8_t { Ltr, Rtl };
+enum class UnicodeBidi : uint8_t { Normal, Embed, BidiOverride, Isolate, IsolateOverride, Plaintext };
 enum class BoxSizing : uint8_t { ContentBox, BorderBox };
 
 // The engine's extensions (style/extensions.h): how a box places its
@@ -144,6 +146,7 @@ enum class TextAlign : uint8_t {
   Right,
   Center,
   Justify,
+  End,  // start is Start, below
   // What <center>, align=center and friends give (Chromium's
   // -webkit-center and kin): the inline content is aligned like
   // Center/Left/Right, and child blocks narrower than their container are
@@ -380,6 +383,7 @@ struct ComputedStyle {
   FontVariant font_variant = FontVariant::Normal;
   LineHeight line_height;
   TextAlign text_align = TextAlign::Start;
+  Direction direction = Direction::Ltr;
   Length text_indent;  // px or percent of the containing block's width
   TextTransform text_transform = TextTransform::None;
   float letter_spacing = 0;  // px; `normal` is 0
@@ -406,6 +410,7 @@ struct ComputedStyle {
   Overflow overflow_y = Overflow::Visible;
   BoxSizing box_sizing = BoxSizing::ContentBox;
   TableLayout table_layout = TableLayout::Auto;
+  UnicodeBidi unicode_bidi = UnicodeBidi::Normal;
 
   Length top = Length::make_auto(), right = Length::make_auto();
   Length bottom = Length::make_auto(), left = Length::make_auto();
@@ -418,6 +423,7 @@ struct ComputedStyle {
   Length margin[4];               // px, percent of the containing block's width, or auto; by Side
   Length padding[4];              // px or percent of the containing block's width; by Side
   BorderSide border[4];           // by Side
+  BorderSide outline;             // drawn outside the border box; takes no room
   CornerRadius border_radius[4];  // by Corner
 
   Color background_color = transparent;
@@ -443,6 +449,13 @@ struct ComputedStyle {
   const layout::Font* font = nullptr;
 
   // ---- helpers that read several properties
+
+  // The margin or padding at the inline start (or end) by direction.
+  Length& margin_inline(bool end) { return margin[inline_side(end)]; }
+  Length& padding_inline(bool end) { return padding[inline_side(end)]; }
+  const Length& margin_inline(bool end) const { return margin[inline_side(end)]; }
+  const Length& padding_inline(bool end) const { return padding[inline_side(end)]; }
+  int inline_side(bool end) const { return (direction == Direction::Rtl) != end ? Right : Left; }
 
   bool is_floating() const { return float_ != Float::None; }
   bool is_out_of_flow_positioned() const { return position == Position::Absolute || position == Position::Fixed; }

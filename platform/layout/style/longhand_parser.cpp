@@ -86,6 +86,13 @@ const Keyword overflow_keywords[] = {K("visible", Overflow::Visible), K("hidden"
                                      K("overlay", Overflow::Auto),    K("clip", Overflow::Hidden)};
 const Keyword visibility_keywords[] = {K("visible", Visibility::Visible), K("hidden", Visibility::Hidden),
                                        K("collapse", Visibility::Collapse)};
+const Keyword direction_keywords[] = {K("ltr", Direction::Ltr), K("rtl", Direction::Rtl)};
+const Keyword unicode_bidi_keywords[] = {K("normal", UnicodeBidi::Normal),
+                                         K("embed", UnicodeBidi::Embed),
+                                         K("bidi-override", UnicodeBidi::BidiOverride),
+                                         K("isolate", UnicodeBidi::Isolate),
+                                         K("isolate-override", UnicodeBidi::IsolateOverride),
+                                         K("plaintext", UnicodeBidi::Plaintext)};
 const Keyword box_sizing_keywords[] = {K("content-box", BoxSizing::ContentBox), K("border-box", BoxSizing::BorderBox)};
 const Keyword white_space_keywords[] = {K("normal", WhiteSpace::Normal),    K("pre", WhiteSpace::Pre),
                                         K("nowrap", WhiteSpace::Nowrap),    K("pre-wrap", WhiteSpace::PreWrap),
@@ -95,7 +102,7 @@ const Keyword text_align_keywords[] = {K("left", TextAlign::Left),
                                        K("center", TextAlign::Center),
                                        K("justify", TextAlign::Justify),
                                        K("start", TextAlign::Start),
-                                       K("end", TextAlign::Right),
+                                       K("end", TextAlign::End),
                                        K("-webkit-center", TextAlign::WebkitCenter),
                                        K("-webkit-left", TextAlign::WebkitLeft),
                                        K("-webkit-right", TextAlign::WebkitRight),
@@ -190,6 +197,12 @@ const Keyword cursor_keywords[] = {K("auto", Cursor::Auto),
                                    K("w-resize", Cursor::WResize),
                                    K("ew-resize", Cursor::EwResize),
                                    K("ns-resize", Cursor::NsResize)};
+// Outlines have no hidden; auto (the focus ring) is drawn solid.
+const Keyword outline_style_keywords[] = {K("none", BorderStyle::None),     K("auto", BorderStyle::Solid),
+                                          K("dotted", BorderStyle::Dotted), K("dashed", BorderStyle::Dashed),
+                                          K("solid", BorderStyle::Solid),   K("double", BorderStyle::Double),
+                                          K("groove", BorderStyle::Groove), K("ridge", BorderStyle::Ridge),
+                                          K("inset", BorderStyle::Inset),   K("outset", BorderStyle::Outset)};
 const Keyword border_width_keywords[] = {K("thin", 1), K("medium", 3), K("thick", 5)};
 
 #undef K
@@ -264,6 +277,14 @@ std::optional<Value> color_value(const Component& c, const ParserContext& contex
   Value v;
   v.type = parsed->is_current_color ? Value::Type::CurrentColor : Value::Type::Color;
   v.color = parsed->color;
+  return v;
+}
+
+// invert, which browsers no longer draw, is the element's colour.
+std::optional<Value> outline_color_value(const Component& c, const ParserContext& context) {
+  if (!c.is_ident("invert")) return color_value(c, context);
+  Value v;
+  v.type = Value::Type::CurrentColor;
   return v;
 }
 
@@ -685,6 +706,7 @@ std::optional<Value> parse_quotes(const Components& cs, const ParserContext&) {
 }
 
 constexpr Parser parse_color = single<color_value>;
+constexpr Parser parse_outline_color = single<outline_color_value>;
 constexpr Parser parse_image = single<image_value>;
 constexpr Parser parse_offset = single<offset>;
 constexpr Parser parse_size = single<size>;
@@ -707,6 +729,8 @@ constexpr Parser parse_text_transform = parse_keyword<text_transform_keywords>;
 constexpr Parser parse_user_select = parse_keyword<user_select_keywords>;
 constexpr Parser parse_white_space = parse_keyword<white_space_keywords>;
 constexpr Parser parse_visibility = parse_keyword<visibility_keywords>;
+constexpr Parser parse_direction = parse_keyword<direction_keywords>;
+constexpr Parser parse_unicode_bidi = parse_keyword<unicode_bidi_keywords>;
 constexpr Parser parse_list_style_type = parse_keyword<list_style_type_keywords>;
 constexpr Parser parse_list_style_position = parse_keyword<list_style_position_keywords>;
 constexpr Parser parse_border_collapse = parse_keyword<border_collapse_keywords>;
@@ -720,6 +744,7 @@ constexpr Parser parse_overflow = parse_keyword<overflow_keywords>;
 constexpr Parser parse_box_sizing = parse_keyword<box_sizing_keywords>;
 constexpr Parser parse_table_layout = parse_keyword<table_layout_keywords>;
 constexpr Parser parse_border_style = parse_keyword<border_style_keywords>;
+constexpr Parser parse_outline_style = parse_keyword<outline_style_keywords>;
 constexpr Parser parse_background_attachment = parse_keyword<background_attachment_keywords>;
 
 std::optional<Value> parse_font_family(const Components& cs, const ParserContext&) {

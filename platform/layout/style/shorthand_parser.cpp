@@ -71,6 +71,22 @@ bool expand_border(const Components& cs, const ParserContext& context, int side,
   return true;
 }
 
+// outline: width, style and colour in any order.
+bool expand_outline(const Components& cs, const ParserContext& context, Longhands& out) {
+  if (cs.empty() || cs.size() > 3) return false;
+  std::optional<Value> width, style_value, color;
+  for (const Component& c : cs) {
+    if (!width && (width = longhand(PropertyId::OutlineWidth, {c}, context))) continue;
+    if (!style_value && (style_value = longhand(PropertyId::OutlineStyle, {c}, context))) continue;
+    if (!color && (color = longhand(PropertyId::OutlineColor, {c}, context))) continue;
+    return false;
+  }
+  out.push_back({PropertyId::OutlineWidth, width.value_or(initial_value())});
+  out.push_back({PropertyId::OutlineStyle, style_value.value_or(initial_value())});
+  out.push_back({PropertyId::OutlineColor, color.value_or(initial_value())});
+  return true;
+}
+
 // border-radius: 1-4 horizontal radii, optionally "/" and 1-4 vertical.
 bool expand_border_radius(const Components& cs, const ParserContext& context, Longhands& out) {
   Components horizontal, vertical;
@@ -294,6 +310,7 @@ const std::vector<Shorthand>& shorthands() {
        Quirks::No},
       {"border-left", {BorderLeftWidth, BorderLeftStyle, BorderLeftColor}, expand_border_side<Side::Left>, Quirks::No},
       {"border-radius", joined({radius_corners}), expand_border_radius, Quirks::No},
+      {"outline", {OutlineWidth, OutlineStyle, OutlineColor}, expand_outline, Quirks::No},
       {"background",
        {BackgroundColor, BackgroundImage, BackgroundRepeat, BackgroundAttachment, BackgroundPosition},
        expand_background,

@@ -147,6 +147,7 @@ class Builder {
     for (BorderSide& side : m_style.border) {
       if (side.style == BorderStyle::None || side.style == BorderStyle::Hidden) side.width = 0;
     }
+    if (m_style.outline.style == BorderStyle::None) m_style.outline.width = 0;
     // CSS 2.1 section 9.7: floats, absolutely positioned boxes and the
     // root are blockified.
     if (m_style.display != Display::None) {
@@ -379,6 +380,26 @@ float font_size_for_keyword(int keyword, bool monospace, ParsingMode mode) {
 // lengths after them may take the font's x-height.
 constexpr PropertyId last_font_property = PropertyId::FontVariant;
 
+// A logical margin or padding and the physical side it stands for share one
+// value: the one the cascade wrote later wins. The logical ones come after
+// the physical ones in the table, so only they may lose.
+bool logical_pair_loses(PropertyId id, const CascadedValues& cascaded, const ComputedStyle& style) {
+  PropertyId physical;
+  switch (id) {
+    case PropertyId::MarginInlineStart:
+    case PropertyId::MarginInlineEnd:
+      physical = PropertyId(int(PropertyId::MarginTop) + style.inline_side(id == PropertyId::MarginInlineEnd));
+      break;
+    case PropertyId::PaddingInlineStart:
+    case PropertyId::PaddingInlineEnd:
+      physical = PropertyId(int(PropertyId::PaddingTop) + style.inline_side(id == PropertyId::PaddingInlineEnd));
+      break;
+    default:
+      return false;
+  }
+  return cascaded[physical] && cascaded.order[size_t(physical)] > cascaded.order[size_t(id)];
+}
+
 ComputedStyle compute_style(const CascadedValues& cascaded, const ComputeContext& context) {
   ComputedStyle style;
   if (context.parent) inherit_properties(style, *context.parent);
@@ -386,9 +407,12 @@ ComputedStyle compute_style(const CascadedValues& cascaded, const ComputeContext
   for (int i = 0; i < property_count; ++i) {
     PropertyId id = PropertyId(i);
     if (const Value* v = cascaded[id]) {
+      if (logical_pair_loses(id, cascaded, style)) continue;
       builder.apply(id, *v);
     } else if (id >= PropertyId::BorderTopColor && id <= PropertyId::BorderLeftColor) {
       style.border[i - int(PropertyId::BorderTopColor)].color = style.color;  // initial: currentColor
+    } else if (id == PropertyId::OutlineColor) {
+      style.outline.color = style.color;
     }
     if (id == PropertyId::FontSize) builder.adjust_font_size_for_monospace();
     if (id == last_font_property) builder.resolve_font();

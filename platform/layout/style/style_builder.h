@@ -11,9 +11,14 @@ namespace style {
 // declaration applies (the property inherits or takes its initial value).
 struct CascadedValues {
   const Value* values[property_count] = {};
+  uint32_t order[property_count] = {};  // when each was set: later writes won
+  uint32_t writes = 0;
 
   const Value* operator[](PropertyId id) const { return values[size_t(id)]; }
-  void set(PropertyId id, const Value* v) { values[size_t(id)] = v; }
+  void set(PropertyId id, const Value* v) {
+    values[size_t(id)] = v;
+    order[size_t(id)] = ++writes;
+  }
 };
 
 struct ComputeContext {

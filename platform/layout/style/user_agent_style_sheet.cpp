@@ -47,6 +47,12 @@ head, link, meta, script, style, title, base, template, area, datalist, param, n
 noframes, rp, audio:not([controls]), dialog:not([open]), [hidden] { display: none }
 input[type=hidden i] { display: none !important }
 
+[dir=rtl] { direction: rtl }
+[dir=ltr] { direction: ltr }
+[dir], bdi { unicode-bidi: isolate }
+bdo { unicode-bidi: bidi-override }
+bdo[dir] { unicode-bidi: isolate-override }
+
 body { margin: 8px }
 p { margin-top: 1em; margin-bottom: 1em }
 blockquote, figure { margin: 1em 40px }
@@ -62,13 +68,13 @@ h5 { font-size: 0.83em; margin-top: 1.67em; margin-bottom: 1.67em }
 h6 { font-size: 0.67em; margin-top: 2.33em; margin-bottom: 2.33em }
 h1, h2, h3, h4, h5, h6, b, strong, th, optgroup { font-weight: bold }
 
-ul, menu, dir { list-style-type: disc; margin-top: 1em; margin-bottom: 1em; padding-left: 40px }
-ol { list-style-type: decimal; margin-top: 1em; margin-bottom: 1em; padding-left: 40px }
+ul, menu, dir { list-style-type: disc; margin-top: 1em; margin-bottom: 1em; padding-inline-start: 40px }
+ol { list-style-type: decimal; margin-top: 1em; margin-bottom: 1em; padding-inline-start: 40px }
 li { display: list-item }
 q::before { content: open-quote }
 q::after { content: close-quote }
 dl { margin-top: 1em; margin-bottom: 1em }
-dd { margin-left: 40px }
+dd { margin-inline-start: 40px }
 
 pre, xmp, plaintext, listing { white-space: pre; margin-top: 1em; margin-bottom: 1em }
 tt, code, kbd, samp, pre, xmp, plaintext, listing { font-family: monospace }
