@@ -182,12 +182,11 @@ TEST(AccessibleTree, FocusAndSelectionThroughTheInterface) {
 // What the window announces: a new page, focus moves, a field's new text.
 TEST(AccessibleTree, Announcements) {
   EngineWindow window(400, 300);
-  size_t seen = win::headless::accessible_events().size();
+  win::headless::take_accessible_events();
   auto take = [&] {
     std::vector<std::pair<DWORD, LONG>> events;
-    const auto& all = win::headless::accessible_events();
-    for (; seen < all.size(); seen++)
-      if (all[seen].hwnd == window.hwnd()) events.push_back({all[seen].event, all[seen].child});
+    for (const auto& record : win::headless::take_accessible_events())
+      if (record.hwnd == window.hwnd()) events.push_back({record.event, record.child});
     return events;
   };
   window.load("<input id=f>");

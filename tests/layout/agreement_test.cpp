@@ -187,7 +187,8 @@ TEST(LayoutAgreement, ElementBoxesMatchChromiumOnThePageSet) {
   for (size_t i = 0; i < pages.size(); ++i) {
     ASSERT_FALSE(reference[i].rectangles.empty()) << "Chromium gave no rectangles for " << pages[i];
     Rectangles ours = our_rectangles(pages[i], reference[i].view_width, reference[i].view_height);
-    PageReport report{pages[i].stem().string()};
+    PageReport report;
+    report.name = pages[i].stem().string();
     for (auto& [id, theirs] : reference[i].rectangles) {
       auto found = ours.find(id);
       double difference = found == ours.end() ? 1e9 : worst_edge(found->second, theirs);

@@ -60,6 +60,12 @@ const char* kStyledParagraph = "<p id=p>x</p>";
 const char* kStyled = "p 10 16 800 34\n";  // p { margin-left: 10px }
 const char* kUnstyled = "p 0 16 800 34\n";
 
+std::string repeated(const std::string& text, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += text;
+  return out;
+}
+
 std::string numbered_attributes(int count) {
   std::string out;
   for (int i = 0; i < count; ++i) out += " a" + std::to_string(i) + "=" + std::to_string(i);
@@ -132,6 +138,22 @@ const HostilePage kPages[] = {
                           "<div id=f1 style='float:left;width:100px;height:0.1px'></div>"
                           "<div id=f2 style='float:left;width:50px;height:1px'></div><span id=t>XXXXXXXX</span>",
      "f1 0 0 100 0\nf2 0 0 50 1\nt 0 1 85 18\n"},
+    // Blocks that avoid floats try the rooms beside them: thousands of
+    // floats, and nested blocks that each lay out their child to see
+    // whether it fits (twice a level, were it not for the pass's budget).
+    {"BlocksBesideThousandsOfFloats",
+     std::string(kHead) + "<div style='width:300px'>" +
+         repeated("<div style='float:left;clear:left;width:200px;height:1px'></div>", 3000) +
+         "<div id=a style='overflow:hidden;height:10px'></div>"
+         "<div id=b style='overflow:hidden;width:150px;height:10px'></div></div>",
+     "a 200 0 300 10\nb 0 3000 150 3010\n"},
+    {"NestedBlocksBesideFloats",
+     std::string(kHead) + "<div style='width:300px'>" +
+         repeated("<div style='overflow:hidden'><div style='float:left;width:1px;height:1px'></div>"
+                  "<div style='float:left;clear:left;width:2px;height:1px'></div>",
+                  40) +
+         "<span id=t>x</span>" + repeated("</div>", 41),
+     "t 80 0 88 17\n"},
     // Files that are no regular file are missing: alt text, or no sheet.
     {"MissingPicture", std::string(kHead) + "<img id=i src=no-such-file.png alt='A lantern'>", kAltText},
     {"FifoAsPicture", std::string(kHead) + "<img id=i src=fifo alt='A lantern'>", kAltText},

@@ -99,5 +99,18 @@ TEST_F(HeadlessTest, PaintingDrawsIntoTheWindowImage) {
   EXPECT_FALSE(headless::save_png(99999, png));
 }
 
+// Notices are taken once, and a run that never takes them keeps only the
+// latest ones.
+TEST_F(HeadlessTest, AccessibleNoticesAreTakenOnceAndBounded) {
+  HWND hwnd = create(WS_POPUPWINDOW | WS_VISIBLE);
+  for (LONG i = 0; i < LONG(headless::kKeptAccessibleEvents) + 10; i++)
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd, OBJID_CLIENT, i);
+  auto taken = headless::take_accessible_events();
+  ASSERT_EQ(taken.size(), headless::kKeptAccessibleEvents);
+  EXPECT_EQ(taken.front().child, 10);
+  EXPECT_EQ(taken.back().child, LONG(headless::kKeptAccessibleEvents) + 9);
+  EXPECT_TRUE(headless::take_accessible_events().empty());
+}
+
 }  // namespace
 }  // namespace wintest

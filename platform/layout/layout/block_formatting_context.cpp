@@ -9,6 +9,7 @@
 // adjoin the parent's bottom escape upwards as a returned accumulator.
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "document/dom.h"
 #include "layout/formatting_context.h"
@@ -118,7 +119,7 @@ std::optional<float> definite_containing_block_height(LayoutContext& context, co
   return std::nullopt;
 }
 
-static float clamp_used_height(LayoutContext& context, const Box& box, float height) {
+float clamp_used_height(LayoutContext& context, const Box& box, float height) {
   const UsedValues& used = context.state.used(box);
   std::optional<float> base;
   if (box.style->max_height.has_percent() || box.style->min_height.has_percent())
@@ -152,8 +153,10 @@ void layout_inside(LayoutContext& context, const Box& box, BlockFormattingContex
   context.state.used(box).laid_out = true;
 }
 
-void BlockFormattingContext::MarginAccumulator::add(float margin) {
-  if (margin > 0)
+void BlockFormattingContext::MarginAccumulator::add(float margin, bool quirky) {
+  if (margin > 0 && quirky)
+    quirky_positive = std::max(quirky_positive, margin);
+  else if (margin > 0)
     positive = std::max(positive, margin);
   else
     negative = std::min(negative, margin);
@@ -223,7 +226,7 @@ bool BlockFormattingContext::bottom_margin_adjoins_last_child(const Box& box) co
   if (box.kind != BoxKind::BlockContainer || box.establishes_block_formatting_context() || box.children_are_inline)
     return false;
   return box.style->border[style::Bottom].width == 0 && is_zero(box.style->padding[style::Bottom]) &&
-         box.style->height.is_auto() && is_zero(box.style->min_height);
+         box.style->height.is_auto();
 }
 
 static bool inline_content_is_empty(const Box& box) {
@@ -267,17 +270,69 @@ bool BlockFormattingContext::collapses_through(const Box& box) const {
   return true;
 }
 
+// Collapses into `chain` the top margins of a box and of the first
+// children whose top margins adjoin its own. The chain ends at a box with
+// clearance: one whose hypothetical top (`top`, where the chain's margins
+// start in the root's coordinates, plus the chain) is above the floats it
+// clears, or that follows a float met in the chain, not yet placed.
+// `quirky_start`: the chain starts a body or table cell, whose quirky
+// margins it drops.
 void BlockFormattingContext::collect_top_margin_chain(const Box& box, float containing_block_width,
-                                                      MarginAccumulator& chain) {
-  chain.add(box.style->margin[style::Top].resolve(containing_block_width, 0));
+                                                      MarginAccumulator& chain, float top, bool floats_before,
+                                                      bool quirky_start) {
+  if (!(quirky_start && has_quirky_margin(box, style::Top)))
+    chain.add(box.style->margin[style::Top].resolve(containing_block_width, 0), has_quirky_margin(box, style::Top));
   if (!top_margin_adjoins_first_child(box)) return;
+  quirky_start |= is_quirky_container(box);
   for (auto& child : box.children) {
+    floats_before |= child->is_floating();
     if (child->is_out_of_flow()) continue;
-    if (child->style->clear != style::Clear::None) return;
-    collect_top_margin_chain(*child, containing_block_width, chain);
+    if (child->style->clear != style::Clear::None) {
+      MarginAccumulator hypothetical = chain;
+      hypothetical.add(child->style->margin[style::Top].resolve(containing_block_width, 0));
+      if (floats_before || clearance_position(child->style->clear) > top + hypothetical.value()) return;
+    }
+    collect_top_margin_chain(*child, containing_block_width, chain, top, floats_before, quirky_start);
     if (!collapses_through(*child)) return;
-    chain.add(child->style->margin[style::Bottom].resolve(containing_block_width, 0));
+    if (!(quirky_start && has_quirky_margin(*child, style::Bottom)))
+      chain.add(child->style->margin[style::Bottom].resolve(containing_block_width, 0),
+                has_quirky_margin(*child, style::Bottom));
   }
+}
+
+// Quirks mode: the body and table cells drop the quirky margins at their
+// start and end (as Chromium does, after the HTML Standard's rendering
+// section).
+bool BlockFormattingContext::is_quirky_container(const Box& box) const {
+  if (!m_context.quirks_mode) return false;
+  return box.kind == BoxKind::TableCell ||
+         (box.element && box.element->has_tag("body") && box.parent && !box.parent->parent);
+}
+
+// The user agent's margins that are quirky, in em of the element's font:
+// the top ones of paragraphs, lists, headings and preformatted text, and
+// the bottom one of paragraphs. An author's margin is never quirky, so
+// only a margin still at the default counts.
+bool BlockFormattingContext::has_quirky_margin(const Box& box, style::Side side) const {
+  if (!m_context.quirks_mode || !box.element) return false;
+  struct Quirky {
+    const char* tag;
+    float top_em;
+    bool bottom_too;
+  };
+  static const Quirky quirky[] = {{"p", 1, true},           {"ul", 1, false},        {"ol", 1, false},
+                                  {"dl", 1, false},         {"menu", 1, false},      {"dir", 1, false},
+                                  {"blockquote", 1, false}, {"pre", 1, false},       {"listing", 1, false},
+                                  {"xmp", 1, false},        {"plaintext", 1, false}, {"h1", 0.67f, false},
+                                  {"h2", 0.83f, false},     {"h3", 1, false},        {"h4", 1.33f, false},
+                                  {"h5", 1.67f, false},     {"h6", 2.33f, false}};
+  const style::Length& margin = box.style->margin[side];
+  for (const Quirky& q : quirky) {
+    if (!box.element->has_tag(q.tag)) continue;
+    if (side != style::Top && !(side == style::Bottom && q.bottom_too)) return false;
+    return margin.is_px() && std::abs(margin.value - q.top_em * box.style->font_size.px) < 0.01f;
+  }
+  return false;
 }
 
 // CSS 2.1 section 10.3.3, with the alignment that HTML's align attribute
@@ -333,6 +388,14 @@ void BlockFormattingContext::layout_container(const Box& container, float x, flo
     m_last_escaped = {};
   } else {
     layout_block_level_children(container, x, y);
+    // The last child's bottom margin escapes only a block that its content
+    // alone sizes: where min-height or max-height sets the height, the
+    // margin stays inside it (as Chromium has it).
+    bool escapes = m_last_escaped.positive != 0 || m_last_escaped.negative != 0 || m_last_escaped.quirky_positive != 0;
+    if (escapes && clamp_used_height(m_context, container, used.content_height) != used.content_height) {
+      used.content_height += m_last_escaped.value();
+      m_last_escaped = {};
+    }
   }
   float natural = used.content_height;
   // A cell's height is its row's business (the table formatting context).
@@ -345,34 +408,133 @@ void BlockFormattingContext::layout_container(const Box& container, float x, flo
     used.scroll_height = std::max(used.scroll_height, natural + used.padding.top + used.padding.bottom);
 }
 
-// Quirks mode: the default margins of paragraphs, lists and headings at the
-// top and bottom of a table cell are dropped, as browsers drop them (the
-// HTML Standard's rendering section, "quirky" margins). Only elements whose
-// margins the user-agent sheet sets are concerned.
-static bool has_quirky_margins(const Box& box) {
-  if (!box.element) return false;
-  static const char* const tags[] = {"p",  "ul",         "ol",  "dl",   "h1",   "h2",  "h3",      "h4", "h5",
-                                     "h6", "blockquote", "pre", "form", "menu", "dir", "listing", "xmp"};
-  for (const char* tag : tags)
-    if (box.element->has_tag(tag)) return true;
-  return false;
+// Tables, block-level replaced boxes and block formatting context roots
+// keep their border box off the floats (CSS 2.1 section 9.5).
+static bool avoids_floats(const Box& box) {
+  return box.kind == BoxKind::Table || box.is_replaced() || box.establishes_block_formatting_context();
+}
+
+// Sets the used width and horizontal margins of a block-level child whose
+// margin box may take `available` px (the container's content width unless
+// floats narrow it).
+void BlockFormattingContext::size_block_level_child(const Box& child, const Box& container, float available,
+                                                    float containing_block_width) {
+  UsedValues& used = m_context.state.used(child);
+  if (child.kind == BoxKind::Table) {
+    TableFormattingContext table(m_context, child);
+    float edges = used.margin.left + used.margin.right;
+    used.content_width = table.compute_width(std::max(0.0f, available - edges), containing_block_width);
+    float remaining = available - edges - used.border_box_width();
+    bool left_auto = child.style->margin[style::Left].is_auto(),
+         right_auto = child.style->margin[style::Right].is_auto();
+    style::TextAlign align = container.style->text_align;
+    bool rtl = container.style->direction == style::Direction::Rtl && align != style::TextAlign::WebkitLeft;
+    if ((left_auto && right_auto) || (!left_auto && !right_auto && align == style::TextAlign::WebkitCenter))
+      used.margin.left += std::max(0.0f, remaining / 2);
+    else if (left_auto || (!right_auto && (align == style::TextAlign::WebkitRight || rtl)))
+      used.margin.left += std::max(0.0f, remaining);
+  } else if (child.is_replaced()) {
+    size_replaced_box(m_context, child, containing_block_width);
+    float remaining = available - used.margin_box_width();
+    if (child.style->margin[style::Left].is_auto() && child.style->margin[style::Right].is_auto())
+      used.margin.left += std::max(0.0f, remaining / 2);
+    else if (child.style->margin[style::Left].is_auto())
+      used.margin.left += std::max(0.0f, remaining);
+  } else {
+    compute_block_width(child, container, available, containing_block_width);
+  }
+}
+
+// The rectangles free of floats from `top` down, in the order a box that
+// avoids floats tries them (as Chromium's layout opportunities): at each y
+// (top, then each float bottom below it), first the widest room, bounded
+// where a float below narrows it, then the narrower rooms reaching further
+// down. The last one reaches below every float. Visit returns true to stop.
+template <typename Visit>
+void BlockFormattingContext::for_each_opportunity(float top, float left, float right, Visit visit) const {
+  constexpr float kUnbounded = 1e9f;
+  std::vector<float> tops{top};
+  for (const PlacedFloat& f : m_floats)
+    if (f.margin_rect.bottom() > top) tops.push_back(f.margin_rect.bottom());
+  std::sort(tops.begin(), tops.end());
+  tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
+  for (float y : tops) {
+    // Floats are in order of their tops: each one starting lower down
+    // narrows the room further for the rooms that reach past its top.
+    Space current = space_at(y, 0.01f, left, right);
+    auto below = std::upper_bound(m_floats.begin(), m_floats.end(), y,
+                                  [](float v, const PlacedFloat& f) { return v < f.margin_rect.y; });
+    for (const PlacedFloat& f : std::span(below, m_floats.end())) {
+      if (f.margin_rect.width <= 0) continue;
+      Space narrower = current;
+      if (f.is_left)
+        narrower.left = std::max(narrower.left, f.margin_rect.right());
+      else
+        narrower.right = std::min(narrower.right, f.margin_rect.x);
+      if (narrower.left == current.left && narrower.right == current.right) continue;
+      if (visit(y, current, f.margin_rect.y - y)) return;
+      current = narrower;
+    }
+    if (visit(y, current, kUnbounded)) return;
+  }
+}
+
+// Places a child that avoids floats in the first room where it fits, at or
+// below `top` (its border box top in the root's coordinates): its auto
+// width shrinks to the room, and a margin on a side with a float only
+// counts where it reaches past the float. A room below which a float
+// starts must hold the child's height, which takes laying it out there.
+BlockFormattingContext::Beside BlockFormattingContext::place_beside_floats(const Box& child, const Box& container,
+                                                                           float x, float top, float width) {
+  UsedValues& used = m_context.state.used(child);
+  const Edges margin = used.margin;
+  size_t absolutes = m_context.absolutes.size();
+  // A hostile page can stack many floats: past this many rooms tried, the
+  // child goes below them all.
+  int rooms_left = 64;
+  bool gave_up = false;
+  Beside result{top, 0, false};
+  for_each_opportunity(top, x, x + width, [&](float y, Space space, float height) {
+    if (--rooms_left < 0) {
+      gave_up = true;
+      return true;
+    }
+    bool full_width = space.left == x && space.right == x + width;
+    bool last = height >= 1e9f;
+    float left = space.left == x ? x + margin.left : std::max(x + margin.left, space.left);
+    float right = space.right == x + width ? x + width - margin.right : std::min(x + width - margin.right, space.right);
+    used.margin = margin;
+    size_block_level_child(child, container, (right + margin.right) - (left - margin.left), width);
+    result = {y, left - margin.left - x, false};
+    if (!full_width && used.border_box_width() > right - left + 0.01f) return false;
+    if (last) return true;
+    if (m_context.fit_trials_left <= 0) return false;
+    --m_context.fit_trials_left;
+    m_context.absolutes.resize(absolutes);
+    layout_inside(m_context, child, this, 0, 0);
+    result.laid_out = true;
+    return used.border_box_height() <= height + 0.01f;
+  });
+  if (gave_up) {
+    used.margin = margin;
+    size_block_level_child(child, container, width, width);
+    result = {std::max(top, floats_bottom()), 0, false};
+  }
+  return result;
 }
 
 void BlockFormattingContext::layout_block_level_children(const Box& container, float x, float y) {
   UsedValues& container_used = m_context.state.used(container);
   float width = container_used.content_width;
-  const Box* first_in_flow = nullptr;
-  const Box* last_in_flow = nullptr;
-  if (m_context.quirks_mode && container.kind == BoxKind::TableCell)
-    for (auto& child : container.children)
-      if (!child->is_out_of_flow()) {
-        first_in_flow = first_in_flow ? first_in_flow : child.get();
-        last_in_flow = child.get();
-      }
+  // Nothing placed yet at the start of a body or table cell in quirks mode.
+  bool quirky_start = is_quirky_container(container);
   bool absorbing = &container != &m_root && top_margin_adjoins_first_child(container);
   MarginAccumulator pending;
   float cursor = 0;
   float scroll_right = 0;
+  // The pending margins come from a box with clearance that they collapse
+  // through: they stay inside the container (CSS 2.1 section 8.3.1).
+  bool pending_after_clearance = false;
   const Box* legend = container.rendered_legend();
   if (legend) {
     cursor = place_rendered_legend(*legend, container);
@@ -406,72 +568,37 @@ void BlockFormattingContext::layout_block_level_children(const Box& container, f
     }
 
     compute_edges(m_context, child, width);
-    bool drops_top_margin = &child == first_in_flow && has_quirky_margins(child);
-    bool drops_bottom_margin = &child == last_in_flow && has_quirky_margins(child);
-    if (drops_top_margin) used.margin.top = 0;
     MarginAccumulator candidate = pending;
-    if (!absorbing && !drops_top_margin) {
-      MarginAccumulator chain;
-      collect_top_margin_chain(child, width, chain);
-      candidate.add(chain);
-    }
+    if (!absorbing) collect_top_margin_chain(child, width, candidate, y + cursor, false, quirky_start);
     float border_top = cursor + candidate.value();
+    bool has_clearance = false;
     if (child.style->clear != style::Clear::None && has_floats()) {
       float clear_to = clearance_position(child.style->clear) - y;
       if (clear_to > border_top) {
         border_top = clear_to;
         candidate = {};
         absorbing = false;
+        has_clearance = true;
       }
     }
 
-    float available = width;
     float shift = 0;
-    if (child.kind == BoxKind::Table) {
-      // A table is a formatting context of its own: beside floats, it
-      // takes the room they leave (CSS 2.1 section 9.5).
-      if (has_floats()) {
-        Space space = space_at(y + border_top, 1, x, x + width);
-        shift = space.left - x;
-        available = space.right - space.left;
-      }
-      TableFormattingContext table(m_context, child);
-      float edges = used.margin.left + used.margin.right;
-      used.content_width = table.compute_width(std::max(0.0f, available - edges));
-      float remaining = available - edges - used.border_box_width();
-      bool left_auto = child.style->margin[style::Left].is_auto(),
-           right_auto = child.style->margin[style::Right].is_auto();
-      style::TextAlign align = container.style->text_align;
-      bool rtl = container.style->direction == style::Direction::Rtl && align != style::TextAlign::WebkitLeft;
-      if ((left_auto && right_auto) || (!left_auto && !right_auto && align == style::TextAlign::WebkitCenter))
-        used.margin.left += std::max(0.0f, remaining / 2);
-      else if (left_auto || (!right_auto && (align == style::TextAlign::WebkitRight || rtl)))
-        used.margin.left += std::max(0.0f, remaining);
-    } else if (child.is_replaced()) {
-      size_replaced_box(m_context, child, width);
-      float remaining = available - used.margin_box_width();
-      if (child.style->margin[style::Left].is_auto() && child.style->margin[style::Right].is_auto())
-        used.margin.left += std::max(0.0f, remaining / 2);
-      else if (child.style->margin[style::Left].is_auto())
-        used.margin.left += std::max(0.0f, remaining);
-    } else if (child.establishes_block_formatting_context() && has_floats()) {
-      // CSS 2.1 section 9.5: the border box of a new formatting context
-      // does not overlap the floats beside it.
-      Space space = space_at(y + border_top, 1, x, x + width);
-      shift = space.left - x;
-      available = space.right - space.left;
-      compute_block_width(child, container, available, width);
+    bool laid_out = false;
+    if (avoids_floats(child) && has_floats()) {
+      Beside beside = place_beside_floats(child, container, x, y + border_top, width);
+      border_top = beside.border_top - y;
+      shift = beside.shift;
+      laid_out = beside.laid_out;
     } else {
-      compute_block_width(child, container, available, width);
+      size_block_level_child(child, container, width, width);
     }
-
     used.offset_x = shift + used.margin.left + used.border.left + used.padding.left;
     used.offset_y = border_top + used.border.top + used.padding.top;
     bool through = collapses_through(child);
     if (child.kind == BoxKind::BlockContainer && !child.establishes_block_formatting_context()) {
       layout_container(child, x + used.offset_x, y + used.offset_y);
       used.laid_out = true;
-    } else {
+    } else if (!laid_out) {
       layout_inside(m_context, child, this, x + used.offset_x, y + used.offset_y);
     }
     take_baseline(container_used, child);
@@ -481,21 +608,32 @@ void BlockFormattingContext::layout_block_level_children(const Box& container, f
                                               std::max(0.0f, used.margin.right));
 
     if (through && used.content_height == 0) {
-      if (!absorbing) {
-        pending = candidate;
+      if (has_clearance) {
+        // Its own margins, which collapse together, still collapse with
+        // the following siblings', from its top margin edge on.
+        cursor = border_top - used.margin.top;
+        pending = {};
+        pending.add(used.margin.top);
         pending.add(used.margin.bottom);
+        pending_after_clearance = true;
+      } else if (!absorbing) {
+        pending = candidate;
+        if (!(quirky_start && has_quirky_margin(child, style::Bottom)))
+          pending.add(used.margin.bottom, has_quirky_margin(child, style::Bottom));
       }
       continue;
     }
     absorbing = false;
+    quirky_start = false;
+    pending_after_clearance = false;
     cursor = border_top + used.border_box_height();
-    if (drops_bottom_margin) used.margin.bottom = 0;
     pending = {};
-    pending.add(used.margin.bottom);
+    pending.add(used.margin.bottom, has_quirky_margin(child, style::Bottom));
     if (bottom_margin_adjoins_last_child(child)) pending.add(escaped);
   }
+  if (is_quirky_container(container)) pending.quirky_positive = 0;
 
-  if (&container != &m_root && bottom_margin_adjoins_last_child(container)) {
+  if (&container != &m_root && bottom_margin_adjoins_last_child(container) && !pending_after_clearance) {
     m_last_escaped = pending;
     container_used.content_height = cursor;
   } else {

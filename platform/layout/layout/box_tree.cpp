@@ -257,6 +257,7 @@ class BoxTreeBuilder {
   void append_child_node(const dom::Node&, Box& box, int depth, ListCounter&);
   std::unique_ptr<Box> make_text(const std::string& text, const Box& parent);
   std::unique_ptr<Box> make_anonymous(BoxKind, const Box& parent, Display);
+  void acts_as_block(Box&);
   void add_list_marker(Box& item, ListCounter&);
   void fix_up_children(Box&);
   void wrap_inline_runs(Box&);
@@ -860,6 +861,23 @@ static void keep_only_columns(Box& box) {
   });
 }
 
+// An inline box that holds a block is laid out as a block, but its
+// width, height and vertical margins still do not apply, as on any inline.
+void BoxTreeBuilder::acts_as_block(Box& box) {
+  auto style = std::make_unique<style::ComputedStyle>(*box.style);
+  const style::ComputedStyle initial;
+  style->width = initial.width;
+  style->height = initial.height;
+  style->min_width = initial.min_width;
+  style->min_height = initial.min_height;
+  style->max_width = initial.max_width;
+  style->max_height = initial.max_height;
+  style->margin[style::Top] = initial.margin[style::Top];
+  style->margin[style::Bottom] = initial.margin[style::Bottom];
+  box.style = style.get();
+  m_tree.m_anonymous_styles.push_back(std::move(style));
+}
+
 void BoxTreeBuilder::fix_up_children(Box& box) {
   switch (box.kind) {
     case BoxKind::Table:
@@ -880,6 +898,7 @@ void BoxTreeBuilder::fix_up_children(Box& box) {
       // fragments of the split inline add up to the block's rectangle.
       if (!contains_in_flow_block(box)) return;
       box.kind = BoxKind::BlockContainer;
+      acts_as_block(box);
       break;
     default:
       break;

@@ -58,6 +58,10 @@ class LayoutContext {
   // The document's doctype asked for quirks mode (the HTML Standard's
   // rendering quirks then apply, the line height one among them).
   bool quirks_mode = false;
+  // Laying a box out again to see whether it fits beside floats nests: a
+  // hostile page could make that exponential, so a pass has a budget of
+  // such trials, after which boxes skip the rooms that would need one.
+  int fit_trials_left = 256;
   // Absolutely positioned boxes met in flow, with their static position
   // stored as their offset; placed once their containing block is laid out.
   std::vector<const Box*> absolutes;
@@ -67,6 +71,10 @@ class LayoutContext {
  private:
   std::vector<std::optional<IntrinsicSizes>> m_intrinsic;
 };
+
+// The room a box takes in its parent's intrinsic size: its own sizes (or
+// its fixed width) with padding, borders and fixed margins.
+IntrinsicSizes outer_contribution(LayoutContext&, const Box&);
 
 class BlockFormattingContext;
 
@@ -89,12 +97,11 @@ std::optional<float> content_width_from(const style::Length&, const Box&, const 
 std::optional<float> content_height_from(const style::Length&, const Box&, const UsedValues&,
                                          std::optional<float> containing_block_height);
 float clamp_width(LayoutContext&, const Box&, float width, float containing_block_width);
+// A content height within min-height and max-height.
+float clamp_used_height(LayoutContext&, const Box&, float height);
 // The height of a box's containing block when it is definite (CSS 2.1
 // section 10.5), else nullopt.
 std::optional<float> definite_containing_block_height(LayoutContext&, const Box&);
-// The room a box takes in its parent's min-content and max-content widths:
-// its own (or its fixed width) with padding, borders and fixed margins.
-IntrinsicSizes outer_contribution(LayoutContext&, const Box&);
 
 struct LineMetrics {
   float ascent = 0, descent = 0;  // of the line-height box around the baseline
@@ -147,20 +154,39 @@ class BlockFormattingContext {
   void layout_container(const Box& container, float x, float y);
 
  private:
+  // Quirky margins are the user agent's default ones of paragraphs,
+  // lists and headings in quirks mode: kept apart so that the start and
+  // end of a body or table cell can drop them.
   struct MarginAccumulator {
-    float positive = 0, negative = 0;
-    void add(float margin);
+    float positive = 0, negative = 0, quirky_positive = 0;
+    void add(float margin, bool quirky = false);
     void add(const MarginAccumulator& other) {
       add(other.positive);
       add(other.negative);
+      quirky_positive = std::max(quirky_positive, other.quirky_positive);
     }
-    float value() const { return positive + negative; }
+    float value() const { return std::max(positive, quirky_positive) + negative; }
   };
-  void collect_top_margin_chain(const Box&, float containing_block_width, MarginAccumulator&);
+  void collect_top_margin_chain(const Box&, float containing_block_width, MarginAccumulator&, float top,
+                                bool floats_before, bool quirky_start);
+  bool is_quirky_container(const Box&) const;
+  bool has_quirky_margin(const Box&, style::Side) const;
   bool collapses_through(const Box&) const;
   bool top_margin_adjoins_first_child(const Box&) const;
   bool bottom_margin_adjoins_last_child(const Box&) const;
   void compute_block_width(const Box&, const Box& container, float available, float containing_block_width);
+
+  void size_block_level_child(const Box& child, const Box& container, float available, float containing_block_width);
+  template <typename Visit>
+  void for_each_opportunity(float top, float left, float right, Visit visit) const;
+  // Where place_beside_floats() put a child: its border box top (root
+  // coordinates), its shift from the container's left edge, and whether it
+  // is laid out there already.
+  struct Beside {
+    float border_top, shift;
+    bool laid_out;
+  };
+  Beside place_beside_floats(const Box& child, const Box& container, float x, float top, float width);
 
   void add_float(const PlacedFloat&);
   void layout_root();
@@ -196,7 +222,9 @@ class TableFormattingContext {
 
   // The table's used width from its columns (CSS 2.1 section 17.5.2), for
   // a table whose containing block is `available` wide (margins removed).
-  float compute_width(float available);
+  // Percentages are of `containing_block_width` when given (a table beside
+  // floats has less room than its containing block's width).
+  float compute_width(float available, std::optional<float> containing_block_width = std::nullopt);
   // Lays out captions, rows and cells at the width compute_width() chose.
   void run();
   IntrinsicSizes intrinsic_sizes();

@@ -72,7 +72,8 @@ struct Unit {
   float baseline = 0;  // from the root baseline, after the line is placed
   style::VerticalAlignKeyword align = style::VerticalAlignKeyword::Baseline;
   bool is_atomic = false;
-  bool has_text = false;  // text or a forced break of its own on this line
+  bool has_text = false;           // text or a forced break of its own on this line
+  bool has_inner_content = false;  // an atomic, or text in a box inside, on this line
 };
 
 // Placements on the line before alignment; `spaces...` count the spaces of
@@ -99,7 +100,8 @@ struct PlacedAtomic {
   int unit;
   float x;  // margin box left
   int spaces_before = 0;
-  float hang = 0;  // from its place on the line: an outside list marker hangs before it
+  float hang = 0;          // from its place on the line: an outside list marker hangs before it
+  bool has_height = true;  // a forced break: it took its font's height on the line
 };
 
 // What a line atom stands for, and its index among the placements of its
@@ -186,11 +188,16 @@ class LineBuilder {
     collect_items();
     m_indent = m_style->text_indent.resolve(m_width);
     while (m_first < m_pieces.size()) {
+      m_open_at_line_start = m_open;
       if (!break_line()) continue;  // moved below a float: break again there
       place_horizontally();
       if (m_paragraph->is_bidirectional()) reorder();
       align_horizontally();
       align_vertically();
+      if (meets_float_below()) {
+        m_open = m_open_at_line_start;
+        continue;  // break it again in the room its height leaves
+      }
       emit_line();
       finish_line();
     }
@@ -261,13 +268,27 @@ class LineBuilder {
   // ---- break lines around floats
 
   void find_room() {
-    BlockFormattingContext::Space space =
-        m_bfc.space_at(m_y_origin + m_y, m_strut.ascent + m_strut.descent, m_x, m_x + m_width);
+    float height = std::max(m_strut.ascent + m_strut.descent, m_room_height);
+    BlockFormattingContext::Space space = m_bfc.space_at(m_y_origin + m_y, height, m_x, m_x + m_width);
     m_line.left = space.left - m_x;
     m_line.right = space.right - m_x;
   }
 
-  float room() const { return m_line.right - m_line.left - m_line.start_indent; }
+  // A line taller than the room it was broken in can reach a float that
+  // starts beside it lower down: it is broken again in the room over its
+  // whole height (as Chromium tries the next, narrower layout
+  // opportunity). The room only narrows, so this ends.
+  bool meets_float_below() {
+    float height = m_line.height;
+    if (height <= std::max(m_strut.ascent + m_strut.descent, m_room_height) + 0.01f) return false;
+    m_room_height = height;
+    BlockFormattingContext::Space space = m_bfc.space_at(m_y_origin + m_y, height, m_x, m_x + m_width);
+    return space.left - m_x != m_line.left || space.right - m_x != m_line.right;
+  }
+
+  // A float wider than the line leaves no room, not less than none: a
+  // line of nothing but spaces still fits.
+  float room() const { return std::max(0.0f, m_line.right - m_line.left - m_line.start_indent); }
 
   // Takes pieces from m_first while they fit; false when the line is to
   // be taken again lower down: a piece wider than the room beside floats
@@ -292,6 +313,7 @@ class LineBuilder {
         (m_line.left > 0 || m_line.right < m_width)) {
       if (std::optional<float> next = m_bfc.next_float_bottom(m_y_origin + m_y)) {
         m_y = top_reaching(*next);
+        m_room_height = 0;
         return false;
       }
     }
@@ -310,7 +332,7 @@ class LineBuilder {
 
   // A float goes on this line when it fits beside what the line holds
   // before it (spaces that would hang left out), or when the line holds
-  // nothing yet; else below the line.
+  // nothing yet; else below the line, with the floats after it.
   void place_floats_of(const Piece& piece, size_t q, float used_width) {
     float edges_before = 0;
     for (uint32_t i = piece.first_item; i < piece.end_item; ++i) {
@@ -325,7 +347,10 @@ class LineBuilder {
       if (text_end == piece.start && q > m_first) before -= m_pieces[q - 1].trailing_space;
       bool line_is_empty = q == m_first && text_end == piece.start && edges_before == 0;
       const Box& box = *m_items[i].box;
-      if (line_is_empty || before + used(box).margin_box_width() <= room() + 0.01f) {
+      // A float never goes above an earlier one: after one deferred
+      // below the line, the others follow it there.
+      bool fits = line_is_empty || before + used(box).margin_box_width() <= room() + 0.01f;
+      if (fits && m_deferred_floats.empty()) {
         place_float(box, m_y);
         find_room();
       } else {
@@ -335,7 +360,9 @@ class LineBuilder {
   }
 
   void place_float(const Box& box, float top) {
-    Rect rect = m_bfc.place_float(box, m_y_origin + top, m_x, m_x + m_width);
+    float y = m_y_origin + top;
+    if (box.style->clear != style::Clear::None) y = std::max(y, m_bfc.clearance_position(box.style->clear));
+    Rect rect = m_bfc.place_float(box, y, m_x, m_x + m_width);
     UsedValues& u = used(box);
     u.offset_x = rect.x - m_x + u.margin.left + u.border.left + u.padding.left;
     u.offset_y = rect.y - m_y_origin + u.margin.top + u.border.top + u.padding.top;
@@ -401,11 +428,7 @@ class LineBuilder {
         place_atomic(*item.box, m_item_width[i], item.start);
         break;
       case InlineItem::Type::ForcedBreak:
-        // A br has a place too: no width, the height of its font.
-        add_atom(AtomKind::Break, m_breaks.size(), 0, m_paragraph->base_level());
-        m_breaks.push_back({item.box, m_unit_stack.back(), m_line.pen});
-        mark_text(m_unit_stack.back());
-        m_line.has_content = true;
+        place_break(*item.box);
         break;
       case InlineItem::Type::Absolute:
         add_atom(AtomKind::Absolute, m_absolutes.size(), 0, m_levels.back());
@@ -436,7 +459,28 @@ class LineBuilder {
 
   // Only the box that holds the text directly, as Chromium counts it for
   // the line height quirk.
-  void mark_text(int unit) { m_units[size_t(unit)].has_text = true; }
+  void mark_text(int unit) {
+    m_units[size_t(unit)].has_text = true;
+    mark_inner_content(m_units[size_t(unit)].parent);
+  }
+  void mark_inner_content(int unit) {
+    for (; unit >= 0 && !m_units[size_t(unit)].has_inner_content; unit = m_units[size_t(unit)].parent)
+      m_units[size_t(unit)].has_inner_content = true;
+  }
+
+  // A br has a place too: no width, the height of its font. In quirks
+  // mode, when its box holds no text of its own on the line but an image
+  // or an inline box with content, it takes no room at all (as Chromium
+  // measures it).
+  void place_break(const Box& box) {
+    int unit = m_unit_stack.back();
+    const Unit& u = m_units[size_t(unit)];
+    bool has_height = !m_context.quirks_mode || u.has_text || !u.has_inner_content;
+    add_atom(AtomKind::Break, m_breaks.size(), 0, m_paragraph->base_level());
+    m_breaks.push_back({&box, unit, m_line.pen, 0, 0, has_height});
+    if (has_height) mark_text(unit);
+    m_line.has_content = true;
+  }
 
   void place_open_box(const Box& box) {
     const UsedValues& u = used(box);
@@ -545,6 +589,7 @@ class LineBuilder {
       unit.shift = 0;
       unit.align = style::VerticalAlignKeyword::Baseline;
     }
+    mark_inner_content(unit.parent);
     m_units.push_back(unit);
     // An outside marker hangs before the line's start: past its right end
     // when right-to-left.
@@ -733,9 +778,11 @@ class LineBuilder {
   }
 
   void align_vertically() {
-    // In quirks mode a line of boxes without text may have no root strut
-    // at all: start from the first unit that counts.
-    bool started = !m_context.quirks_mode;
+    // The line holds the units that count, not the baseline itself: with a
+    // line-height below the font's height (negative leading) a unit's
+    // ascent or descent can be negative. In quirks mode a line of boxes
+    // without text may have no root strut at all.
+    bool started = false;
     float top = 0, bottom = 0;
     for (size_t i = 0; i < m_units.size(); ++i) {
       Unit& unit = m_units[i];
@@ -824,8 +871,7 @@ class LineBuilder {
       const FontMetrics& metrics = font_of(*placed.box->style).metrics;
       float box_baseline = baseline_of(placed.unit);
       Rect rect{placed.x + m_line.shift, box_baseline - metrics.ascent, 0, metrics.ascent + metrics.descent};
-      if (m_context.quirks_mode)
-        rect = {placed.x + m_line.shift, box_baseline, 0, 0};  // a box of line-height zero, at its baseline
+      if (!placed.has_height) rect = {placed.x + m_line.shift, box_baseline, 0, 0};
       m_result.inline_boxes.push_back({placed.box, rect, true, true, placed.box->style});
     }
   }
@@ -865,6 +911,7 @@ class LineBuilder {
 
   void finish_line() {
     m_y += m_line.height;
+    m_room_height = 0;
     for (const Box* box : m_deferred_floats) place_float(*box, m_y);
     m_deferred_floats.clear();
     // A br with clear (<br clear=all>) starts the next line below the
@@ -902,6 +949,8 @@ class LineBuilder {
   bool m_first_line = true;
   uint32_t m_floats_done = 0;
   std::vector<const Box*> m_open;  // inline boxes that continue from the previous line
+  std::vector<const Box*> m_open_at_line_start;
+  float m_room_height = 0;  // the height the line's room is found over, when the line was taller
   std::vector<const Box*> m_deferred_floats;
 
   // The line being built.

@@ -4,6 +4,7 @@
 // in their containing block, which is the padding box of the nearest
 // positioned ancestor, or the viewport.
 #include <algorithm>
+#include <optional>
 
 #include "layout/formatting_context.h"
 
@@ -30,8 +31,32 @@ Point flow_origin(const LayoutState& state, const Box* box) {
 const Box* containing_block_of(const Box& box) {
   if (box.style->position == style::Position::Fixed) return nullptr;
   for (const Box* ancestor = box.parent; ancestor; ancestor = ancestor->parent)
-    if (ancestor->style->is_positioned() && ancestor->kind != BoxKind::Inline) return ancestor;
+    if (ancestor->style->is_positioned()) return ancestor;
   return nullptr;
+}
+
+// CSS 2.1 section 10.1, item 4: a positioned inline box's containing block
+// runs from the top left of its first fragment's padding box to the bottom
+// right of its last one's; nullopt when it has no fragment.
+std::optional<Rect> inline_containing_block(const LayoutState& state, const Box& inline_box) {
+  const Box* container = coordinate_parent(inline_box);
+  const InlineLayout* lines = container ? state.inline_layout(*container) : nullptr;
+  if (!lines) return std::nullopt;
+  const InlineBoxFragment* first = nullptr;
+  const InlineBoxFragment* last = nullptr;
+  for (const InlineBoxFragment& fragment : lines->inline_boxes)
+    if (fragment.box == &inline_box) {
+      first = first ? first : &fragment;
+      last = &fragment;
+    }
+  if (!first) return std::nullopt;
+  const UsedValues& used = state.used(inline_box);
+  Point origin = flow_origin(state, container);
+  float left = first->rect.x + (first->is_first ? used.border.left : 0);
+  float top = first->rect.y + used.border.top;
+  float right = last->rect.right() - (last->is_last ? used.border.right : 0);
+  float bottom = last->rect.bottom() - used.border.bottom;
+  return Rect{origin.x + left, origin.y + top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
 }
 
 }  // namespace
@@ -45,7 +70,10 @@ void layout_absolutely_positioned_boxes(LayoutContext& context) {
     const Box* parent = coordinate_parent(box);
 
     Rect block{0, 0, context.viewport_width, context.viewport_height};
-    if (const Box* cb = containing_block_of(box)) {
+    const Box* cb = containing_block_of(box);
+    if (cb && cb->kind == BoxKind::Inline) {
+      block = inline_containing_block(state, *cb).value_or(block);
+    } else if (cb) {
       const UsedValues& cu = state.used(*cb);
       Point origin = flow_origin(state, cb);
       block = {origin.x - cu.padding.left, origin.y - cu.padding.top,
@@ -107,6 +135,7 @@ void layout_absolutely_positioned_boxes(LayoutContext& context) {
 
     std::optional<float> height = content_height_from(style.height, box, used, block.height);
     if (!height && top && bottom && !box.is_replaced()) height = block.height - *top - *bottom - v_edges;
+    if (height && !box.is_replaced()) height = clamp_used_height(context, box, *height);
     if (height && !box.is_replaced()) {
       used.content_height = std::max(0.0f, *height);
       // Layout reads a definite height from the used value.

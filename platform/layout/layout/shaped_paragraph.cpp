@@ -416,7 +416,10 @@ void ShapedParagraph::make_pieces() {
   for (uint32_t i = 0; i < m_items.size(); ++i) {
     const InlineItem& item = m_items[i];
     bool starts_content = item.type != InlineItem::Type::CloseBox && item.type != InlineItem::Type::ForcedBreak;
-    if (starts_content && piece.end_item > piece.first_item && is_opportunity(item.start)) finish(i, item.start);
+    // Boxes that open where the piece starts go with the text after them:
+    // a break there leaves no empty piece of an inline box's start behind.
+    if (starts_content && piece.end_item > piece.first_item && item.start > piece.start && is_opportunity(item.start))
+      finish(i, item.start);
     if (item.type == InlineItem::Type::Text) {
       for (uint32_t b = item.start + 1; b < item.end; ++b) {
         if ((static_cast<unsigned char>(m_text[b]) & 0xC0) == 0x80 || !is_opportunity(b)) continue;

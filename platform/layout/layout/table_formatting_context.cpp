@@ -263,8 +263,9 @@ IntrinsicSizes TableFormattingContext::intrinsic_sizes() {
   return sizes;
 }
 
-float TableFormattingContext::compute_width(float available) {
-  compute_edges(m_context, m_table, available);
+float TableFormattingContext::compute_width(float available, std::optional<float> containing_block_width) {
+  float base = containing_block_width.value_or(available);
+  compute_edges(m_context, m_table, base);
   UsedValues& used = m_context.state.used(m_table);
   // In the collapsing model the table keeps half of its outer grid lines
   // as its border and has no padding (CSS 2.1 section 17.6.2).
@@ -275,7 +276,7 @@ float TableFormattingContext::compute_width(float available) {
   }
   float edges = used.border.left + used.border.right + used.padding.left + used.padding.right;
   IntrinsicSizes sizes = intrinsic_sizes();
-  std::optional<float> specified = content_width_from(m_table.style->width, m_table, used, available);
+  std::optional<float> specified = content_width_from(m_table.style->width, m_table, used, base);
   float width;
   if (specified && is_fixed_layout()) {
     // The fixed algorithm looks at no cell's content: the table is as
@@ -287,9 +288,9 @@ float TableFormattingContext::compute_width(float available) {
     width = std::max(*specified, sizes.min_content);
   } else
     width = std::max(sizes.min_content, std::min(available - edges, sizes.max_content));
-  if (auto max = content_width_from(m_table.style->max_width, m_table, used, available); max && !specified)
+  if (auto max = content_width_from(m_table.style->max_width, m_table, used, base); max && !specified)
     width = std::max(sizes.min_content, std::min(width, *max));
-  if (auto min = content_width_from(m_table.style->min_width, m_table, used, available)) width = std::max(width, *min);
+  if (auto min = content_width_from(m_table.style->min_width, m_table, used, base)) width = std::max(width, *min);
   used.content_width = width;
   return width;
 }
@@ -538,6 +539,8 @@ float TableFormattingContext::layout_caption(const Box& caption, float y, float 
   UsedValues& used = m_context.state.used(caption);
   used.content_width = std::max(0.0f, caption_width - used.margin.left - used.margin.right - used.padding.left -
                                           used.padding.right - used.border.left - used.border.right);
+  if (auto given = content_width_from(caption.style->width, caption, used, caption_width))
+    used.content_width = clamp_width(m_context, caption, *given, caption_width);
   used.offset_x = used.margin.left + used.border.left + used.padding.left - outside_left;
   used.offset_y = y + used.margin.top + used.border.top + used.padding.top - outside_top;
   layout_inside(m_context, caption, nullptr, 0, 0);

@@ -88,6 +88,12 @@ void ViewLayout::run_layout(LayoutState& state, float width, float height, float
   }
   used.offset_x = used.margin.left + used.border.left + used.padding.left;
   used.offset_y = used.margin.top + used.border.top + used.padding.top;
+  // A positioned root moves by its left and top within the view, its
+  // containing block.
+  if (root->style->is_out_of_flow_positioned()) {
+    if (root->style->left.is_definite()) used.offset_x += root->style->left.resolve(width);
+    if (root->style->top.is_definite()) used.offset_y += root->style->top.resolve(height);
+  }
   layout_inside(context, *root, nullptr, 0, 0);
   layout_absolutely_positioned_boxes(context);
 
@@ -307,6 +313,53 @@ Point ViewLayout::relative_offset_of_inline(const Box& box) const {
           m_origins[box.index].y - m_origins[container->index].y};
 }
 
+static bool has_no_edges(const style::ComputedStyle& s) {
+  for (style::Side side : {style::Top, style::Right, style::Bottom, style::Left}) {
+    const style::Length& margin = s.margin[side];
+    const style::Length& padding = s.padding[side];
+    if (s.border[side].width != 0 || !(padding.is_px() && padding.value == 0) || !(margin.is_px() && margin.value == 0))
+      return false;
+  }
+  return true;
+}
+
+// Chromium lays an inline box with nothing of its own to draw into its
+// parent's ("culled") and reports the union of what it holds as its
+// rectangle: its text and the bordered boxes inside. It keeps a box of its
+// own when it holds an atomic inline, or a child box with margins, another
+// font's metrics or a vertical-align.
+static bool is_culled(const Box& box) {
+  const style::ComputedStyle& s = *box.style;
+  if (!has_no_edges(s) || !s.background_color.is_transparent() || !s.background_image.empty() || s.is_positioned())
+    return false;
+  const FontMetrics& metrics = s.font->metrics;
+  for (auto& child : box.children) {
+    if (child->kind == BoxKind::Text || child->kind == BoxKind::LineBreak || child->is_out_of_flow()) continue;
+    if (child->kind != BoxKind::Inline) return false;
+    const style::ComputedStyle& c = *child->style;
+    for (style::Side side : {style::Top, style::Right, style::Bottom, style::Left})
+      if (!(c.margin[side].is_px() && c.margin[side].value == 0)) return false;
+    const FontMetrics& m = c.font->metrics;
+    if (m.ascent != metrics.ascent || m.descent != metrics.descent ||
+        c.vertical_align.keyword != style::VerticalAlignKeyword::Baseline)
+      return false;
+  }
+  return true;
+}
+
+// The union of an inline box's fragments, and of those of the boxes inside
+// it when it is culled.
+static void unite_inline_fragments(const InlineLayout& lines, const Box& box, Rect& border, bool& any) {
+  for (const InlineBoxFragment& fragment : lines.inline_boxes)
+    if (fragment.box == &box) {
+      border = any ? border.united(fragment.rect) : fragment.rect;
+      any = true;
+    }
+  if (box.kind != BoxKind::Inline || !is_culled(box)) return;
+  for (auto& child : box.children)
+    if (child->kind == BoxKind::Inline) unite_inline_fragments(lines, *child, border, any);
+}
+
 static Rect moved(Rect r, float dx, float dy) {
   r.x += dx;
   r.y += dy;
@@ -348,12 +401,7 @@ std::optional<ElementBoxes> ViewLayout::element_boxes(const dom::Element& elemen
     InlineLayout* lines = container ? m_state->inline_layout(*container) : nullptr;
     Rect border;
     bool any = false;
-    if (lines)
-      for (const InlineBoxFragment& fragment : lines->inline_boxes)
-        if (fragment.box == box) {
-          border = any ? border.united(fragment.rect) : fragment.rect;
-          any = true;
-        }
+    if (lines) unite_inline_fragments(*lines, *box, border, any);
     Point origin = line_origin(*container);
     border = moved(border, origin.x, origin.y);
     Point relative = relative_offset_of_inline(*box);

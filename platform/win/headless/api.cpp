@@ -192,7 +192,12 @@ const std::vector<FileDialogRecord>& file_dialogs() { return must_have_backend()
 
 const std::vector<MessageBoxRecord>& message_boxes() { return must_have_backend().message_box_records; }
 
-const std::vector<AccessibleEventRecord>& accessible_events() { return must_have_backend().accessible_event_records; }
+std::vector<AccessibleEventRecord> take_accessible_events() {
+  auto& records = must_have_backend().accessible_event_records;
+  std::vector<AccessibleEventRecord> taken(records.begin(), records.end());
+  records.clear();
+  return taken;
+}
 
 std::optional<WindowInfo> window_info(HWND hwnd) {
   Window* w = find_window(hwnd);

@@ -113,13 +113,16 @@ const std::vector<FileDialogRecord>& file_dialogs();  // every dialog opened, in
 const std::vector<MessageBoxRecord>& message_boxes();
 
 // ---- accessibility
-// Every NotifyWinEvent since init, in order.
+// The NotifyWinEvent calls since the last take, oldest first. Only the
+// latest kKeptAccessibleEvents are kept, so that a long play-through that
+// never looks at them does not grow.
 struct AccessibleEventRecord {
   HWND hwnd = 0;
   DWORD event = 0;
   LONG child = 0;
 };
-const std::vector<AccessibleEventRecord>& accessible_events();
+constexpr size_t kKeptAccessibleEvents = 4096;
+std::vector<AccessibleEventRecord> take_accessible_events();
 
 // ---- window state
 struct WindowInfo {

@@ -64,6 +64,7 @@ class HeadlessBackend final : public Backend {
 
   void accessible_event(HWND hwnd, DWORD event, LONG child) override {
     accessible_event_records.push_back({hwnd, event, child});
+    if (accessible_event_records.size() > kKeptAccessibleEvents) accessible_event_records.pop_front();
   }
 
   // ---- for the API
@@ -81,7 +82,7 @@ class HeadlessBackend final : public Backend {
   std::deque<int> message_box_answers;
   std::vector<FileDialogRecord> file_dialog_records;
   std::vector<MessageBoxRecord> message_box_records;
-  std::vector<AccessibleEventRecord> accessible_event_records;
+  std::deque<AccessibleEventRecord> accessible_event_records;
   std::vector<OpenFileDialog> open_file_dialogs;
   std::map<HWND, Surface> surfaces;
   std::optional<std::string> m_clipboard;
