@@ -771,9 +771,11 @@ void TableFormattingContext::run() {
   }
   Placement grid;
   grid.width = table_used.content_width;
-  grid.hs = border_spacing_x();
-  grid.vs = border_spacing_y();
   size_t n = m_columns.size();
+  // A grid without columns has no spacing either: its rows are empty, at
+  // its corner, as Chromium places them.
+  grid.hs = n ? border_spacing_x() : 0;
+  grid.vs = n ? border_spacing_y() : 0;
   distribute_width(std::max(0.0f, grid.width - (n ? grid.hs * float(n + 1) : 0)));
   // Cells are laid out in their columns as if none were collapsed
   // (layout_x); then visibility: collapse takes a column out with its
