@@ -136,6 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
                     // A stray end tag is ignored; a tag whose quoted value runs to the end is dropped.
                     MarkupCase{"StrayEndTagAndUnclosedQuote", "<div id=x></span>a<p class=\"q>b</p></div>", "a", "a",
                                "<div id=\"x\">a</div>"},
+                    // Text just before </form> stays in the form, after a control too.
+                    MarkupCase{"TextBeforeFormEnd", "<div id=x><form>Name: <input> please</form>after</div>",
+                               "Name:  pleaseafter", "<form>Name: <input> please</form>after",
+                               "<div id=\"x\"><form>Name: <input> please</form>after</div>"},
+                    MarkupCase{"TextInFormInCell", "<table><tr><td id=x><form>a<input>b </form></td></tr></table>",
+                               "ab ", "<form>a<input>b </form>", "<td id=\"x\"><form>a<input>b </form></td>"},
                     MarkupCase{"TextInputGivesItsText", "<input id=x value='typed'>", "typed", "",
                                "<input id=\"x\" value=\"typed\">"},
                     MarkupCase{"TextareaGivesItsText", "<textarea id=x>a &amp; b</textarea>", "a & b", "a &amp; b",

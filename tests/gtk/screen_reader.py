@@ -47,9 +47,14 @@ def pump(seconds):
 
 
 def until(what, found, seconds=30):
+    """Asks again until found gives something; a node that went away while
+    it was read (the page was replaced meanwhile) is asked for again too."""
     end = time.time() + seconds
     while time.time() < end:
-        result = found()
+        try:
+            result = found()
+        except GLib.GError:
+            result = None
         if result:
             return result
         pump(0.1)

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -62,6 +65,7 @@ class TreeBuilder {
  private:
   Element* add_element(const GumboElement& source, Element* parent);
   void add_character_data(std::unique_ptr<CharacterData> node, Element* parent);
+  void add_text(const GumboText& source, Element* parent);
   void index_siblings(Element& parent);
   void init_control(Element& element);
   static bool is_in_disabled_fieldset(const Element& element);
@@ -110,6 +114,40 @@ Element* TreeBuilder::add_element(const GumboElement& source, Element* parent) {
 void TreeBuilder::add_character_data(std::unique_ptr<CharacterData> node, Element* parent) {
   node->m_parent = parent;
   parent->m_children.push_back(std::move(node));
+}
+
+// Where a text that runs over </form> leaves its form: the length of its
+// part before the end tag, when its source before the tag is the text as
+// decoded (no character references, no carriage returns). Gumbo holds text
+// back until the next node comes; when </form> closes a form that is the
+// current node, the text before it is inserted after the form, joined with
+// the text that follows.
+static std::optional<size_t> form_end_in(const GumboText& text) {
+  std::string_view source(text.original_text.data, text.original_text.length);
+  size_t end_tag = lower_ascii(source).find("</form");
+  if (end_tag == std::string_view::npos) return std::nullopt;
+  std::string_view inside = source.substr(0, end_tag);
+  if (inside.find_first_of(std::string_view("&\r\0", 3)) != std::string_view::npos ||
+      inside.size() > std::strlen(text.text))
+    return std::nullopt;
+  return inside.size();
+}
+
+// A text right after a form is split where the form's end tag was, and its
+// first part goes back into the form, as its last child.
+void TreeBuilder::add_text(const GumboText& source, Element* parent) {
+  Element* form = nullptr;
+  if (!parent->m_children.empty() && parent->m_children.back()->is_element()) {
+    auto* before = static_cast<Element*>(parent->m_children.back().get());
+    if (before->has_tag("form")) form = before;
+  }
+  std::string text = source.text;
+  if (std::optional<size_t> inside = form ? form_end_in(source) : std::nullopt; inside && *inside > 0) {
+    add_character_data(std::make_unique<Text>(text.substr(0, *inside)), form);
+    text.erase(0, *inside);
+    if (text.empty()) return;
+  }
+  add_character_data(std::make_unique<Text>(std::move(text)), parent);
 }
 
 void TreeBuilder::index_siblings(Element& parent) {
@@ -291,6 +329,8 @@ bool TreeBuilder::build(const GumboNode* gumbo_root) {
       }
       case GUMBO_NODE_TEXT:
       case GUMBO_NODE_WHITESPACE:
+        if (p.parent) add_text(p.node->v.text, p.parent);
+        break;
       case GUMBO_NODE_CDATA:
         if (p.parent) add_character_data(std::make_unique<Text>(p.node->v.text.text), p.parent);
         break;
