@@ -17,7 +17,9 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "document/dom.h"
@@ -143,7 +145,10 @@ class Painter {
   void paint_outline(const Box&, const Rect& border_box);
   void paint_background(const Box&, const Rect& border_box, const Rect& padding_box, const Radii&);
   void paint_column_backgrounds(const Box& table);
+  bool hides_as_empty(const Box& cell) const;
+  void paint_under_cells(const Box& row_or_group, const Rect& area);
   void paint_borders(const Box&, const Rect& border_box);
+  void paint_collapsed_borders(const Rect& border_box, const layout::CollapsedBorders&);
   void paint_inline_fragment(const layout::InlineBoxFragment&, layout::Point origin);
   void paint_text(const layout::TextFragment&, layout::Point origin);
   std::optional<Rect> selected_part(const layout::TextFragment&, float x, float baseline) const;
@@ -392,19 +397,38 @@ void Painter::paint_outline(const Box& box, const Rect& border) {
   paint_border(m_cr, outer, {w, w, w, w}, sides);
 }
 
+// CSS 2.1 section 17.6.1.1: in the separated border model a cell with
+// nothing in it but white space and empty-cells: hide shows neither its
+// background nor its borders.
+bool Painter::hides_as_empty(const Box& cell) const {
+  if (cell.kind != BoxKind::TableCell || cell.style->empty_cells != style::EmptyCells::Hide ||
+      m_state.collapsed_borders(cell))
+    return false;
+  return std::all_of(cell.children.begin(), cell.children.end(), [](const std::unique_ptr<Box>& child) {
+    return child->kind == BoxKind::Text && child->text.find_first_not_of(" \t\n\r\f") == std::string::npos;
+  });
+}
+
 void Painter::paint_box_decorations(const Box& box) {
   if (box.kind == BoxKind::Inline || box.kind == BoxKind::Text || box.kind == BoxKind::LineBreak ||
-      box.kind == BoxKind::TableColumn || box.kind == BoxKind::ListMarker || !is_visible(box))
+      box.kind == BoxKind::TableColumn || box.kind == BoxKind::ListMarker || !is_visible(box) || hides_as_empty(box))
     return;
   Rect border = border_box(box);
-  if (!intersects(border, m_dirty)) return;
+  // Collapsed borders reach half their width beyond the cell's box.
+  Rect reach = border;
+  if (const auto* collapsed = m_state.collapsed_borders(box)) {
+    const auto& sides = collapsed->sides;
+    reach = inset(border, {-sides[style::Top].width / 2, -sides[style::Right].width / 2,
+                           -sides[style::Bottom].width / 2, -sides[style::Left].width / 2});
+  }
+  if (!intersects(reach, m_dirty)) return;
   const layout::UsedValues& used = m_state.used(box);
-  // A table's background and border go around its grid, not its top captions.
+  // A table's background and border go around its grid, not its captions.
   if (box.kind == BoxKind::Table)
     for (auto& child : box.children)
-      if (child->kind == BoxKind::TableCaption && child->style->caption_side == style::CaptionSide::Top) {
+      if (child->kind == BoxKind::TableCaption) {
         float height = m_state.used(*child).margin_box_height();
-        border.y += height;
+        if (child->style->caption_side == style::CaptionSide::Top) border.y += height;
         border.height -= height;
       }
   // A fieldset's border and background start halfway down its legend,
@@ -420,7 +444,10 @@ void Painter::paint_box_decorations(const Box& box) {
   if (box.kind == BoxKind::Control || (box.element && box.element->control_kind() == dom::ControlKind::Button))
     border = snap_to_pixels(border);
   Radii radii = radii_of(*box.style, border);
-  if (&box != m_canvas_background_box) paint_background(box, border, inset(border, used.border), radii);
+  if (box.kind == BoxKind::TableRowGroup || box.kind == BoxKind::TableRow)
+    paint_under_cells(box, border);
+  else if (&box != m_canvas_background_box)
+    paint_background(box, border, inset(border, used.border), radii);
   if (legend) {
     Rect gap = border_box(*legend);
     cairo_save(m_cr);
@@ -439,7 +466,7 @@ void Painter::paint_box_decorations(const Box& box) {
 // CSS 2.1 section 17.5.1: column groups, then columns, paint their
 // backgrounds under the cells they hold, above the table's and below the
 // row groups', rows' and cells' own. Each is placed in the column's
-// rectangle and shows only over the part of a cell inside it.
+// rectangle and shows over the whole of each cell that starts in it.
 void Painter::paint_column_backgrounds(const Box& table) {
   std::vector<const Box*> columns;
   for (auto& child : table.children) {
@@ -459,13 +486,35 @@ void Painter::paint_column_backgrounds(const Box& table) {
     Rect area = border_box(*column);
     for (const Box* cell : cells) {
       Rect part = border_box(*cell);
-      float left = std::max(part.x, area.x), right = std::min(part.right(), area.right());
-      if (right <= left || !is_visible(*cell)) continue;
-      part.x = left;
-      part.width = right - left;
+      // A cell takes the background of the column it starts in, across
+      // all the columns it spans, as Chromium paints it.
+      bool starts_here = part.x >= area.x - 0.5f && part.x < area.right() - 0.5f;
+      if (!starts_here || !is_visible(*cell) || hides_as_empty(*cell)) continue;
       if (intersects(part, m_dirty)) paint_background(*column, part, area, Radii{});
     }
   }
+}
+
+// A row's or row group's background shows only under its cells, placed in
+// the row's (group's) own rectangle: not in the spacing between cells, as
+// Chromium paints it. A cell spanning rows takes it from the row it starts
+// in, across the whole cell.
+void Painter::paint_under_cells(const Box& part, const Rect& area) {
+  const style::ComputedStyle& s = *part.style;
+  if (s.background_color.is_transparent() && s.background_image.empty()) return;
+  auto paint_cells_of = [&](const Box& row) {
+    for (auto& cell : row.children) {
+      if (cell->kind != BoxKind::TableCell || !is_visible(*cell) || hides_as_empty(*cell)) continue;
+      Rect under = border_box(*cell);
+      if (intersects(under, m_dirty)) paint_background(part, under, area, Radii{});
+    }
+  };
+  if (part.kind == BoxKind::TableRow) {
+    paint_cells_of(part);
+    return;
+  }
+  for (auto& row : part.children)
+    if (row->kind == BoxKind::TableRow) paint_cells_of(*row);
 }
 
 void Painter::paint_background(const Box& box, const Rect& border, const Rect& padding, const Radii& radii) {
@@ -528,6 +577,122 @@ static bool has_themed_frame(const Box& box) {
   return true;
 }
 
+// Chromium's gap between the dashes (or dots) of a line `length` long that
+// starts and ends with one: of the two counts nearest the wanted gap, the
+// one whose gap comes closer to it.
+static float best_dash_gap(float length, float dash, float gap) {
+  float fewer = std::floor((length + gap) / (dash + gap));
+  float more = fewer + 1;
+  float fewer_gap = fewer > 1 ? (length - fewer * dash) / (fewer - 1) : length;
+  float more_gap = (length - more * dash) / (more - 1);
+  return more_gap <= 0 || std::fabs(fewer_gap - gap) < std::fabs(more_gap - gap) ? fewer_gap : more_gap;
+}
+
+// A dashed or dotted collapsed border, `width` thick, along its centre line
+// from `from` to `to` (across or down the page), as Chromium draws one:
+// dashes twice the width long with gaps of a width (three and two widths
+// under 3 px), dots round and a width apart (square up to 3 px), spaced so
+// that the line starts and ends with a dash or a dot.
+static void paint_broken_line(cairo_t* cr, layout::Point from, layout::Point to, float width,
+                              const style::BorderSide& border) {
+  bool across = from.y == to.y;
+  float length = across ? to.x - from.x : to.y - from.y;
+  if (length <= 0 || width <= 0 || border.color.is_transparent()) return;
+  set_color(cr, border.color);
+  auto at = [&](float along) {
+    return across ? layout::Point{from.x + along, from.y} : layout::Point{from.x, from.y + along};
+  };
+  if (border.style == style::BorderStyle::Dotted && width > 3) {
+    float gap = length < 2 * width ? length : best_dash_gap(length, width, width);
+    int dots = std::max(1, int(std::lround((length - width) / (width + gap))) + 1);
+    for (int i = 0; i < dots; ++i) {
+      layout::Point centre = at(width / 2 + float(i) * (width + gap));
+      cairo_arc(cr, centre.x, centre.y, width / 2, 0, 2 * std::numbers::pi);
+      cairo_fill(cr);
+    }
+    return;
+  }
+  bool dotted = border.style == style::BorderStyle::Dotted;
+  float dash = width * (dotted ? 1 : width >= 3 ? 2 : 3);
+  float gap = width * (dotted ? 1 : width >= 3 ? 1 : 2);
+  if (length <= 2 * dash) {
+    dash = length;
+  } else if (length <= 2 * dash + gap) {
+    float scale = length / (2 * dash + gap);
+    dash *= scale;
+    gap *= scale;
+  } else {
+    gap = best_dash_gap(length, dash, gap);
+  }
+  for (float start = 0; start < length; start += dash + gap) {
+    float end = std::min(length, start + dash);
+    layout::Point corner = at(start);
+    if (across)
+      cairo_rectangle(cr, corner.x, corner.y - width / 2, end - start, width);
+    else
+      cairo_rectangle(cr, corner.x - width / 2, corner.y, width, end - start);
+  }
+  cairo_fill(cr);
+}
+
+// A cell's borders in the collapsing model, centred on its grid lines:
+// half lies outside the cell's border box. There inset is drawn as ridge and
+// outset as groove (CSS 2.1 section 17.6.2), and dashes, dots and double
+// lines run straight on each cell's stretch of a line, from the far side of
+// the line crossing at its start (the near side at the table's edge) to the
+// far side of the one at its end, as Chromium draws them.
+void Painter::paint_collapsed_borders(const Rect& border, const layout::CollapsedBorders& borders) {
+  const std::array<style::BorderSide, 4>& sides = borders.sides;
+  layout::Edges full{sides[style::Top].width, sides[style::Right].width, sides[style::Bottom].width,
+                     sides[style::Left].width};
+  Rect outer{border.x - full.left / 2, border.y - full.top / 2, border.width + (full.left + full.right) / 2,
+             border.height + (full.top + full.bottom) / 2};
+  // The sides drawn as bands (solid, ridge, groove) go together, so that
+  // sides of one colour meet without a seam.
+  style::BorderSide filled[4];
+  float left = borders.outer[style::Left] ? outer.x : outer.x + full.left;
+  float top = borders.outer[style::Top] ? outer.y : outer.y + full.top;
+  for (int side = 0; side < 4; ++side) {
+    style::BorderSide drawn = sides[side];
+    filled[side] = {drawn.width, style::BorderStyle::None, drawn.color};
+    if (!borders.painted[size_t(side)] || drawn.style == style::BorderStyle::Hidden) continue;
+    if (drawn.style == style::BorderStyle::Inset) drawn.style = style::BorderStyle::Ridge;
+    if (drawn.style == style::BorderStyle::Outset) drawn.style = style::BorderStyle::Groove;
+    float width = drawn.width;
+    bool across = side == style::Top || side == style::Bottom;
+    Rect band = across ? Rect{left, side == style::Top ? outer.y : outer.bottom() - width, outer.right() - left, width}
+                       : Rect{side == style::Left ? outer.x : outer.right() - width, top, width, outer.bottom() - top};
+    switch (drawn.style) {
+      case style::BorderStyle::Dashed:
+      case style::BorderStyle::Dotted:
+        if (across)
+          paint_broken_line(m_cr, {band.x, band.y + width / 2}, {band.right(), band.y + width / 2}, width, drawn);
+        else
+          paint_broken_line(m_cr, {band.x + width / 2, band.y}, {band.x + width / 2, band.bottom()}, width, drawn);
+        break;
+      case style::BorderStyle::Double: {
+        // Two straight lines a third as wide (in whole pixels, rounding
+        // up), at the band's edges.
+        float third = std::floor((width + 1) / 3);
+        set_color(m_cr, drawn.color);
+        if (across) {
+          cairo_rectangle(m_cr, band.x, band.y, band.width, third);
+          cairo_rectangle(m_cr, band.x, band.bottom() - third, band.width, third);
+        } else {
+          cairo_rectangle(m_cr, band.x, band.y, third, band.height);
+          cairo_rectangle(m_cr, band.right() - third, band.y, third, band.height);
+        }
+        cairo_fill(m_cr);
+        break;
+      }
+      default:
+        filled[side] = drawn;
+        break;
+    }
+  }
+  paint_border(m_cr, outer, full, filled);
+}
+
 void Painter::paint_borders(const Box& box, const Rect& border) {
   const layout::UsedValues& used = m_state.used(box);
   if (has_themed_frame(box)) {
@@ -540,15 +705,11 @@ void Painter::paint_borders(const Box& box, const Rect& border) {
     return;
   }
   if (const auto* collapsed = m_state.collapsed_borders(box)) {
-    // Collapsed borders are centred on the grid lines: half lies outside
-    // the cell's border box.
-    layout::Edges full{(*collapsed)[style::Top].width, (*collapsed)[style::Right].width,
-                       (*collapsed)[style::Bottom].width, (*collapsed)[style::Left].width};
-    Rect outer{border.x - full.left / 2, border.y - full.top / 2, border.width + (full.left + full.right) / 2,
-               border.height + (full.top + full.bottom) / 2};
-    paint_border(m_cr, outer, full, collapsed->data());
+    paint_collapsed_borders(border, *collapsed);
     return;
   }
+  // A collapsed table's borders are drawn by its cells, as they won.
+  if (box.kind == BoxKind::Table && box.style->border_collapse == style::BorderCollapse::Collapse) return;
   const layout::Edges& widths = used.border;
   if (widths.top + widths.right + widths.bottom + widths.left <= 0) return;
   Radii radii = radii_of(*box.style, border);
