@@ -2,44 +2,25 @@
 // between the dots of one, and empty cells that hide.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <string>
 
 #include "layout_test_support.h"
-#include "paint/painter.h"
 
 namespace {
 
-constexpr int kWidth = 200, kHeight = 100;
-
-// The page painted on white, read back as 0xRRGGBB pixels.
-struct Picture {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
-  ~Picture() { cairo_surface_destroy(surface); }
-  uint32_t at(int x, int y) const {
-    auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
-                                                  y * cairo_image_surface_get_stride(surface));
-    return row[x] & 0xffffff;
+// The body's markup after the tables' style, painted on white, and its
+// colour at x, y as 0xRRGGBB.
+struct TablePicture {
+  explicit TablePicture(const std::string& body)
+      : page("<style>table { border-collapse: collapse } td { width: 40px; height: 40px; padding: 0 }</style>" + body) {
   }
+  uint32_t at(int x, int y) const {
+    layout_test::Rgb c = page.at(x, y);
+    return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b);
+  }
+  layout_test::Painted page;
 };
-
-void paint_page(const std::string& body, Picture& picture) {
-  layout_test::LoadedPage page = layout_test::load_page(
-      "<!DOCTYPE html><style>body { margin: 0 } table { border-collapse: collapse } td { width: 40px; height: 40px; "
-      "padding: 0 }</style><body>" +
-          body,
-      KESTRO_PAGES_DIR);
-  ASSERT_TRUE(page.layout);
-  page.layout->layout(kWidth, kHeight);
-  cairo_t* cr = cairo_create(picture.surface);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  paint::paint_view(*page.layout, cr, {0, 0, float(kWidth), float(kHeight)});
-  cairo_destroy(cr);
-  cairo_surface_flush(picture.surface);
-}
 
 }  // namespace
 
@@ -61,10 +42,8 @@ TEST(TablePainting, TheWinnerOfACollapsedLinePaintsIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Picture picture;
-    paint_page(std::string("<table><tr><td style='border-left: 6px solid #000; border-right: ") + c.left +
-                   "'></td><td style='border-left: " + c.right + "'></td></tr></table>",
-               picture);
+    TablePicture picture(std::string("<table><tr><td style='border-left: 6px solid #000; border-right: ") + c.left +
+                         "'></td><td style='border-left: " + c.right + "'></td></tr></table>");
     EXPECT_EQ(picture.at(47, 20), c.line);
   }
 }
@@ -72,11 +51,9 @@ TEST(TablePainting, TheWinnerOfACollapsedLinePaintsIt) {
 // A collapsed table paints no border of its own under its cells' dots: the
 // gaps between them show what lies behind.
 TEST(TablePainting, GapsBetweenCollapsedDotsShowTheBackground) {
-  Picture picture;
-  paint_page(
+  TablePicture picture(
       "<table><tr><td style='border: 6px dotted #00ff00'></td><td style='border: 6px dotted #00ff00'></td>"
-      "</tr></table>",
-      picture);
+      "</tr></table>");
   int green = 0, white = 0;
   for (int x = 0; x < 95; ++x) {
     uint32_t pixel = picture.at(x, 3);
@@ -106,10 +83,9 @@ TEST(TablePainting, EmptyCellsThatHideShowNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Picture picture;
-    paint_page(std::string("<style>td { background: #ff0000 }</style><table style='border-collapse: separate") +
-                   c.table + "'><tr>" + c.cell + "</tr></table>",
-               picture);
+    TablePicture picture(
+        std::string("<style>td { background: #ff0000 }</style><table style='border-collapse: separate") + c.table +
+        "'><tr>" + c.cell + "</tr></table>");
     EXPECT_EQ(picture.at(20, 20), c.middle);
   }
 }
@@ -119,11 +95,9 @@ TEST(TablePainting, EmptyCellsThatHideShowNothing) {
 TEST(TablePainting, RowBackgroundsStayOutOfTheSpacing) {
   for (const char* part : {"tbody", "tr"}) {
     SCOPED_TRACE(part);
-    Picture picture;
-    paint_page(std::string("<style>") + part +
-                   " { background: #ff0000 }</style><table style='border-collapse: separate; border-spacing: "
-                   "10px'><tr><td></td><td></td></tr></table>",
-               picture);
+    TablePicture picture(std::string("<style>") + part +
+                         " { background: #ff0000 }</style><table style='border-collapse: separate; border-spacing: "
+                         "10px'><tr><td></td><td></td></tr></table>");
     EXPECT_EQ(picture.at(30, 30), 0xff0000u);
     EXPECT_EQ(picture.at(55, 30), 0xffffffu);
   }
