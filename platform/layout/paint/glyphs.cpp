@@ -25,6 +25,10 @@ constexpr int kPhases = 4;
 // it the cache starts again, so that pages in ever new sizes and scripts
 // do not grow it without end.
 constexpr size_t kMostMasks = 8192;
+// Glyphs placed farther than this from the device origin lie off any
+// surface (cairo's reach 32767 px): they are passed over, not converted to
+// whole pixels.
+constexpr double kFarthest = 1 << 24;
 
 // One glyph rasterised at one phase: its coverage and where its top left
 // pixel lies from the glyph's whole-pixel origin. No surface: nothing to
@@ -165,7 +169,7 @@ bool place_glyphs(cairo_scaled_font_t* scaled, PangoFont* pango_font, const Pang
     double gx = pen + double(info.geometry.x_offset) / PANGO_SCALE;
     double gy = y + double(info.geometry.y_offset) / PANGO_SCALE;
     pen += double(info.geometry.width) / PANGO_SCALE;
-    if (info.glyph == PANGO_GLYPH_EMPTY) continue;
+    if (info.glyph == PANGO_GLYPH_EMPTY || !(std::fabs(gx) < kFarthest && std::fabs(gy) < kFarthest)) continue;
     if (info.glyph & PANGO_GLYPH_UNKNOWN_FLAG) {
       complete = false;
       break;
