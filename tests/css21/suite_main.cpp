@@ -47,8 +47,6 @@ const fs::path kReferences = kSuite / "references.txt";
 const fs::path kKnownMisses = kSuite / "known-misses.txt";
 // Far above the slowest page (about a second); a page past it hangs.
 constexpr double kHangSeconds = 20;
-// A channel that differs by more than this makes a pixel differ.
-constexpr int kChannelTolerance = 48;
 
 bool updating_list() {
   const char* update = std::getenv("KESTRO_CSS21_UPDATE");
@@ -298,24 +296,12 @@ std::string compare_pixels(const fs::path& page, const fs::path& shot, const fs:
   if (!ours_out.empty()) cairo_surface_write_to_png(ours, ours_out.c_str());
 
   layout::Rect view = loaded.layout->view_rect();
-  int width = std::min({int(view.width), cairo_image_surface_get_width(theirs), css21::kViewWidth});
-  int height = std::min({int(view.height), cairo_image_surface_get_height(theirs), css21::kViewHeight});
-  size_t differing = 0;
-  for (int y = 0; y < height; ++y) {
-    auto* a = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(ours) +
-                                                y * cairo_image_surface_get_stride(ours));
-    auto* b = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(theirs) +
-                                                y * cairo_image_surface_get_stride(theirs));
-    for (int x = 0; x < width; ++x)
-      for (int shift : {0, 8, 16})
-        if (std::abs(int((a[x] >> shift) & 0xff) - int((b[x] >> shift) & 0xff)) > kChannelTolerance) {
-          ++differing;
-          break;
-        }
-  }
+  size_t counted = 0;
+  size_t differing =
+      layout_test::count_differing_pixels(ours, theirs, 0, 0, int(view.width), int(view.height), &counted);
   cairo_surface_destroy(ours);
   cairo_surface_destroy(theirs);
-  return std::to_string(differing) + " " + std::to_string(size_t(width) * size_t(height));
+  return std::to_string(differing) + " " + std::to_string(counted);
 }
 
 int pixels(const fs::path& shots, const fs::path& ours) {
@@ -343,7 +329,7 @@ int pixels(const fs::path& shots, const fs::path& ours) {
   std::sort(scores.begin(), scores.end(), [](const Score& a, const Score& b) { return a.share > b.share; });
   size_t close = std::count_if(scores.begin(), scores.end(), [](const Score& s) { return s.share < 0.01; });
   std::printf("pixels: %zu pages compared; under 1%% of pixels differing (a channel off by more than %d): %s (%zu)\n",
-              scores.size(), kChannelTolerance, percent(close, scores.size()).c_str(), close);
+              scores.size(), layout_test::kChannelTolerance, percent(close, scores.size()).c_str(), close);
   std::printf("worst pages (share of pixels differing):\n");
   for (size_t i = 0; i < std::min<size_t>(25, scores.size()); ++i)
     std::printf("  %-44s %.1f%%\n", scores[i].page.c_str(), 100 * scores[i].share);

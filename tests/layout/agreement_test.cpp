@@ -42,19 +42,6 @@ struct ChromiumPage {
   Rectangles rectangles;
 };
 
-std::string find_chromium() {
-  for (const char* name : {"chromium", "chromium-browser"}) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    std::string dir;
-    std::error_code unreadable;  // a folder of PATH that this user may not enter is passed over
-    while (std::getline(dirs, dir, ':'))
-      if (!dir.empty() && std::filesystem::exists(std::filesystem::path(dir) / name, unreadable))
-        return (std::filesystem::path(dir) / name).string();
-  }
-  return {};
-}
-
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   std::stringstream bytes;
@@ -162,7 +149,7 @@ double worst_edge(const Edges& a, const Edges& b) {
 }  // namespace
 
 TEST(LayoutAgreement, ElementBoxesMatchChromiumOnThePageSet) {
-  std::string chromium = find_chromium();
+  std::string chromium = layout_test::find_chromium();
   if (chromium.empty()) GTEST_SKIP() << "chromium is not installed";
   std::vector<std::filesystem::path> pages;
   for (auto& entry : std::filesystem::directory_iterator(KESTRO_PAGES_DIR))

@@ -14,13 +14,8 @@
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-
-std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-  return out << "rgb(" << c.r << "," << c.g << "," << c.b << ")";
-}
+using layout_test::Painted;
+using layout_test::Rgb;
 
 bool within(const Rgb& a, const Rgb& b, int tolerance) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
@@ -28,37 +23,6 @@ bool within(const Rgb& a, const Rgb& b, int tolerance) {
 bool near(const Rgb& a, const Rgb& b) { return within(a, b, 2); }
 
 Rgb rgb(style::Color c) { return {c.r, c.g, c.b}; }
-
-// The page painted on white at 200 x 200.
-class Painted {
- public:
-  explicit Painted(const std::string& body) {
-    std::string html = "<!DOCTYPE html><html><body style='margin:0'>" + body + "</body></html>";
-    layout_test::LoadedPage page = layout_test::load_page(html, ".");
-    m_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 200);
-    cairo_t* cr = cairo_create(m_surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    if (page.layout) {
-      page.layout->layout(200, 200);
-      paint::paint_view(*page.layout, cr, {0, 0, 200, 200});
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(m_surface);
-  }
-  ~Painted() { cairo_surface_destroy(m_surface); }
-  Painted(const Painted&) = delete;
-  Painted& operator=(const Painted&) = delete;
-
-  Rgb at(int x, int y) const {
-    const unsigned char* row = cairo_image_surface_get_data(m_surface) + y * cairo_image_surface_get_stride(m_surface);
-    uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];
-    return {int((pixel >> 16) & 0xff), int((pixel >> 8) & 0xff), int(pixel & 0xff)};
-  }
-
- private:
-  cairo_surface_t* m_surface;
-};
 
 TEST(BorderPainting, ShadesOfTheDarkAndLightSides) {
   struct Case {

@@ -50,6 +50,7 @@ const IndexRow property_index[] = {
     {"border-collapse", "separate", Inherits::Yes, "collapse"},
     {"border-spacing", "0", Inherits::Yes, "2px"},
     {"caption-side", "top", Inherits::Yes, "bottom"},
+    {"empty-cells", "show", Inherits::Yes, "hide"},
     {"quotes", "auto", Inherits::Yes, "\"<\" \">\""},  // CSS Generated Content Level 3
     {"display", "inline", Inherits::No, "block"},
     {"position", "static", Inherits::No, "relative"},

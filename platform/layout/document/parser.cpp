@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -117,19 +116,17 @@ void TreeBuilder::add_character_data(std::unique_ptr<CharacterData> node, Elemen
 }
 
 // Where a text that runs over </form> leaves its form: the length of its
-// part before the end tag, when its source before the tag is the text as
-// decoded (no character references, no carriage returns). Gumbo holds text
-// back until the next node comes; when </form> closes a form that is the
-// current node, the text before it is inserted after the form, joined with
-// the text that follows.
+// part before the end tag, when the source before the tag is the text as
+// decoded, byte for byte (no character reference, no markup that gumbo
+// passed over). Gumbo holds text back until the next node comes; when
+// </form> closes a form that is the current node, the text before it is
+// inserted after the form, joined with the text that follows.
 static std::optional<size_t> form_end_in(const GumboText& text) {
   std::string_view source(text.original_text.data, text.original_text.length);
   size_t end_tag = lower_ascii(source).find("</form");
   if (end_tag == std::string_view::npos) return std::nullopt;
   std::string_view inside = source.substr(0, end_tag);
-  if (inside.find_first_of(std::string_view("&\r\0", 3)) != std::string_view::npos ||
-      inside.size() > std::strlen(text.text))
-    return std::nullopt;
+  if (std::string_view(text.text).substr(0, inside.size()) != inside) return std::nullopt;
   return inside.size();
 }
 

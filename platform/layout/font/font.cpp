@@ -35,8 +35,11 @@ FontCache::FontCache() {
   pango_context_set_round_glyph_positions(m_context.get(), FALSE);
   std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> options(cairo_font_options_create(),
                                                                                        cairo_font_options_destroy);
+  // Advances stay unhinted, so that text measures as in Chromium; the
+  // outlines are hinted as fontconfig says for each font (slight on Debian),
+  // as Chromium draws them.
   cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_DEFAULT);
   pango_cairo_context_set_font_options(m_context.get(), options.get());
   pango_context_set_language(m_context.get(), pango_language_from_string("en"));
 }

@@ -836,6 +836,11 @@ static bool is_whitespace_only(const Box& box) {
   return true;
 }
 
+// Text of spaces, tabs and line breaks alone, whatever white-space says.
+static bool is_blank_text(const Box& box) {
+  return box.kind == BoxKind::Text && std::all_of(box.text.begin(), box.text.end(), is_collapsible_space);
+}
+
 // True for what sits on a line: inline boxes, text and atomic inlines.
 static bool is_in_flow_inline(const Box& box) { return !box.is_out_of_flow() && box.is_inline_level(); }
 
@@ -984,7 +989,9 @@ void BoxTreeBuilder::wrap_misparented_table_parts(Box& box) {
 }
 
 // Wraps each run of children that `belongs` rejects into an anonymous box
-// of `kind`, dropping white space between table parts.
+// of `kind`. Text of white space alone in a table part is dropped, also
+// between inline boxes that go into one anonymous cell and also where
+// white-space would keep it, as Chromium drops it.
 template <typename Belongs>
 static void wrap_runs(Box& parent, BoxKind kind, Display display, Belongs belongs,
                       const std::function<std::unique_ptr<Box>(BoxKind, const Box&, Display)>& make) {
@@ -996,7 +1003,7 @@ static void wrap_runs(Box& parent, BoxKind kind, Display display, Belongs belong
       children.push_back(std::move(child));
       continue;
     }
-    if (!wrapper && is_whitespace_only(*child)) continue;
+    if (is_blank_text(*child)) continue;
     if (!wrapper) {
       wrapper = make(kind, parent, display);
       wrapper->parent = &parent;

@@ -228,6 +228,8 @@ class TableFormattingContext {
   // Lays out captions, rows and cells at the width compute_width() chose.
   void run();
   IntrinsicSizes intrinsic_sizes();
+  // The table's horizontal borders and padding as its border model uses them.
+  float horizontal_edges();
 
  private:
   struct Cell {
@@ -246,6 +248,7 @@ class TableFormattingContext {
   float border_spacing_x() const;
   float border_spacing_y() const;
   bool is_collapsed() const;
+  float table_edges() const;
   bool is_right_to_left() const;
   void resolve_collapsed_borders();
   float cell_baseline(const Box& cell) const;
@@ -268,7 +271,9 @@ class TableFormattingContext {
   float layout_caption(const Box& caption, float y, float width);
   void layout_cells(Placement&);
   void grow_rows_for_cells(Placement&);
-  void grow_rows_to_table_height(Placement&, float captions_height);
+  std::optional<float> asked_grid_height() const;
+  float first_row_baseline(const Placement&) const;
+  void grow_rows_to_table_height(Placement&);
   float place_rows(Placement&, float grid_top);
   void place_cells(const Placement&);
 

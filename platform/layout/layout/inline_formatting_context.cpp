@@ -865,6 +865,9 @@ class LineBuilder {
       rect.y = baseline_of(placed.unit) - metrics.ascent - u.padding.top - u.border.top;
       rect.height =
           metrics.ascent + metrics.descent + u.padding.top + u.padding.bottom + u.border.top + u.border.bottom;
+      // On a line with nothing on it an inline box is empty, at the line's
+      // top, as Chromium reports it.
+      if (!m_line.has_content) rect = {rect.x, m_y, rect.width, 0};
       m_result.inline_boxes.push_back({placed.box, rect, placed.is_first, placed.is_last, &style});
     }
     for (const PlacedAtomic& placed : m_breaks) {

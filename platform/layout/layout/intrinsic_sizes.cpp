@@ -18,10 +18,12 @@ std::optional<float> fixed_px(const style::Length& length) {
   return std::nullopt;
 }
 
-float horizontal_edges(const Box& box, bool with_margins) {
+float horizontal_edges(LayoutContext& context, const Box& box, bool with_margins) {
   const style::ComputedStyle& s = *box.style;
   float edges = s.border[style::Left].width + s.border[style::Right].width +
                 fixed_px(s.padding[style::Left]).value_or(0) + fixed_px(s.padding[style::Right]).value_or(0);
+  if (box.kind == BoxKind::Table && s.border_collapse == style::BorderCollapse::Collapse)
+    edges = TableFormattingContext(context, box).horizontal_edges();
   if (with_margins) edges += fixed_px(s.margin[style::Left]).value_or(0) + fixed_px(s.margin[style::Right]).value_or(0);
   return edges;
 }
@@ -31,7 +33,7 @@ float horizontal_edges(const Box& box, bool with_margins) {
 IntrinsicSizes outer_contribution(LayoutContext& context, const Box& box) {
   const style::ComputedStyle& s = *box.style;
   IntrinsicSizes sizes;
-  float edges = horizontal_edges(box, false);
+  float edges = horizontal_edges(context, box, false);
   bool border_box = s.box_sizing == style::BoxSizing::BorderBox;
   std::optional<float> width = box.kind == BoxKind::Table ? std::nullopt : fixed_px(s.width);
   if (width) {
@@ -50,7 +52,7 @@ IntrinsicSizes outer_contribution(LayoutContext& context, const Box& box) {
     if (auto min = fixed_px(s.min_width)) w = std::max(w, border_box ? *min - edges : *min);
     return std::max(0.0f, w);
   };
-  float outer = horizontal_edges(box, true);
+  float outer = horizontal_edges(context, box, true);
   sizes.min_content = clamp(sizes.min_content) + outer;
   sizes.max_content = clamp(sizes.max_content) + outer;
   return sizes;

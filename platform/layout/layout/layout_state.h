@@ -120,6 +120,17 @@ struct PlacedFloat {
   bool is_left = true;
 };
 
+// The borders that won on each side of a cell in the collapsing border
+// model, painted at their full width centred on the grid lines. A line
+// between two cells is painted once, by the cell below or right of it:
+// `painted` says which sides this cell paints, `outer` which lie on the
+// table's edge.
+struct CollapsedBorders {
+  std::array<style::BorderSide, 4> sides;
+  std::array<bool, 4> painted{true, true, true, true};
+  std::array<bool, 4> outer{};
+};
+
 class ControlText;
 
 class LayoutState {
@@ -136,14 +147,13 @@ class LayoutState {
     return *m_inline[container.index];
   }
 
-  // The borders that won on each side of a cell in the collapsing border
-  // model, painted at their full width; null for other boxes.
-  const std::array<style::BorderSide, 4>* collapsed_borders(const Box& cell) const {
+  // A cell's borders in the collapsing border model; null for other boxes.
+  const CollapsedBorders* collapsed_borders(const Box& cell) const {
     auto found = m_collapsed_borders.find(cell.index);
     return found == m_collapsed_borders.end() ? nullptr : &found->second;
   }
-  void set_collapsed_borders(const Box& cell, const std::array<style::BorderSide, 4>& sides) {
-    m_collapsed_borders[cell.index] = sides;
+  void set_collapsed_borders(const Box& cell, const CollapsedBorders& borders) {
+    m_collapsed_borders[cell.index] = borders;
   }
 
   // The shaped text of a text control or select (layout/control_text.h);
@@ -155,7 +165,7 @@ class LayoutState {
   void set_control_text(const Box& control, std::unique_ptr<ControlText> text);
 
  private:
-  std::unordered_map<uint32_t, std::array<style::BorderSide, 4>> m_collapsed_borders;
+  std::unordered_map<uint32_t, CollapsedBorders> m_collapsed_borders;
   std::unordered_map<uint32_t, std::unique_ptr<ControlText>> m_control_texts;
   std::vector<UsedValues> m_used;
   std::vector<std::unique_ptr<InlineLayout>> m_inline;

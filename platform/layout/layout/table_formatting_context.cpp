@@ -18,11 +18,12 @@ namespace layout {
 
 constexpr int kMaximumColumns = 1000;
 
+// Chromium keeps border-spacing in whole pixels, dropping any fraction.
 float TableFormattingContext::border_spacing_x() const {
-  return is_collapsed() ? 0 : m_table.style->border_spacing.horizontal;
+  return is_collapsed() ? 0 : std::floor(m_table.style->border_spacing.horizontal);
 }
 float TableFormattingContext::border_spacing_y() const {
-  return is_collapsed() ? 0 : m_table.style->border_spacing.vertical;
+  return is_collapsed() ? 0 : std::floor(m_table.style->border_spacing.vertical);
 }
 bool TableFormattingContext::is_collapsed() const {
   return m_table.style->border_collapse == style::BorderCollapse::Collapse;
@@ -43,6 +44,14 @@ static std::optional<float> first_baseline_within(const LayoutState& state, cons
   return std::nullopt;
 }
 
+// Cells align on the baseline unless they ask for top, middle or bottom:
+// sub, super, text-top, text-bottom and lengths act as baseline in a cell.
+static bool aligns_on_baseline(const Box& cell) {
+  style::VerticalAlignKeyword keyword = cell.style->vertical_align.keyword;
+  return keyword != style::VerticalAlignKeyword::Top && keyword != style::VerticalAlignKeyword::Middle &&
+         keyword != style::VerticalAlignKeyword::Bottom;
+}
+
 // A cell's baseline, from its content box top: that of its first line box
 // or first row, wherever it sits in the cell (CSS 2.1 section 17.5.3), or
 // else the bottom of its content.
@@ -60,40 +69,49 @@ void TableFormattingContext::build_grid() {
       for (const auto& row : group->children) check_box_invariants(*row);
     }
   }
-  // Header groups first, footers last (CSS 2.1 section 17.2).
-  std::vector<const Box*> headers, bodies, footers;
-  std::vector<std::pair<int, std::optional<float>>> col_widths;
+  // The first header group comes first and the first footer group last;
+  // later ones stay where they are, as Chromium orders them.
+  const Box *header = nullptr, *footer = nullptr;
+  std::vector<const Box*> bodies;
+  std::vector<std::optional<float>> col_widths;
+  int sized_columns = 0;  // columns up to the last one given a width
   for (auto& child : m_table.children) {
     if (child->kind == BoxKind::TableRowGroup) {
       style::Display display = child->style->display;
-      (display == style::Display::TableHeaderGroup   ? headers
-       : display == style::Display::TableFooterGroup ? footers
-                                                     : bodies)
-          .push_back(child.get());
+      if (display == style::Display::TableHeaderGroup && !header)
+        header = child.get();
+      else if (display == style::Display::TableFooterGroup && !footer)
+        footer = child.get();
+      else
+        bodies.push_back(child.get());
     } else if (child->kind == BoxKind::TableColumn) {
-      auto width = [](const Box& col) -> std::optional<float> {
-        if (col.style->width.is_px()) return col.style->width.value;
+      // A column without a width of its own takes its group's.
+      const Box& group = *child;
+      auto width = [&](const Box& col) -> std::optional<float> {
+        const style::Length& w = col.style->width.is_auto() ? group.style->width : col.style->width;
+        if (w.is_px()) return w.value;
         return std::nullopt;
+      };
+      auto add = [&](const Box* col) {
+        const Box& column = col ? *col : group;
+        for (int i = 0; i < column.col_span; ++i) {
+          col_widths.push_back(width(column));
+          m_column_boxes.push_back({col, &group});
+        }
+        if (!column.style->width.is_auto() || !group.style->width.is_auto()) sized_columns = int(col_widths.size());
       };
       bool has_cols = false;
       for (auto& col : child->children)
         if (col->kind == BoxKind::TableColumn) {
           has_cols = true;
-          for (int i = 0; i < col->col_span; ++i) {
-            col_widths.emplace_back(0, width(*col));
-            m_column_boxes.push_back({col.get(), child.get()});
-          }
+          add(col.get());
         }
-      if (!has_cols)
-        for (int i = 0; i < child->col_span; ++i) {
-          col_widths.emplace_back(0, width(*child));
-          m_column_boxes.push_back({nullptr, child.get()});
-        }
+      if (!has_cols) add(nullptr);
     }
   }
-  m_row_groups = headers;
+  if (header) m_row_groups.push_back(header);
   m_row_groups.insert(m_row_groups.end(), bodies.begin(), bodies.end());
-  m_row_groups.insert(m_row_groups.end(), footers.begin(), footers.end());
+  if (footer) m_row_groups.push_back(footer);
 
   std::vector<std::vector<bool>> occupied;  // by row, by column
   int columns = 0;
@@ -124,10 +142,12 @@ void TableFormattingContext::build_grid() {
       }
     }
   }
-  columns = std::max(columns, int(col_widths.size()));
+  // Columns past those the cells reach and the last one given a width
+  // are left out of the grid, as Chromium leaves them.
+  columns = std::max(columns, sized_columns);
   m_columns.resize(size_t(columns));
   m_column_boxes.resize(size_t(columns));
-  for (size_t i = 0; i < col_widths.size() && i < m_columns.size(); ++i) m_columns[i].fixed = col_widths[i].second;
+  for (size_t i = 0; i < col_widths.size() && i < m_columns.size(); ++i) m_columns[i].fixed = col_widths[i];
 }
 
 // Column minimum and maximum widths from the cells (CSS 2.1 section
@@ -205,6 +225,20 @@ bool TableFormattingContext::is_collapsed_column(size_t c) const {
          (group && group->style->visibility == style::Visibility::Collapse);
 }
 
+// The table's horizontal border and padding; in the collapsing model, half
+// its outer grid lines.
+float TableFormattingContext::table_edges() const {
+  const style::ComputedStyle& s = *m_table.style;
+  if (is_collapsed()) return m_collapsed_table_border.left + m_collapsed_table_border.right;
+  return s.border[style::Left].width + s.border[style::Right].width + s.padding[style::Left].resolve(0) +
+         s.padding[style::Right].resolve(0);
+}
+
+float TableFormattingContext::horizontal_edges() {
+  compute_column_sizes();
+  return table_edges();
+}
+
 IntrinsicSizes TableFormattingContext::intrinsic_sizes() {
   compute_column_sizes();
   float spacing = border_spacing_x() * float(m_columns.size() + 1);
@@ -216,12 +250,9 @@ IntrinsicSizes TableFormattingContext::intrinsic_sizes() {
   }
   sizes.min_content += spacing;
   sizes.max_content += spacing;
-  // In the collapsing model the table's edges are half its outer grid lines.
-  float edges = is_collapsed() ? m_collapsed_table_border.left + m_collapsed_table_border.right
-                               : m_table.style->border[style::Left].width + m_table.style->border[style::Right].width +
-                                     m_table.style->padding[style::Left].resolve(0) +
-                                     m_table.style->padding[style::Right].resolve(0);
-  // A caption is as wide as the table's border box, and widens it.
+  // Captions span the table's border box: the narrowest a caption can be
+  // widens the table.
+  float edges = table_edges();
   for (auto& child : m_table.children)
     if (child->kind == BoxKind::TableCaption)
       sizes.min_content = std::max(sizes.min_content, outer_contribution(m_context, *child).min_content - edges);
@@ -256,8 +287,7 @@ float TableFormattingContext::compute_width(float available, std::optional<float
   } else if (specified) {
     width = std::max(*specified, sizes.min_content);
   } else
-    width = std::max(sizes.min_content,
-                     std::min(available - used.margin.left - used.margin.right - edges, sizes.max_content));
+    width = std::max(sizes.min_content, std::min(available - edges, sizes.max_content));
   if (auto max = content_width_from(m_table.style->max_width, m_table, used, base); max && !specified)
     width = std::max(sizes.min_content, std::min(width, *max));
   if (auto min = content_width_from(m_table.style->min_width, m_table, used, base)) width = std::max(width, *min);
@@ -275,6 +305,7 @@ std::vector<std::optional<float>> TableFormattingContext::fixed_layout_widths(fl
   std::vector<std::optional<float>> widths(m_columns.size());
   for (size_t i = 0; i < m_columns.size(); ++i) {
     auto [col, group] = m_column_boxes[i];
+    // Here a group's width counts only for a group without columns.
     const Box* column = col ? col : group;
     if (column && column->style->width.is_px()) widths[i] = column->style->width.value;
   }
@@ -369,15 +400,45 @@ void TableFormattingContext::distribute_width(float grid_width) {
   grow([](const Column& c) { return !c.percent && !c.fixed; });
 }
 
-// CSS 2.1 section 17.6.2.1: of the borders that meet on a grid line the
-// widest wins; each cell and the table keep half of it as their border.
+// How strongly a border style holds on a grid line where widths tie (CSS
+// 2.1 section 17.6.2.1): double, solid, dashed, dotted, ridge, outset,
+// groove, inset, then none.
+static int style_strength(style::BorderStyle style) {
+  using style::BorderStyle;
+  switch (style) {
+    case BorderStyle::Double:
+      return 8;
+    case BorderStyle::Solid:
+      return 7;
+    case BorderStyle::Dashed:
+      return 6;
+    case BorderStyle::Dotted:
+      return 5;
+    case BorderStyle::Ridge:
+      return 4;
+    case BorderStyle::Outset:
+      return 3;
+    case BorderStyle::Groove:
+      return 2;
+    case BorderStyle::Inset:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// CSS 2.1 section 17.6.2.1: of the borders that meet on a grid line a
+// hidden one wins, then the widest, then the strongest style; on a full tie
+// the one weighed first stays. Each cell and the table keep half of the
+// winner as their border.
 void TableFormattingContext::resolve_collapsed_borders() {
   int rows = int(m_rows.size()), columns = int(m_columns.size());
   const style::ComputedStyle& table = *m_table.style;
   auto wider = [](const style::BorderSide& a, const style::BorderSide& b) {
     if (a.style == style::BorderStyle::Hidden || b.style == style::BorderStyle::Hidden)
       return style::BorderSide{0, style::BorderStyle::Hidden, a.color};
-    return b.width > a.width ? b : a;
+    if (a.width != b.width) return b.width > a.width ? b : a;
+    return style_strength(b.style) > style_strength(a.style) ? b : a;
   };
   // The cell at each slot, to find neighbours.
   std::vector<const Cell*> slot(size_t(rows) * size_t(columns), nullptr);
@@ -402,20 +463,26 @@ void TableFormattingContext::resolve_collapsed_borders() {
   using style::Bottom, style::Left, style::Right, style::Top;
   Edges table_border;
   for (const Cell& cell : m_cells) {
-    const style::ComputedStyle& s = *cell.box->style;
-    std::array<style::BorderSide, 4> sides{s.border[Top], s.border[Right], s.border[Bottom], s.border[Left]};
+    std::array<style::BorderSide, 4> sides;
     int top = cell.row, bottom = cell.row + cell.row_span - 1;
     int left = cell.column, right = cell.column + cell.col_span - 1;
-    // Across a horizontal grid line: the cell and row beyond, the groups
-    // where the line divides them; the columns and the table at the edge.
+    // Each pair of boxes on either side of a grid line is weighed top or
+    // left one first, so that it wins a tie.
+    auto both = [&](style::BorderSide& side, bool beyond_first, const Box* mine, const Box* theirs, style::Side near,
+                    style::Side far) {
+      if (beyond_first) fold(side, theirs, far);
+      fold(side, mine, near);
+      if (!beyond_first) fold(side, theirs, far);
+    };
+    // Across a horizontal grid line: the cells and rows either side, the
+    // groups where the line divides them; the columns and the table at the
+    // edge.
     auto horizontal = [&](style::BorderSide& side, int r, int beyond, style::Side near, style::Side far) {
-      fold(side, cell_box(at(beyond, cell.column)), far);
-      fold(side, row_box(r), near);
-      fold(side, row_box(beyond), far);
-      if (group_box(r) != group_box(beyond)) {
-        fold(side, group_box(r), near);
-        fold(side, group_box(beyond), far);
-      }
+      bool first = near == Top;
+      side = style::BorderSide{0, style::BorderStyle::None, {}};
+      both(side, first, cell.box, cell_box(at(beyond, cell.column)), near, far);
+      both(side, first, row_box(r), row_box(beyond), near, far);
+      if (group_box(r) != group_box(beyond)) both(side, first, group_box(r), group_box(beyond), near, far);
       if (beyond < 0 || beyond >= rows) {
         for (int c = left; c <= right; ++c) fold(side, col_box(c), near);
         for (int c = left; c <= right; ++c) fold(side, colgroup_box(c), near);
@@ -423,17 +490,15 @@ void TableFormattingContext::resolve_collapsed_borders() {
       }
     };
     auto vertical = [&](style::BorderSide& side, int c, int beyond, style::Side near, style::Side far) {
-      fold(side, cell_box(at(cell.row, beyond)), far);
+      bool first = near == Left;
+      side = style::BorderSide{0, style::BorderStyle::None, {}};
+      both(side, first, cell.box, cell_box(at(cell.row, beyond)), near, far);
       if (beyond < 0 || beyond >= columns) {
         for (int r = top; r <= bottom; ++r) fold(side, row_box(r), near);
         for (int r = top; r <= bottom; ++r) fold(side, group_box(r), near);
       }
-      fold(side, col_box(c), near);
-      fold(side, col_box(beyond), far);
-      if (colgroup_box(c) != colgroup_box(beyond)) {
-        fold(side, colgroup_box(c), near);
-        fold(side, colgroup_box(beyond), far);
-      }
+      both(side, first, col_box(c), col_box(beyond), near, far);
+      if (colgroup_box(c) != colgroup_box(beyond)) both(side, first, colgroup_box(c), colgroup_box(beyond), near, far);
       if (beyond < 0 || beyond >= columns) side = wider(side, table.border[near]);
     };
     horizontal(sides[Top], top, top - 1, Top, Bottom);
@@ -442,7 +507,12 @@ void TableFormattingContext::resolve_collapsed_borders() {
     vertical(sides[Right], right, right + 1, Right, Left);
     UsedValues& used = m_context.state.used(*cell.box);
     used.border = {sides[Top].width / 2, sides[Right].width / 2, sides[Bottom].width / 2, sides[Left].width / 2};
-    m_context.state.set_collapsed_borders(*cell.box, sides);
+    // The cell beyond a bottom or right line paints it.
+    CollapsedBorders borders{sides};
+    borders.painted[Bottom] = !at(bottom + 1, cell.column);
+    borders.painted[Right] = !at(cell.row, right + 1);
+    borders.outer = {top == 0, right + 1 >= columns, bottom + 1 >= rows, left == 0};
+    m_context.state.set_collapsed_borders(*cell.box, borders);
     if (cell.row == 0) table_border.top = std::max(table_border.top, sides[style::Top].width / 2);
     if (cell.row + cell.row_span >= rows)
       table_border.bottom = std::max(table_border.bottom, sides[style::Bottom].width / 2);
@@ -453,16 +523,18 @@ void TableFormattingContext::resolve_collapsed_borders() {
   m_collapsed_table_border = table_border;
 }
 
-// Captions on top (or below, with caption-side: bottom) of the grid. A
-// top caption sits above the table's border, across its whole border box,
-// as Chromium places it; the grid's border and padding come below. Bottom
-// captions stay inside, below the grid. Answers the y below it.
+// Captions on top (or below, with caption-side: bottom) of the grid, across
+// the table's whole border box and outside its border, as Chromium places
+// them: a top caption takes its room at the top of the table's content box
+// and shows above the border, a bottom one takes it at the bottom and shows
+// below. Answers the y below it.
 float TableFormattingContext::layout_caption(const Box& caption, float y, float width) {
   const UsedValues& table_used = m_context.state.used(m_table);
   bool above = caption.style->caption_side == style::CaptionSide::Top;
-  float outside_left = above ? table_used.border.left + table_used.padding.left : 0;
-  float outside_top = above ? table_used.border.top + table_used.padding.top : 0;
-  float caption_width = width + (above ? outside_left + table_used.border.right + table_used.padding.right : 0);
+  float outside_left = table_used.border.left + table_used.padding.left;
+  float outside_top =
+      above ? table_used.border.top + table_used.padding.top : -(table_used.border.bottom + table_used.padding.bottom);
+  float caption_width = width + outside_left + table_used.border.right + table_used.padding.right;
   compute_edges(m_context, caption, caption_width);
   UsedValues& used = m_context.state.used(caption);
   used.content_width = std::max(0.0f, caption_width - used.margin.left - used.margin.right - used.padding.left -
@@ -510,10 +582,11 @@ void TableFormattingContext::layout_cells(Placement& grid) {
     if (cell.row_span == 1) {
       float& row_height = grid.row_height[size_t(cell.row)];
       row_height = std::max(row_height, height);
-      if (box.style->vertical_align.keyword == style::VerticalAlignKeyword::Baseline)
-        grid.row_baseline[size_t(cell.row)] =
-            std::max(grid.row_baseline[size_t(cell.row)], used.border.top + used.padding.top + cell_baseline(box));
     }
+    // A cell spanning rows aligns on the baseline of the first one.
+    if (aligns_on_baseline(box))
+      grid.row_baseline[size_t(cell.row)] =
+          std::max(grid.row_baseline[size_t(cell.row)], used.border.top + used.padding.top + cell_baseline(box));
   }
 }
 
@@ -523,7 +596,7 @@ void TableFormattingContext::grow_rows_for_cells(Placement& grid) {
   // comes on top of the cell's content, not of a height it asks for.
   for (const Cell& cell : m_cells) {
     const Box& box = *cell.box;
-    if (cell.row_span != 1 || box.style->vertical_align.keyword != style::VerticalAlignKeyword::Baseline) continue;
+    if (cell.row_span != 1 || !aligns_on_baseline(box)) continue;
     const UsedValues& used = m_context.state.used(box);
     float baseline = used.border.top + used.padding.top + cell_baseline(box);
     float& row_height = grid.row_height[size_t(cell.row)];
@@ -536,7 +609,12 @@ void TableFormattingContext::grow_rows_for_cells(Placement& grid) {
     for (int r = cell.row; r < cell.row + cell.row_span; ++r) spanned += grid.row_height[size_t(r)];
     // What the spanned rows lack goes to them in proportion to their
     // heights, or evenly when they have none.
-    float height = m_context.state.used(*cell.box).border_box_height();
+    const UsedValues& used = m_context.state.used(*cell.box);
+    float height = used.border_box_height();
+    if (aligns_on_baseline(*cell.box))
+      height = std::max(height, grid.row_baseline[size_t(cell.row)] -
+                                    (used.border.top + used.padding.top + cell_baseline(*cell.box)) +
+                                    grid.content_based_height[size_t(&cell - m_cells.data())]);
     if (height <= spanned) continue;
     float extra = height - spanned, rows_height = spanned - grid.vs * float(cell.row_span - 1);
     for (int r = cell.row; r < cell.row + cell.row_span; ++r)
@@ -545,22 +623,33 @@ void TableFormattingContext::grow_rows_for_cells(Placement& grid) {
   }
 }
 
-// A table's height is its border box's; the rows share what the grid
-// lacks of it in proportion to their heights (evenly when they have none).
-void TableFormattingContext::grow_rows_to_table_height(Placement& grid, float captions_height) {
-  const UsedValues& table_used = m_context.state.used(m_table);
-  size_t rows = m_rows.size();
+// The content height the table's `height` asks for its grid, as its
+// box-sizing reads it; captions come on top of it (Chromium's reading).
+std::optional<float> TableFormattingContext::asked_grid_height() const {
+  const style::Length& height = m_table.style->height;
   std::optional<float> base;
-  if (m_table.style->height.has_percent()) base = definite_containing_block_height(m_context, m_table);
-  if (rows == 0 || !m_table.style->height.is_definite() || (m_table.style->height.has_percent() && !base)) return;
-  float wanted = m_table.style->height.resolve(base.value_or(0)) - table_used.border.top - table_used.border.bottom -
-                 table_used.padding.top - table_used.padding.bottom;
+  if (height.has_percent()) base = definite_containing_block_height(m_context, m_table);
+  if (!height.is_definite() || (height.has_percent() && !base)) return std::nullopt;
+  float asked = height.resolve(base.value_or(0));
+  if (m_table.style->box_sizing == style::BoxSizing::BorderBox) {
+    const UsedValues& used = m_context.state.used(m_table);
+    asked -= used.border.top + used.border.bottom + used.padding.top + used.padding.bottom;
+  }
+  return std::max(0.0f, asked);
+}
+
+// The rows share what the grid lacks of the table's height in proportion
+// to their heights (evenly when they have none).
+void TableFormattingContext::grow_rows_to_table_height(Placement& grid) {
+  size_t rows = m_rows.size();
+  std::optional<float> wanted = asked_grid_height();
+  if (rows == 0 || !wanted) return;
   float grid_height = grid.vs, rows_height = 0;
   for (float h : grid.row_height) {
     grid_height += h + grid.vs;
     rows_height += h;
   }
-  float extra = wanted - captions_height - grid_height;
+  float extra = *wanted - grid_height;
   if (extra > 0)
     for (float& h : grid.row_height) h += rows_height > 0 ? extra * h / rows_height : extra / float(rows);
 }
@@ -590,9 +679,10 @@ float TableFormattingContext::place_rows(Placement& grid, float grid_top) {
       used.laid_out = true;
     }
     // visibility: collapse takes a row out, with its spacing: it sits
-    // where the row before it ends, as high as nothing.
+    // where the row before it ends (the first row where it would start),
+    // as high as nothing.
     bool collapsed = m_rows[r]->style->visibility == style::Visibility::Collapse;
-    grid.row_y[r] = collapsed ? cursor - grid.vs : cursor;
+    grid.row_y[r] = collapsed && r > 0 ? cursor - grid.vs : cursor;
     UsedValues& row_used = m_context.state.used(*m_rows[r]);
     row_used = UsedValues{};
     row_used.offset_y = grid_top + grid.row_y[r] - group_top;
@@ -627,7 +717,9 @@ void TableFormattingContext::place_cells(const Placement& grid) {
   for (const Cell& cell : m_cells) {
     const Box& box = *cell.box;
     UsedValues& used = m_context.state.used(box);
+    // A cell starting in a collapsed row goes with it, as in Chromium.
     float height = std::max(0.0f, grid.row_bottom[size_t(cell.row + cell.row_span - 1)] - grid.row_y[size_t(cell.row)]);
+    if (m_rows[size_t(cell.row)]->style->visibility == style::Visibility::Collapse) height = 0;
     float shown_width =
         std::max(0.0f, column_x[size_t(cell.column + cell.col_span)] - column_x[size_t(cell.column)] - grid.hs);
     // A cell that lies wholly in collapsed rows or columns has no size there.
@@ -644,13 +736,12 @@ void TableFormattingContext::place_cells(const Placement& grid) {
       case style::VerticalAlignKeyword::Bottom:
         shift = free;
         break;
-      case style::VerticalAlignKeyword::Baseline:
-        if (cell.row_span == 1)
-          shift = std::min(
-              free, grid.row_baseline[size_t(cell.row)] - (used.border.top + used.padding.top + cell_baseline(box)));
+      case style::VerticalAlignKeyword::Middle:
+        shift = free / 2;
         break;
       default:
-        shift = free / 2;
+        shift = std::min(
+            free, grid.row_baseline[size_t(cell.row)] - (used.border.top + used.padding.top + cell_baseline(box)));
         break;
     }
     shift = std::max(0.0f, shift);
@@ -680,9 +771,11 @@ void TableFormattingContext::run() {
   }
   Placement grid;
   grid.width = table_used.content_width;
-  grid.hs = border_spacing_x();
-  grid.vs = border_spacing_y();
   size_t n = m_columns.size();
+  // A grid without columns has no spacing either: its rows are empty, at
+  // its corner, as Chromium places them.
+  grid.hs = n ? border_spacing_x() : 0;
+  grid.vs = n ? border_spacing_y() : 0;
   distribute_width(std::max(0.0f, grid.width - (n ? grid.hs * float(n + 1) : 0)));
   // Cells are laid out in their columns as if none were collapsed
   // (layout_x); then visibility: collapse takes a column out with its
@@ -702,9 +795,15 @@ void TableFormattingContext::run() {
       y = layout_caption(*child, y, grid.width);
   layout_cells(grid);
   grow_rows_for_cells(grid);
-  grow_rows_to_table_height(grid, y);
+  grow_rows_to_table_height(grid);
   float grid_top = y;
-  y += place_rows(grid, grid_top);
+  float grid_height = place_rows(grid, grid_top);
+  // A table without rows is as high as it asks, and so are its groups.
+  if (m_rows.empty()) {
+    grid_height = std::max(grid_height, asked_grid_height().value_or(0));
+    for (const Box* group : m_row_groups) m_context.state.used(*group).content_height = grid_height;
+  }
+  y += grid_height;
   place_cells(grid);
   size_t rows = m_rows.size();
   place_columns(grid.column_x, grid_top + (rows ? grid.row_y[0] : grid.vs),
@@ -718,14 +817,33 @@ void TableFormattingContext::run() {
   // The table's baseline is its first row's (CSS 2.1 section 17.5.3).
   if (!m_rows.empty()) {
     table_used.has_baseline = true;
-    table_used.first_baseline = table_used.last_baseline = grid_top + grid.row_y[0] + grid.row_baseline[0];
+    table_used.first_baseline = table_used.last_baseline = grid_top + grid.row_y[0] + first_row_baseline(grid);
   }
+}
+
+// The first row's baseline, from its top: that of its baseline-aligned
+// cells, or, when it has none, the bottom of the lowest cell's content box,
+// as Chromium takes it.
+float TableFormattingContext::first_row_baseline(const Placement& grid) const {
+  bool aligned = false;
+  float lowest = 0;
+  for (const Cell& cell : m_cells) {
+    if (cell.row != 0) continue;
+    aligned = aligned || aligns_on_baseline(*cell.box);
+    if (cell.row_span > 1) continue;
+    const UsedValues& used = m_context.state.used(*cell.box);
+    lowest = std::max(lowest, used.border.top + used.padding.top + used.content_height);
+  }
+  return aligned ? grid.row_baseline[0] : lowest;
 }
 
 // Columns and column groups get the rectangle of the slots they span, from
 // the first row's top to the last row's bottom, as Chromium reports them;
 // `column_x` are the columns' left edges in the table's content box, each
-// followed by the horizontal spacing.
+// followed by the horizontal spacing. As Chromium reports them too, a
+// column with no width is empty, on its parent's top edge, and one left
+// out of the grid is empty at its parent's corner (a group's parent corner
+// being the table's border box corner).
 void TableFormattingContext::place_columns(const std::vector<float>& column_x, float top, float bottom) {
   float hs = border_spacing_x();
   int n = int(m_columns.size());
@@ -739,26 +857,44 @@ void TableFormattingContext::place_columns(const std::vector<float>& column_x, f
   auto span_left = [&](int first, int span) {
     return is_right_to_left() ? table_width - right(first + span) : left(first);
   };
-  auto place = [&](const Box& box, int first, int span, float origin_x, float origin_y) {
+  struct Spot {
+    float x = 0, y = 0;
+  };
+  // `corner` is the parent's border box corner in the parent's content box.
+  auto place = [&](const Box& box, int first, int span, Spot origin, Spot corner) {
     UsedValues& used = m_context.state.used(box);
     used = UsedValues{};
-    used.offset_x = span_left(first, span) - origin_x;
-    used.offset_y = top - origin_y;
-    used.content_width = std::max(0.0f, right(first + span) - left(first));
-    bool collapsed = span == 1 && first < n && is_collapsed_column(size_t(first));
-    used.content_height = collapsed ? 0 : std::max(0.0f, bottom - top);
     used.laid_out = true;
+    span = std::min(span, n - first);
+    if (span <= 0) {
+      used.offset_x = corner.x;
+      used.offset_y = corner.y;
+      return;
+    }
+    used.offset_x = span_left(first, span) - origin.x;
+    used.content_width = std::max(0.0f, right(first + span) - left(first));
+    bool collapsed = span == 1 && is_collapsed_column(size_t(first));
+    if (used.content_width <= 0) {
+      used.offset_y = corner.y;
+      return;
+    }
+    used.offset_y = top - origin.y;
+    used.content_height = collapsed ? 0 : std::max(0.0f, bottom - top);
   };
+  const UsedValues& table_used = m_context.state.used(m_table);
+  Spot table_corner{-(table_used.border.left + table_used.padding.left),
+                    -(table_used.border.top + table_used.padding.top)};
   int column = 0;
   for (auto& child : m_table.children) {
     if (child->kind != BoxKind::TableColumn) continue;
     int span = 0;
     for (auto& col : child->children) span += col->col_span;
     if (child->children.empty()) span = child->col_span;
-    place(*child, column, span, 0, 0);
+    place(*child, column, span, Spot{}, table_corner);
+    const UsedValues& group = m_context.state.used(*child);
     int inner = column;
     for (auto& col : child->children) {
-      place(*col, inner, col->col_span, span_left(column, span), top);
+      place(*col, inner, col->col_span, Spot{group.offset_x, group.offset_y}, Spot{});
       inner += col->col_span;
     }
     column += span;

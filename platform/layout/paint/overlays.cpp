@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include "layout/style_font.h"
+#include "paint/glyphs.h"
 
 namespace paint {
 
@@ -47,7 +48,7 @@ void paint_select_list(cairo_t* cr, const SelectList& list) {
     else
       cairo_set_source_rgb(cr, shade, shade, shade);
     cairo_move_to(cr, frame.x + (row.in_group ? 20 : 4), y + list.text_top);
-    pango_cairo_show_layout(cr, text.get());
+    show_layout(cr, text.get());
     y += list.row_height;
   }
   cairo_restore(cr);

@@ -17,7 +17,9 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "document/dom.h"
@@ -27,6 +29,7 @@
 #include "layout/fragment_offsets.h"
 #include "layout/list_box.h"
 #include "layout/style_font.h"
+#include "paint/glyphs.h"
 
 namespace paint {
 
@@ -142,7 +145,10 @@ class Painter {
   void paint_outline(const Box&, const Rect& border_box);
   void paint_background(const Box&, const Rect& border_box, const Rect& padding_box, const Radii&);
   void paint_column_backgrounds(const Box& table);
+  bool hides_as_empty(const Box& cell) const;
+  void paint_under_cells(const Box& row_or_group, const Rect& area);
   void paint_borders(const Box&, const Rect& border_box);
+  void paint_collapsed_borders(const Rect& border_box, const layout::CollapsedBorders&);
   void paint_inline_fragment(const layout::InlineBoxFragment&, layout::Point origin);
   void paint_text(const layout::TextFragment&, layout::Point origin);
   std::optional<Rect> selected_part(const layout::TextFragment&, float x, float baseline) const;
@@ -391,19 +397,38 @@ void Painter::paint_outline(const Box& box, const Rect& border) {
   paint_border(m_cr, outer, {w, w, w, w}, sides);
 }
 
+// CSS 2.1 section 17.6.1.1: in the separated border model a cell with
+// nothing in it but white space and empty-cells: hide shows neither its
+// background nor its borders.
+bool Painter::hides_as_empty(const Box& cell) const {
+  if (cell.kind != BoxKind::TableCell || cell.style->empty_cells != style::EmptyCells::Hide ||
+      m_state.collapsed_borders(cell))
+    return false;
+  return std::all_of(cell.children.begin(), cell.children.end(), [](const std::unique_ptr<Box>& child) {
+    return child->kind == BoxKind::Text && child->text.find_first_not_of(" \t\n\r\f") == std::string::npos;
+  });
+}
+
 void Painter::paint_box_decorations(const Box& box) {
   if (box.kind == BoxKind::Inline || box.kind == BoxKind::Text || box.kind == BoxKind::LineBreak ||
-      box.kind == BoxKind::TableColumn || box.kind == BoxKind::ListMarker || !is_visible(box))
+      box.kind == BoxKind::TableColumn || box.kind == BoxKind::ListMarker || !is_visible(box) || hides_as_empty(box))
     return;
   Rect border = border_box(box);
-  if (!intersects(border, m_dirty)) return;
+  // Collapsed borders reach half their width beyond the cell's box.
+  Rect reach = border;
+  if (const auto* collapsed = m_state.collapsed_borders(box)) {
+    const auto& sides = collapsed->sides;
+    reach = inset(border, {-sides[style::Top].width / 2, -sides[style::Right].width / 2,
+                           -sides[style::Bottom].width / 2, -sides[style::Left].width / 2});
+  }
+  if (!intersects(reach, m_dirty)) return;
   const layout::UsedValues& used = m_state.used(box);
-  // A table's background and border go around its grid, not its top captions.
+  // A table's background and border go around its grid, not its captions.
   if (box.kind == BoxKind::Table)
     for (auto& child : box.children)
-      if (child->kind == BoxKind::TableCaption && child->style->caption_side == style::CaptionSide::Top) {
+      if (child->kind == BoxKind::TableCaption) {
         float height = m_state.used(*child).margin_box_height();
-        border.y += height;
+        if (child->style->caption_side == style::CaptionSide::Top) border.y += height;
         border.height -= height;
       }
   // A fieldset's border and background start halfway down its legend,
@@ -419,7 +444,10 @@ void Painter::paint_box_decorations(const Box& box) {
   if (box.kind == BoxKind::Control || (box.element && box.element->control_kind() == dom::ControlKind::Button))
     border = snap_to_pixels(border);
   Radii radii = radii_of(*box.style, border);
-  if (&box != m_canvas_background_box) paint_background(box, border, inset(border, used.border), radii);
+  if (box.kind == BoxKind::TableRowGroup || box.kind == BoxKind::TableRow)
+    paint_under_cells(box, border);
+  else if (&box != m_canvas_background_box)
+    paint_background(box, border, inset(border, used.border), radii);
   if (legend) {
     Rect gap = border_box(*legend);
     cairo_save(m_cr);
@@ -438,7 +466,7 @@ void Painter::paint_box_decorations(const Box& box) {
 // CSS 2.1 section 17.5.1: column groups, then columns, paint their
 // backgrounds under the cells they hold, above the table's and below the
 // row groups', rows' and cells' own. Each is placed in the column's
-// rectangle and shows only over the part of a cell inside it.
+// rectangle and shows over the whole of each cell that starts in it.
 void Painter::paint_column_backgrounds(const Box& table) {
   std::vector<const Box*> columns;
   for (auto& child : table.children) {
@@ -458,13 +486,35 @@ void Painter::paint_column_backgrounds(const Box& table) {
     Rect area = border_box(*column);
     for (const Box* cell : cells) {
       Rect part = border_box(*cell);
-      float left = std::max(part.x, area.x), right = std::min(part.right(), area.right());
-      if (right <= left || !is_visible(*cell)) continue;
-      part.x = left;
-      part.width = right - left;
+      // A cell takes the background of the column it starts in, across
+      // all the columns it spans, as Chromium paints it.
+      bool starts_here = part.x >= area.x - 0.5f && part.x < area.right() - 0.5f;
+      if (!starts_here || !is_visible(*cell) || hides_as_empty(*cell)) continue;
       if (intersects(part, m_dirty)) paint_background(*column, part, area, Radii{});
     }
   }
+}
+
+// A row's or row group's background shows only under its cells, placed in
+// the row's (group's) own rectangle: not in the spacing between cells, as
+// Chromium paints it. A cell spanning rows takes it from the row it starts
+// in, across the whole cell.
+void Painter::paint_under_cells(const Box& part, const Rect& area) {
+  const style::ComputedStyle& s = *part.style;
+  if (s.background_color.is_transparent() && s.background_image.empty()) return;
+  auto paint_cells_of = [&](const Box& row) {
+    for (auto& cell : row.children) {
+      if (cell->kind != BoxKind::TableCell || !is_visible(*cell) || hides_as_empty(*cell)) continue;
+      Rect under = border_box(*cell);
+      if (intersects(under, m_dirty)) paint_background(part, under, area, Radii{});
+    }
+  };
+  if (part.kind == BoxKind::TableRow) {
+    paint_cells_of(part);
+    return;
+  }
+  for (auto& row : part.children)
+    if (row->kind == BoxKind::TableRow) paint_cells_of(*row);
 }
 
 void Painter::paint_background(const Box& box, const Rect& border, const Rect& padding, const Radii& radii) {
@@ -527,6 +577,122 @@ static bool has_themed_frame(const Box& box) {
   return true;
 }
 
+// Chromium's gap between the dashes (or dots) of a line `length` long that
+// starts and ends with one: of the two counts nearest the wanted gap, the
+// one whose gap comes closer to it.
+static float best_dash_gap(float length, float dash, float gap) {
+  float fewer = std::floor((length + gap) / (dash + gap));
+  float more = fewer + 1;
+  float fewer_gap = fewer > 1 ? (length - fewer * dash) / (fewer - 1) : length;
+  float more_gap = (length - more * dash) / (more - 1);
+  return more_gap <= 0 || std::fabs(fewer_gap - gap) < std::fabs(more_gap - gap) ? fewer_gap : more_gap;
+}
+
+// A dashed or dotted collapsed border, `width` thick, along its centre line
+// from `from` to `to` (across or down the page), as Chromium draws one:
+// dashes twice the width long with gaps of a width (three and two widths
+// under 3 px), dots round and a width apart (square up to 3 px), spaced so
+// that the line starts and ends with a dash or a dot.
+static void paint_broken_line(cairo_t* cr, layout::Point from, layout::Point to, float width,
+                              const style::BorderSide& border) {
+  bool across = from.y == to.y;
+  float length = across ? to.x - from.x : to.y - from.y;
+  if (length <= 0 || width <= 0 || border.color.is_transparent()) return;
+  set_color(cr, border.color);
+  auto at = [&](float along) {
+    return across ? layout::Point{from.x + along, from.y} : layout::Point{from.x, from.y + along};
+  };
+  if (border.style == style::BorderStyle::Dotted && width > 3) {
+    float gap = length < 2 * width ? length : best_dash_gap(length, width, width);
+    int dots = std::max(1, int(std::lround((length - width) / (width + gap))) + 1);
+    for (int i = 0; i < dots; ++i) {
+      layout::Point centre = at(width / 2 + float(i) * (width + gap));
+      cairo_arc(cr, centre.x, centre.y, width / 2, 0, 2 * std::numbers::pi);
+      cairo_fill(cr);
+    }
+    return;
+  }
+  bool dotted = border.style == style::BorderStyle::Dotted;
+  float dash = width * (dotted ? 1 : width >= 3 ? 2 : 3);
+  float gap = width * (dotted ? 1 : width >= 3 ? 1 : 2);
+  if (length <= 2 * dash) {
+    dash = length;
+  } else if (length <= 2 * dash + gap) {
+    float scale = length / (2 * dash + gap);
+    dash *= scale;
+    gap *= scale;
+  } else {
+    gap = best_dash_gap(length, dash, gap);
+  }
+  for (float start = 0; start < length; start += dash + gap) {
+    float end = std::min(length, start + dash);
+    layout::Point corner = at(start);
+    if (across)
+      cairo_rectangle(cr, corner.x, corner.y - width / 2, end - start, width);
+    else
+      cairo_rectangle(cr, corner.x - width / 2, corner.y, width, end - start);
+  }
+  cairo_fill(cr);
+}
+
+// A cell's borders in the collapsing model, centred on its grid lines:
+// half lies outside the cell's border box. There inset is drawn as ridge and
+// outset as groove (CSS 2.1 section 17.6.2), and dashes, dots and double
+// lines run straight on each cell's stretch of a line, from the far side of
+// the line crossing at its start (the near side at the table's edge) to the
+// far side of the one at its end, as Chromium draws them.
+void Painter::paint_collapsed_borders(const Rect& border, const layout::CollapsedBorders& borders) {
+  const std::array<style::BorderSide, 4>& sides = borders.sides;
+  layout::Edges full{sides[style::Top].width, sides[style::Right].width, sides[style::Bottom].width,
+                     sides[style::Left].width};
+  Rect outer{border.x - full.left / 2, border.y - full.top / 2, border.width + (full.left + full.right) / 2,
+             border.height + (full.top + full.bottom) / 2};
+  // The sides drawn as bands (solid, ridge, groove) go together, so that
+  // sides of one colour meet without a seam.
+  style::BorderSide filled[4];
+  float left = borders.outer[style::Left] ? outer.x : outer.x + full.left;
+  float top = borders.outer[style::Top] ? outer.y : outer.y + full.top;
+  for (int side = 0; side < 4; ++side) {
+    style::BorderSide drawn = sides[side];
+    filled[side] = {drawn.width, style::BorderStyle::None, drawn.color};
+    if (!borders.painted[size_t(side)] || drawn.style == style::BorderStyle::Hidden) continue;
+    if (drawn.style == style::BorderStyle::Inset) drawn.style = style::BorderStyle::Ridge;
+    if (drawn.style == style::BorderStyle::Outset) drawn.style = style::BorderStyle::Groove;
+    float width = drawn.width;
+    bool across = side == style::Top || side == style::Bottom;
+    Rect band = across ? Rect{left, side == style::Top ? outer.y : outer.bottom() - width, outer.right() - left, width}
+                       : Rect{side == style::Left ? outer.x : outer.right() - width, top, width, outer.bottom() - top};
+    switch (drawn.style) {
+      case style::BorderStyle::Dashed:
+      case style::BorderStyle::Dotted:
+        if (across)
+          paint_broken_line(m_cr, {band.x, band.y + width / 2}, {band.right(), band.y + width / 2}, width, drawn);
+        else
+          paint_broken_line(m_cr, {band.x + width / 2, band.y}, {band.x + width / 2, band.bottom()}, width, drawn);
+        break;
+      case style::BorderStyle::Double: {
+        // Two straight lines a third as wide (in whole pixels, rounding
+        // up), at the band's edges.
+        float third = std::floor((width + 1) / 3);
+        set_color(m_cr, drawn.color);
+        if (across) {
+          cairo_rectangle(m_cr, band.x, band.y, band.width, third);
+          cairo_rectangle(m_cr, band.x, band.bottom() - third, band.width, third);
+        } else {
+          cairo_rectangle(m_cr, band.x, band.y, third, band.height);
+          cairo_rectangle(m_cr, band.right() - third, band.y, third, band.height);
+        }
+        cairo_fill(m_cr);
+        break;
+      }
+      default:
+        filled[side] = drawn;
+        break;
+    }
+  }
+  paint_border(m_cr, outer, full, filled);
+}
+
 void Painter::paint_borders(const Box& box, const Rect& border) {
   const layout::UsedValues& used = m_state.used(box);
   if (has_themed_frame(box)) {
@@ -539,15 +705,11 @@ void Painter::paint_borders(const Box& box, const Rect& border) {
     return;
   }
   if (const auto* collapsed = m_state.collapsed_borders(box)) {
-    // Collapsed borders are centred on the grid lines: half lies outside
-    // the cell's border box.
-    layout::Edges full{(*collapsed)[style::Top].width, (*collapsed)[style::Right].width,
-                       (*collapsed)[style::Bottom].width, (*collapsed)[style::Left].width};
-    Rect outer{border.x - full.left / 2, border.y - full.top / 2, border.width + (full.left + full.right) / 2,
-               border.height + (full.top + full.bottom) / 2};
-    paint_border(m_cr, outer, full, collapsed->data());
+    paint_collapsed_borders(border, *collapsed);
     return;
   }
+  // A collapsed table's borders are drawn by its cells, as they won.
+  if (box.kind == BoxKind::Table && box.style->border_collapse == style::BorderCollapse::Collapse) return;
   const layout::Edges& widths = used.border;
   if (widths.top + widths.right + widths.bottom + widths.left <= 0) return;
   Radii radii = radii_of(*box.style, border);
@@ -638,16 +800,14 @@ void Painter::paint_text(const layout::TextFragment& fragment, layout::Point ori
   }
   const style::ComputedStyle& style = fragment.style ? *fragment.style : *box.style;
   set_color(m_cr, style.color);
-  cairo_move_to(m_cr, x, baseline);
-  pango_cairo_show_glyph_string(m_cr, fragment.font, &glyphs);
+  show_glyphs(m_cr, fragment.font, glyphs, x, baseline);
   if (selected) {
     // The selected glyphs again, in the selection's text colour.
     cairo_save(m_cr);
     cairo_rectangle(m_cr, selected->x, selected->y, selected->width, selected->height);
     cairo_clip(m_cr);
     set_color(m_cr, m_selection.text);
-    cairo_move_to(m_cr, x, baseline);
-    pango_cairo_show_glyph_string(m_cr, fragment.font, &glyphs);
+    show_glyphs(m_cr, fragment.font, glyphs, x, baseline);
     cairo_restore(m_cr);
   }
 
@@ -724,7 +884,7 @@ void Painter::paint_marker(const Box& marker) {
     }
     return;
   }
-  LayoutPtr text(pango_cairo_create_layout(m_cr));
+  LayoutPtr text(pango_layout_new(layout::FontCache::the().context()));
   pango_layout_set_font_description(text.get(), layout::font_of(*marker.style).description.get());
   pango_layout_set_text(text.get(), marker.text.data(), int(marker.text.size()));
   if (rtl) {
@@ -734,7 +894,7 @@ void Painter::paint_marker(const Box& marker) {
     pango_layout_context_changed(text.get());
   }
   cairo_move_to(m_cr, origin.x, baseline - pango_layout_get_baseline(text.get()) / float(PANGO_SCALE));
-  pango_cairo_show_layout(m_cr, text.get());
+  show_layout(m_cr, text.get());
 }
 
 void Painter::paint_replaced(const Box& box) {
@@ -749,6 +909,8 @@ void Painter::paint_replaced(const Box& box) {
   }
   if (box.kind != BoxKind::Image) return;
   if (box.image && content.width > 0 && content.height > 0) {
+    // On whole pixels, as Chromium draws a picture.
+    content = snap_to_pixels(content);
     cairo_save(m_cr);
     cairo_rectangle(m_cr, content.x, content.y, content.width, content.height);
     cairo_clip(m_cr);
@@ -771,12 +933,12 @@ void Painter::paint_replaced(const Box& box) {
     cairo_stroke(m_cr);
   }
   if (!box.alt.empty()) {
-    LayoutPtr text(pango_cairo_create_layout(m_cr));
+    LayoutPtr text(pango_layout_new(layout::FontCache::the().context()));
     pango_layout_set_font_description(text.get(), layout::font_of(*box.style).description.get());
     pango_layout_set_text(text.get(), box.alt.data(), int(box.alt.size()));
     set_color(m_cr, box.style->color);
     cairo_move_to(m_cr, content.x, content.y);
-    pango_cairo_show_layout(m_cr, text.get());
+    show_layout(m_cr, text.get());
   }
   cairo_restore(m_cr);
 }
@@ -805,6 +967,21 @@ void Painter::paint_check_mark(const Box& box, const Rect& content) {
   };
   cairo_save(m_cr);
   cairo_new_path(m_cr);
+  if (radio && checked) {
+    // A ring a little inside the box, a white gap and a dot.
+    float cx = content.x + content.width / 2, cy = content.y + content.height / 2, r = content.width / 2;
+    mark_colour();
+    cairo_arc(m_cr, cx, cy, r - 0.25f, 0, 2 * M_PI);
+    cairo_fill(m_cr);
+    cairo_set_source_rgb(m_cr, 1, 1, 1);
+    cairo_arc(m_cr, cx, cy, r - 1, 0, 2 * M_PI);
+    cairo_fill(m_cr);
+    mark_colour();
+    cairo_arc(m_cr, cx, cy, r - 2.6f, 0, 2 * M_PI);
+    cairo_fill(m_cr);
+    cairo_restore(m_cr);
+    return;
+  }
   float r = radio ? content.width / 2 : 2;
   Radii radii;
   for (int c = 0; c < 4; ++c) radii.h[c] = radii.v[c] = r;
@@ -825,21 +1002,11 @@ void Painter::paint_check_mark(const Box& box, const Rect& content) {
   cairo_stroke(m_cr);
   if (checked) {
     cairo_set_source_rgb(m_cr, 1, 1, 1);
-    if (radio) {
-      // A ring, a white gap and a dot.
-      float cx = content.x + content.width / 2, cy = content.y + content.height / 2, r = content.width / 2;
-      cairo_arc(m_cr, cx, cy, r - 1.25f, 0, 2 * M_PI);
-      cairo_fill(m_cr);
-      mark_colour();
-      cairo_arc(m_cr, cx, cy, r - 2.5f, 0, 2 * M_PI);
-      cairo_fill(m_cr);
-    } else {
-      cairo_set_line_width(m_cr, 2);
-      cairo_move_to(m_cr, content.x + content.width * 0.22, content.y + content.height * 0.52);
-      cairo_line_to(m_cr, content.x + content.width * 0.42, content.y + content.height * 0.72);
-      cairo_line_to(m_cr, content.x + content.width * 0.78, content.y + content.height * 0.3);
-      cairo_stroke(m_cr);
-    }
+    cairo_set_line_width(m_cr, content.height * 0.16);
+    cairo_move_to(m_cr, content.x + content.width * 0.2, content.y + content.height * 0.5);
+    cairo_line_to(m_cr, content.x + content.width * 0.4, content.y + content.height * 0.7);
+    cairo_line_to(m_cr, content.x + content.width * 0.8, content.y + content.height * 0.2);
+    cairo_stroke(m_cr);
   }
   cairo_restore(m_cr);
 }
@@ -868,7 +1035,7 @@ void Painter::paint_control_text(const Box& box, const Rect& unsnapped) {
   }
   set_color(m_cr, s.color);
   cairo_move_to(m_cr, content.x + shown->origin_x(), content.y + shown->origin_y());
-  pango_cairo_show_layout(m_cr, shown->pango_layout());
+  show_layout(m_cr, shown->pango_layout());
   paint_placeholder(box, content, *shown);
   if (state && state->caret_visible) {
     Rect caret = shown->caret_rect(state->caret);
@@ -879,9 +1046,9 @@ void Painter::paint_control_text(const Box& box, const Rect& unsnapped) {
     // Chromium's chevron, pointing down.
     float cx = std::round(content.right()) - 8, cy = std::floor(content.y + content.height / 2);
     cairo_set_line_width(m_cr, 2);
-    cairo_move_to(m_cr, cx - 3.5f, cy - 2);
-    cairo_line_to(m_cr, cx, cy + 1.75f);
-    cairo_line_to(m_cr, cx + 3.5f, cy - 2);
+    cairo_move_to(m_cr, cx - 4, cy - 2);
+    cairo_line_to(m_cr, cx, cy + 2);
+    cairo_line_to(m_cr, cx + 4, cy - 2);
     cairo_stroke(m_cr);
   }
   cairo_restore(m_cr);
@@ -899,12 +1066,12 @@ void Painter::paint_placeholder(const Box& box, const Rect& content, const layou
   if (box.control != layout::ControlKind::TextInput && box.control != layout::ControlKind::TextArea) return;
   const std::string* placeholder = box.element->attribute("placeholder");
   if (!placeholder || placeholder->empty()) return;
-  LayoutPtr text(pango_cairo_create_layout(m_cr));
+  LayoutPtr text(pango_layout_new(layout::FontCache::the().context()));
   pango_layout_set_font_description(text.get(), layout::font_of(*box.style).description.get());
   pango_layout_set_text(text.get(), placeholder->data(), int(placeholder->size()));
   cairo_set_source_rgb(m_cr, 117 / 255.0, 117 / 255.0, 117 / 255.0);
   cairo_move_to(m_cr, content.x + shown.origin_x(), content.y + shown.origin_y());
-  pango_cairo_show_layout(m_cr, text.get());
+  show_layout(m_cr, text.get());
 }
 
 // The two short diagonal strokes Chromium draws in a text area's
@@ -959,13 +1126,15 @@ void Painter::paint_list_box(const Box& box, const Rect& content) {
     else
       set_color(m_cr, s.color);
     layout::FontDescriptionPtr font = layout::list_box_row_font(s, row);
-    LayoutPtr text(pango_cairo_create_layout(m_cr));
+    LayoutPtr text(pango_layout_new(layout::FontCache::the().context()));
     pango_layout_set_font_description(text.get(), font.get());
     std::string label = dom::row_label(row);
     pango_layout_set_text(text.get(), label.data(), int(label.size()));
-    // The text's line starts a pixel above its row, as Chromium places it.
-    cairo_move_to(m_cr, content.x + layout::list_box_text_inset(row), y - 1);
-    pango_cairo_show_layout(m_cr, text.get());
+    // The text's baseline lies the font's ascent, rounded, below the row's
+    // top, as Chromium places it.
+    float ascent = float(pango_layout_get_baseline(text.get())) / PANGO_SCALE;
+    cairo_move_to(m_cr, content.x + layout::list_box_text_inset(row), y + std::round(ascent) - ascent);
+    show_layout(m_cr, text.get());
   }
   cairo_restore(m_cr);
   paint_list_box_scrollbar({snapped.x + rows_width, snapped.y, snapped.width - rows_width, snapped.height}, first,

@@ -300,6 +300,7 @@ enum class ListStylePosition : uint8_t { Outside, Inside };
 enum class BorderCollapse : uint8_t { Separate, Collapse };
 enum class TableLayout : uint8_t { Auto, Fixed };
 enum class CaptionSide : uint8_t { Top, Bottom };
+enum class EmptyCells : uint8_t { Show, Hide };
 
 struct BorderSpacing {
   float horizontal = 0;  // px
@@ -397,6 +398,7 @@ struct ComputedStyle {
   BorderCollapse border_collapse = BorderCollapse::Separate;
   BorderSpacing border_spacing;
   CaptionSide caption_side = CaptionSide::Top;
+  EmptyCells empty_cells = EmptyCells::Show;
   std::vector<std::string> quotes = default_quotes;  // open and close marks by nesting level; empty for none
 
   // ---- properties that do not inherit

@@ -153,6 +153,7 @@ const Keyword border_collapse_keywords[] = {K("separate", BorderCollapse::Separa
                                             K("collapse", BorderCollapse::Collapse)};
 const Keyword table_layout_keywords[] = {K("auto", TableLayout::Auto), K("fixed", TableLayout::Fixed)};
 const Keyword caption_side_keywords[] = {K("top", CaptionSide::Top), K("bottom", CaptionSide::Bottom)};
+const Keyword empty_cells_keywords[] = {K("show", EmptyCells::Show), K("hide", EmptyCells::Hide)};
 const Keyword background_repeat_keywords[] = {
     K("repeat", BackgroundRepeat::Repeat), K("repeat-x", BackgroundRepeat::RepeatX),
     K("repeat-y", BackgroundRepeat::RepeatY), K("no-repeat", BackgroundRepeat::NoRepeat),
@@ -734,6 +735,7 @@ constexpr Parser parse_list_style_type = parse_keyword<list_style_type_keywords>
 constexpr Parser parse_list_style_position = parse_keyword<list_style_position_keywords>;
 constexpr Parser parse_border_collapse = parse_keyword<border_collapse_keywords>;
 constexpr Parser parse_caption_side = parse_keyword<caption_side_keywords>;
+constexpr Parser parse_empty_cells = parse_keyword<empty_cells_keywords>;
 constexpr Parser parse_display = parse_keyword<display_keywords>;
 constexpr Parser parse_position = parse_keyword<position_keywords>;
 constexpr Parser parse_float = parse_keyword<float_keywords>;
