@@ -81,6 +81,11 @@ const Case kCases[] = {
      "<span style='float:left;font-size:40px'>a</span><span style='font-size:20px'>b</span>"},
     {"FirstLineTransformsItsText", "#g::first-line { text-transform: uppercase }", "ab <i>cd</i><br>ef",
      "AB <i>CD</i><br>ef"},
+    // Small capitals are the capitals at 70% of the size, rounded to whole
+    // pixels (12.6 to 13); capitals, digits and spaces keep the full size.
+    {"FirstLineInSmallCaps",
+     "#g::first-line { font-variant: small-caps; font-size: 18px } #w small { font-size: 13px }",
+     "Ab 1\u00E9\u00DF<br>ef", "<span style='font-size:18px'>A<small>B</small> 1<small>\u00C9SS</small></span><br>ef"},
     {"FirstLineOfTheFirstChildBlockAndItsFirstLetter",
      "#g::first-line { font-size: 24px } #g::first-letter { font-size: 2em }", "<div>ab<br>cd</div>",
      "<div><span style='font-size:24px'><span style='font-size:48px'>a</span>b</span><br>cd</div>"},

@@ -167,6 +167,7 @@ const Font& FontCache::font(const FontKey& asked) {
   key.size = std::clamp(key.size == key.size ? key.size : 16.0f, 0.0f, kMaximumFontSize);
   if (auto found = m_fonts.find(key); found != m_fonts.end()) return *found->second;
   auto font = std::make_unique<Font>();
+  font->key = key;
   font->description.reset(pango_font_description_new());
   PangoFontDescription* description = font->description.get();
   // Glyphs the family lacks come from fontconfig's choice for sans-serif

@@ -56,6 +56,7 @@ struct FontMetrics {
 };
 
 struct Font {
+  FontKey key;                     // what it was asked as, size clamped
   std::string family;              // the fontconfig family the CSS family list resolved to
   FontDescriptionPtr description;  // that family, then sans-serif for missing glyphs; size in Pango units of px
   GObjectPtr<PangoFont> primary;   // the font of the family itself, null when none loads

@@ -1,6 +1,7 @@
 #include "layout/shaped_paragraph.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "font/font.h"
@@ -73,6 +74,42 @@ std::string ShapedParagraph::transformed_for_line(const Box& text) const {
   return out.size() == text.text.size() ? out : text.text;
 }
 
+// font-variant: small-caps as Chromium draws it with fonts that have no
+// small capitals of their own (none of the usual Linux fonts has them): a
+// letter that has a capital is drawn as that capital at 70% of the font
+// size, rounded to whole pixels; capitals, digits, punctuation and spaces keep the full size. The
+// text from byte `start` to the end gets its capitals in place, where a
+// capital takes as many bytes as its letter, so that offsets stay those of
+// the boxes' text; the ranges to shape smaller go to m_small_caps.
+static constexpr float kSmallCapsScale = 0.7f;
+
+void ShapedParagraph::make_small_caps(uint32_t start) {
+  auto byte = size_t(start);
+  while (byte < m_text.size()) {
+    char* c = m_text.data() + byte;
+    size_t length = size_t(g_utf8_next_char(c) - c);
+    bool small = false;
+    if (*c >= 'a' && *c <= 'z') {
+      *c = static_cast<char>(*c - 'a' + 'A');
+      small = true;
+    } else if (static_cast<unsigned char>(*c) >= 0x80) {
+      gchar* upper = g_utf8_strup(c, gssize(length));
+      if (std::strlen(upper) == length && std::memcmp(upper, c, length) != 0) {
+        std::memcpy(c, upper, length);
+        small = true;
+      }
+      g_free(upper);
+    }
+    if (small) {
+      if (!m_small_caps.empty() && m_small_caps.back().second == byte)
+        m_small_caps.back().second = uint32_t(byte + length);
+      else
+        m_small_caps.emplace_back(uint32_t(byte), uint32_t(byte + length));
+    }
+    byte += length;
+  }
+}
+
 void ShapedParagraph::collect_items(const Box& container) {
   auto append = [this](std::string_view bytes, bool can_wrap) {
     m_text.append(bytes);
@@ -115,6 +152,7 @@ void ShapedParagraph::collect_items(const Box& container) {
         append(valid, wraps(child.style->white_space));
         g_free(valid);
       }
+      if (style_of(child).font_variant == style::FontVariant::SmallCaps) make_small_caps(position);
       m_items.push_back({InlineItem::Type::Text, &child, position, uint32_t(m_text.size())});
     } else if (child.kind == BoxKind::LineBreak) {
       append("\n", parent_wraps);
@@ -307,6 +345,8 @@ void ShapedParagraph::shape() {
   // space after its box).
   PangoAttribute* font = nullptr;
   const style::ComputedStyle* font_style = nullptr;
+  const Font* font_used = nullptr;
+  size_t next_small = 0;
   for (const InlineItem& item : m_items) {
     if (item.type == InlineItem::Type::OpenBox || item.type == InlineItem::Type::CloseBox) {
       style::Side side = item.type == InlineItem::Type::OpenBox ? style::Left : style::Right;
@@ -321,16 +361,40 @@ void ShapedParagraph::shape() {
     if (item.type != InlineItem::Type::Text) continue;
     const style::ComputedStyle& style = style_of(*item.box);
     has_spacing |= style.letter_spacing != 0 || style.word_spacing != 0;
-    if (font && font->end_index == item.start && font_style->font == style.font &&
-        font_style->letter_spacing == style.letter_spacing && font_style->word_spacing == style.word_spacing) {
-      font->end_index = item.end;
-      continue;
+    const Font* small = nullptr;
+    if (style.font_variant == style::FontVariant::SmallCaps) {
+      FontKey key = font_of(style).key;
+      key.size = std::round(key.size * kSmallCapsScale);
+      small = &FontCache::the().font(key);
     }
-    if (font) pango_attr_list_insert(attrs.get(), font);
-    font = pango_attr_font_desc_new(font_of(style).description.get());
-    font->start_index = item.start;
-    font->end_index = item.end;
-    font_style = &style;
+    // The item in stretches of one font: its own, and the smaller one for
+    // its small capitals.
+    for (uint32_t start = item.start; start < item.end;) {
+      while (next_small < m_small_caps.size() && m_small_caps[next_small].second <= start) ++next_small;
+      uint32_t end = item.end;
+      const Font* used = &font_of(style);
+      if (small && next_small < m_small_caps.size()) {
+        auto [small_start, small_end] = m_small_caps[next_small];
+        if (small_start <= start) {
+          used = small;
+          end = std::min(end, small_end);
+        } else {
+          end = std::min(end, small_start);
+        }
+      }
+      if (font && font->end_index == start && font_used == used && font_style->letter_spacing == style.letter_spacing &&
+          font_style->word_spacing == style.word_spacing) {
+        font->end_index = end;
+      } else {
+        if (font) pango_attr_list_insert(attrs.get(), font);
+        font = pango_attr_font_desc_new(used->description.get());
+        font->start_index = start;
+        font->end_index = end;
+        font_style = &style;
+        font_used = used;
+      }
+      start = end;
+    }
   }
   if (font) pango_attr_list_insert(attrs.get(), font);
   GList* items = pango_itemize_with_base_dir(context, m_base_level ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR,

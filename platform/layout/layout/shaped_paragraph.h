@@ -92,6 +92,7 @@ class ShapedParagraph {
  private:
   void collect_items(const Box& container);
   std::string transformed_for_line(const Box& text) const;
+  void make_small_caps(uint32_t start);
   void shape();
   void make_pieces();
   const InlineItem* text_item_at(uint32_t offset) const;
@@ -105,10 +106,11 @@ class ShapedParagraph {
   std::vector<InlineItem> m_items;
   std::vector<ShapedRun> m_runs;
   std::vector<Piece> m_pieces;
-  std::vector<double> m_x;                    // pen position before each byte
-  std::vector<uint8_t> m_break_before;        // per byte: 1 a break opportunity, 2 a mandatory break
-  std::vector<uint8_t> m_can_wrap;            // per byte: the text's white-space allows wrapping
-  std::vector<PangoGlyphInfo> m_word_glyphs;  // scratch of shape_by_words
+  std::vector<double> m_x;                                  // pen position before each byte
+  std::vector<uint8_t> m_break_before;                      // per byte: 1 a break opportunity, 2 a mandatory break
+  std::vector<uint8_t> m_can_wrap;                          // per byte: the text's white-space allows wrapping
+  std::vector<std::pair<uint32_t, uint32_t>> m_small_caps;  // byte ranges drawn as smaller capitals, in order
+  std::vector<PangoGlyphInfo> m_word_glyphs;                // scratch of shape_by_words
   std::vector<int> m_word_clusters;
 };
 
