@@ -24,16 +24,7 @@ static void set_string_value(const dom::Element& element, std::string_view utf8,
 // stripped and collapsed, as HTML defines it.
 static std::string option_value(const dom::Element& option) {
   if (const std::string* value = option.attribute("value")) return *value;
-  std::string collapsed;
-  for (char c : dom::text_content(option)) {
-    bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-    if (!space)
-      collapsed += c;
-    else if (!collapsed.empty() && collapsed.back() != ' ')
-      collapsed += ' ';
-  }
-  if (!collapsed.empty() && collapsed.back() == ' ') collapsed.pop_back();
-  return collapsed;
+  return dom::collapsed_text_content(option);
 }
 
 int HTMLayoutControlGetValue(HELEMENT he, VALUE* value) {

@@ -26,6 +26,19 @@ std::string text_content(const Element& element) {
   return out;
 }
 
+std::string collapsed_text_content(const Element& element) {
+  std::string text;
+  for (char c : text_content(element)) {
+    bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+    if (!space)
+      text += c;
+    else if (!text.empty() && text.back() != ' ')
+      text += ' ';
+  }
+  if (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 std::string inner_text(const Element& element) {
   if (element.is_text_control()) return element.control_text();
   std::string out;

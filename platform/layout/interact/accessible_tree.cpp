@@ -303,23 +303,9 @@ void TreeBuilder::add_lines(const layout::Box& container, const layout::Box* wit
   }
 }
 
-// A label's text with its white space collapsed, as it reads.
-std::string label_text(const dom::Element& label) {
-  std::string text;
-  for (char c : dom::text_content(label)) {
-    bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-    if (!space)
-      text += c;
-    else if (!text.empty() && text.back() != ' ')
-      text += ' ';
-  }
-  if (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 std::string TreeBuilder::label_of(const dom::Element& e) {
   for (const dom::Element* up = e.parent(); up; up = up->parent())
-    if (up->has_tag("label")) return label_text(*up);
+    if (up->has_tag("label")) return dom::collapsed_text_content(*up);
   if (!m_labels_by_for) {
     m_labels_by_for.emplace();
     for (const dom::Element* label : m_view.document->elements())
@@ -327,7 +313,7 @@ std::string TreeBuilder::label_of(const dom::Element& e) {
         m_labels_by_for->try_emplace(*label->attribute("for"), label);
   }
   if (auto found = m_labels_by_for->find(e.id()); !e.id().empty() && found != m_labels_by_for->end())
-    return label_text(*found->second);
+    return dom::collapsed_text_content(*found->second);
   if (const std::string* title = e.attribute("title")) return *title;
   if (const std::string* placeholder = e.attribute("placeholder")) return *placeholder;
   return "";
