@@ -19,19 +19,33 @@ if [ "$1" = "--no-window-manager" ]; then
   shift
   exec "$@"
 fi
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
 # openbox announces itself on the root window once it manages the screen
-# (30 s at most: a loaded machine may take more than a few).
+# (60 s at most: a loaded machine may take more than a few). One that ends
+# before it does is started again, twice at most; its output is shown when
+# it never comes.
+log=$(mktemp)
+starts=0
 i=0
 until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+  if [ $starts -eq 0 ] || ! kill -0 $wm 2>/dev/null; then
+    if [ $starts -ge 3 ]; then
+      echo "desktop.sh: openbox ended $starts times without starting:" >&2
+      cat "$log" >&2
+      exit 1
+    fi
+    openbox --sm-disable >>"$log" 2>&1 &
+    wm=$!
+    starts=$((starts + 1))
+  fi
   i=$((i + 1))
-  if [ $i -gt 600 ]; then
-    echo "desktop.sh: openbox did not start" >&2
+  if [ $i -gt 1200 ]; then
+    echo "desktop.sh: openbox did not start:" >&2
+    cat "$log" >&2
     exit 1
   fi
   sleep 0.05
 done
+rm -f "$log"
 "$@"
 status=$?
 kill $wm 2>/dev/null
