@@ -51,39 +51,47 @@ bool expand_sides(const PropertyId (&sides)[4], const Components& cs, const Pars
   return true;
 }
 
+// width || style || color, each at most once and in any order, as border
+// and outline write them; the longhands named check each part.
+struct LineParts {
+  std::optional<Value> width, style, color;
+};
+std::optional<LineParts> line_parts(const Components& cs, const ParserContext& context, PropertyId width_id,
+                                    PropertyId style_id, PropertyId color_id) {
+  if (cs.empty() || cs.size() > 3) return std::nullopt;
+  LineParts parts;
+  for (const Component& c : cs) {
+    if (!parts.width && (parts.width = longhand(width_id, {c}, context))) continue;
+    if (!parts.style && (parts.style = longhand(style_id, {c}, context))) continue;
+    if (!parts.color && (parts.color = longhand(color_id, {c}, context))) continue;
+    return std::nullopt;
+  }
+  return parts;
+}
+
 // border and border-<side>: width || style || color, for every side
 // (side < 0) or one.
 bool expand_border(const Components& cs, const ParserContext& context, int side, Longhands& out) {
-  if (cs.empty() || cs.size() > 3) return false;
-  std::optional<Value> width, style_value, color;
-  for (const Component& c : cs) {
-    if (!width && (width = longhand(PropertyId::BorderTopWidth, {c}, context))) continue;
-    if (!style_value && (style_value = longhand(PropertyId::BorderTopStyle, {c}, context))) continue;
-    if (!color && (color = longhand(PropertyId::BorderTopColor, {c}, context))) continue;
-    return false;
-  }
+  std::optional<LineParts> parts =
+      line_parts(cs, context, PropertyId::BorderTopWidth, PropertyId::BorderTopStyle, PropertyId::BorderTopColor);
+  if (!parts) return false;
   for (int i = 0; i < 4; ++i) {
     if (side >= 0 && i != side) continue;
-    out.push_back({border_width_sides[i], width.value_or(initial_value())});
-    out.push_back({border_style_sides[i], style_value.value_or(initial_value())});
-    out.push_back({border_color_sides[i], color.value_or(initial_value())});
+    out.push_back({border_width_sides[i], parts->width.value_or(initial_value())});
+    out.push_back({border_style_sides[i], parts->style.value_or(initial_value())});
+    out.push_back({border_color_sides[i], parts->color.value_or(initial_value())});
   }
   return true;
 }
 
 // outline: width, style and colour in any order.
 bool expand_outline(const Components& cs, const ParserContext& context, Longhands& out) {
-  if (cs.empty() || cs.size() > 3) return false;
-  std::optional<Value> width, style_value, color;
-  for (const Component& c : cs) {
-    if (!width && (width = longhand(PropertyId::OutlineWidth, {c}, context))) continue;
-    if (!style_value && (style_value = longhand(PropertyId::OutlineStyle, {c}, context))) continue;
-    if (!color && (color = longhand(PropertyId::OutlineColor, {c}, context))) continue;
-    return false;
-  }
-  out.push_back({PropertyId::OutlineWidth, width.value_or(initial_value())});
-  out.push_back({PropertyId::OutlineStyle, style_value.value_or(initial_value())});
-  out.push_back({PropertyId::OutlineColor, color.value_or(initial_value())});
+  std::optional<LineParts> parts =
+      line_parts(cs, context, PropertyId::OutlineWidth, PropertyId::OutlineStyle, PropertyId::OutlineColor);
+  if (!parts) return false;
+  out.push_back({PropertyId::OutlineWidth, parts->width.value_or(initial_value())});
+  out.push_back({PropertyId::OutlineStyle, parts->style.value_or(initial_value())});
+  out.push_back({PropertyId::OutlineColor, parts->color.value_or(initial_value())});
   return true;
 }
 
