@@ -97,6 +97,12 @@ TEST(TextModel, TextBoxOffsetsFollowWhiteSpaceAndTransforms) {
   }
 }
 
+// The page-text offset of the place under a point, -1 for none.
+int offset_under(api::View& view, const PageText& page, POINT p) {
+  std::optional<TextPosition> place = interact::text_position_at(view, p);
+  return place ? int(page.offset_of(*place)) : -1;
+}
+
 TEST(TextModel, PlaceUnderAPoint) {
   EngineWindow window(400, 300);
   window.load(
@@ -105,10 +111,7 @@ TEST(TextModel, PlaceUnderAPoint) {
       "<button>Go</button></body>");
   api::View& view = view_of(window);
   PageText page(view);
-  auto offset_at = [&](POINT p) {
-    std::optional<TextPosition> place = interact::text_position_at(view, p);
-    return place ? int(page.offset_of(*place)) : -1;
-  };
+  auto offset_at = [&](POINT p) { return offset_under(view, page, p); };
   EXPECT_EQ(offset_at({1, 10}), 0);     // first line, its first letter
   EXPECT_EQ(offset_at({399, 10}), 10);  // beyond the end of the first line
   EXPECT_EQ(offset_at({10, 30}), 12);   // left of "second": its start
@@ -126,10 +129,7 @@ TEST(TextModel, PlaceUnderAPointInRightToLeftText) {
       "<p dir=rtl style=\"margin: 0\">\u05D0\u05D1\u05D2</p></body>");
   api::View& view = view_of(window);
   PageText page(view);
-  auto offset_at = [&](POINT p) {
-    std::optional<TextPosition> place = interact::text_position_at(view, p);
-    return place ? int(page.offset_of(*place)) : -1;
-  };
+  auto offset_at = [&](POINT p) { return offset_under(view, page, p); };
   EXPECT_EQ(offset_at({399, 10}), 0);  // right of the first letter
   EXPECT_EQ(offset_at({1, 10}), 6);    // left of the last letter: the end
 }
